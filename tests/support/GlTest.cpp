@@ -1,0 +1,126 @@
+#include "support/GlTest.h"
+
+#include <cstdlib>
+
+namespace {
+int window = 0;
+float feedbackRange = 1.0f;
+constexpr int feedbackViewport = 1000;
+} // namespace
+
+void ensureGlWindow() {
+    if (window != 0) {
+        glutSetWindow(window);
+        return;
+    }
+    int argc = 1;
+    char name[] = "ardevon-tests";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(800, 600);
+    window = glutCreateWindow("ardevon-tests");
+    glutDisplayFunc([] {});
+    glutHideWindow();
+    glutMainLoopEvent();
+}
+
+void resetGlState() {
+    ensureGlWindow();
+    glViewport(0, 0, 800, 600);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 0);
+    glShadeModel(GL_SMOOTH);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glCullFace(GL_FRONT);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_SCISSOR_TEST);
+    glColor4f(1, 1, 1, 1);
+    glLineWidth(1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+void setFeedbackView(float range) {
+    feedbackRange = range;
+    glViewport(0, 0, feedbackViewport, feedbackViewport);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-range, range, -range, range, -range, range);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+namespace {
+FeedbackVertex readVertex(const std::vector<GLfloat>& buffer, size_t& i) {
+    FeedbackVertex v;
+    v.window = {buffer[i], buffer[i + 1], buffer[i + 2]};
+    v.r = buffer[i + 3];
+    v.g = buffer[i + 4];
+    v.b = buffer[i + 5];
+    v.a = buffer[i + 6];
+    i += 7;
+    const float half = feedbackViewport * 0.5f;
+    // glOrtho maps eye z = -range to depth 0 and +range to depth 1 reversed (z_ndc = -z/r).
+    v.world = {(v.window.x - half) / half * feedbackRange,
+               (v.window.y - half) / half * feedbackRange,
+               -(v.window.z * 2.0f - 1.0f) * feedbackRange};
+    return v;
+}
+} // namespace
+
+std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw) {
+    std::vector<GLfloat> buffer(1 << 22);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint used = glRenderMode(GL_RENDER);
+    std::vector<FeedbackPrimitive> primitives;
+    if (used < 0) {
+        ADD_FAILURE() << "feedback buffer overflow";
+        return primitives;
+    }
+    size_t i = 0;
+    const size_t end = static_cast<size_t>(used);
+    while (i < end) {
+        const GLenum token = static_cast<GLenum>(buffer[i++]);
+        FeedbackPrimitive p{token, {}};
+        switch (token) {
+        case GL_POINT_TOKEN:
+        case GL_BITMAP_TOKEN:
+        case GL_DRAW_PIXEL_TOKEN:
+        case GL_COPY_PIXEL_TOKEN:
+            p.vertices.push_back(readVertex(buffer, i));
+            break;
+        case GL_LINE_TOKEN:
+        case GL_LINE_RESET_TOKEN:
+            p.vertices.push_back(readVertex(buffer, i));
+            p.vertices.push_back(readVertex(buffer, i));
+            break;
+        case GL_POLYGON_TOKEN: {
+            const int n = static_cast<int>(buffer[i++]);
+            for (int k = 0; k < n; ++k)
+                p.vertices.push_back(readVertex(buffer, i));
+            break;
+        }
+        case GL_PASS_THROUGH_TOKEN:
+            ++i;
+            break;
+        default:
+            ADD_FAILURE() << "unknown feedback token " << token;
+            return primitives;
+        }
+        primitives.push_back(std::move(p));
+    }
+    return primitives;
+}

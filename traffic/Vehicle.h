@@ -1,0 +1,99 @@
+// One vehicle of the simulation: where it is, where it goes, its stop state and its two
+// display lists; linked with the others into the circular vehicle list.
+#pragma once
+
+#include <cstdint>
+
+#include "traffic/Turn.h"
+#include "view/SceneObject.h"
+
+class City;
+class Road;
+class VehicleList;
+
+class Vehicle : public SceneObject {
+public:
+    static int32_t count;       // vehicles in existence
+    static int32_t drawnCount;  // vehicles drawn in the current frame
+    static bool showOutlines;   // black outline; inverted by the t key
+
+    static constexpr float stepFactor = 0.5f; // step = cellSize * speed * stepFactor = 0.3
+    static constexpr float rightTurnRate = -9.6f; // degrees per update
+    static constexpr float leftTurnRate = 3.2f;   // degrees per update
+
+    Vehicle(int id, const char* name);
+    ~Vehicle();
+
+    // Puts the vehicle mid-lane, halfway along the cell, heading along direction, and
+    // chooses its turn at the intersection toId.
+    void place(int col, int row, int direction, int fromId, int toId, City& city);
+    // One step of movement and of the stop decision.
+    void update(City& city);
+    void draw(const Frustum* frustum) override;
+
+    // The simulation's steps, public so that they can be driven one by one.
+    void advance(float step, const Vec3& origin);
+    void chooseNextTurn(City& city);
+    void crossStep(City& city);
+    void enterIntersection(City& city);
+    bool scanAhead();
+    void approachDecision(City& city, int toIdBefore);
+
+    float heading() const { return heading_; }
+    int col() const { return col_; }
+    int row() const { return row_; }
+    int frontCol() const { return frontCol_; }
+    int frontRow() const { return frontRow_; }
+    int direction() const { return direction_; }
+    int nextDirection() const { return nextDirection_; }
+    int fromId() const { return fromId_; }
+    int toId() const { return toId_; }
+    float speed() const { return speed_; }
+    float length() const { return length_; }
+    bool stopped() const { return stopped_; }
+    bool heldAtEntry() const { return heldAtEntry_; }
+    bool blockedAhead() const { return blockedAhead_; }
+    bool mayEnter() const { return mayEnter_; }
+    bool mustYield() const { return mustYield_; }
+    int crossing() const { return crossing_; }
+    int plannedTurn() const { return plannedTurn_; }
+    const Vec3* vertices() const { return vertices_; }
+    uint32_t bodyList() const { return bodyList_; }
+    uint32_t outlineList() const { return outlineList_; }
+
+    Vehicle* nextVehicle() const { return nextVehicle_; }
+    void setNextVehicle(Vehicle* next) { nextVehicle_ = next; }
+
+    // For tests and tools that set up situations directly.
+    void setHeading(float heading) { heading_ = heading; }
+    void setStopped(bool stopped) { stopped_ = stopped; }
+    void setPlannedTurn(int turn) { plannedTurn_ = turn; }
+
+private:
+    void fillVertices();
+    void compileLists(); // in the drawing source; skipped without a rendering context
+
+    Vehicle* nextVehicle_;
+    int32_t headings_[4] = {180, 270, 0, 90};
+    Vec3 vertices_[16];
+    uint32_t bodyList_ = 0;
+    uint32_t outlineList_ = 0;
+    int32_t direction_ = 0;
+    int32_t nextDirection_ = 0;
+    float heading_ = 0.0f;
+    int32_t col_ = 0;
+    int32_t row_ = 0;
+    int32_t frontCol_ = 0;
+    int32_t frontRow_ = 0;
+    int32_t fromId_ = -1;
+    int32_t toId_ = -1;
+    float speed_ = 0.1f;
+    bool stopped_ = false;
+    bool heldAtEntry_ = false;
+    bool blockedAhead_ = false;
+    float length_ = vehicleLength;
+    int32_t crossing_ = -1;
+    bool mayEnter_ = false;
+    int32_t plannedTurn_ = Straight;
+    bool mustYield_ = false;
+};

@@ -1,0 +1,5 @@
+#include "view/GlContext.h"
+
+#include <GL/glx.h>
+
+bool glContextCurrent() { return glXGetCurrentContext() != nullptr; }
