@@ -2,7 +2,7 @@
 // road side a direction of travel occupies. Traffic drives on the right.
 #pragma once
 
-#include "city/Direction.h"
+#include "city/Grid.h"
 
 enum Turn {
     TurnRight = 1, // leaves by (d + 3) mod 4

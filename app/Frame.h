@@ -1,0 +1,4 @@
+// The display callback: one complete frame, in which the simulation advances.
+#pragma once
+
+void onDisplay();

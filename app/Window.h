@@ -1,0 +1,10 @@
+// The graphics window (or full screen), the start-up rendering state, the projection kept
+// in step with the window size, the toolkit callbacks, and the orderly exit.
+#pragma once
+
+void setUpWindow();
+void askFullScreen();
+void initGlState();
+void onReshape(int width, int height);
+// Leaves full screen, closes the log, prints the credits and exits with status 0.
+[[noreturn]] void quit();

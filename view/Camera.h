@@ -1,0 +1,32 @@
+// A viewpoint (eye, point looked at, up vector) that becomes the viewing transformation
+// of a frame. The plain camera is the fixed kind: its movement operations do nothing.
+#pragma once
+
+#include "view/SceneObject.h"
+
+class Camera : public SceneObject {
+public:
+    Camera(int id, const char* name);
+
+    // Slot 0 draws the camera's marker in the kind's colour.
+    void draw(const Frustum* frustum) override;
+    // Slots 1 to 5.
+    virtual void strafe(float step);
+    virtual void forward(float step);
+    virtual void drag(int x, int y, int lastX, int lastY, float scale);
+    virtual void special(int key, float step);
+    virtual void update();
+
+    void set(float eyeX, float eyeY, float eyeZ, float centreX, float centreY, float centreZ,
+             float upX, float upY, float upZ);
+    // gluLookAt onto the current matrix.
+    void apply() const;
+
+    Vec3 eye() const { return position_; }
+    Vec3 centre() const { return centre_; }
+    Vec3 up() const { return up_; }
+
+protected:
+    Vec3 centre_{0.0f, 1.0f, 0.5f};
+    Vec3 up_{0.0f, 0.0f, 1.0f};
+};

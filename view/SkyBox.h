@@ -1,0 +1,27 @@
+// A large textured box around the whole city, compiled once into a display list and
+// drawn with back faces culled, since it is seen from inside.
+#pragma once
+
+#include "view/SceneObject.h"
+
+class TgaImage;
+
+enum SkyFace { Back = 0, Front = 1, Left = 2, Right = 3, Bottom = 4, Top = 5 };
+
+class SkyBox : public SceneObject {
+public:
+    SkyBox(float sizeX, float sizeY, float sizeZ, float centreX, float centreY, float centreZ);
+
+    void setFace(int face, const TgaImage& image);
+    void build();
+    void draw();
+
+    Vec3 size() const { return size_; }
+    unsigned int texture(int face) const { return textures_[face]; }
+    unsigned int list() const { return list_; }
+
+private:
+    Vec3 size_;
+    unsigned int textures_[6] = {0, 0, 0, 0, 0, 0};
+    unsigned int list_ = 0;
+};
