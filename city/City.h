@@ -26,6 +26,7 @@ public:
     bool loadBuildings(const char* path);
     // Zones, intersections with their lights (advanced by frameMs), then buildings.
     void draw(const Frustum* frustum, int frameMs);
+    using SceneObject::draw; // the default marker stays reachable
 
     uint8_t width() const { return width_; }
     uint8_t height() const { return height_; }

@@ -15,6 +15,7 @@ public:
     void setFace(int face, const TgaImage& image);
     void build();
     void draw();
+    using SceneObject::draw; // the default marker stays reachable
 
     Vec3 size() const { return size_; }
     unsigned int texture(int face) const { return textures_[face]; }
