@@ -15,7 +15,7 @@ class Building;
 class Frustum;
 
 class City : public SceneObject {
-public:
+  public:
     City();
     ~City();
 
@@ -27,6 +27,8 @@ public:
     // Zones, intersections with their lights (advanced by frameMs), then buildings.
     void draw(const Frustum* frustum, int frameMs);
     using SceneObject::draw; // the default marker stays reachable
+    // One cell's flat square in the colour of its type, in the city's own frame.
+    static void drawZone(const Zone& zone);
 
     uint8_t width() const { return width_; }
     uint8_t height() const { return height_; }
@@ -45,7 +47,7 @@ public:
     const Road* noRoad() const { return noRoad_.get(); }
     const std::vector<Building*>& buildings() const { return buildings_; }
 
-private:
+  private:
     void layRoad(int32_t a, int32_t b);
 
     std::vector<Zone> zones_;

@@ -1,0 +1,23 @@
+#include "city/City.h"
+
+#include "city/Building.h"
+
+City::City() : SceneObject(0, ""), graph_(new IntersectionGraph(0)), noRoad_(new Road()) {
+    kind_ = KindCity;
+}
+
+// Buildings are destroyed as their own class; no class derives from Building.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
+City::~City() {
+    for (Building* building : buildings_)
+        delete building;
+}
+#pragma GCC diagnostic pop
+
+Road* City::roadAt(int col, int row) const {
+    if (!contains(col, row))
+        return nullptr;
+    const Zone& zone = zones_[static_cast<size_t>(col + row * width_)];
+    return zone.type() == ZoneType::Road ? zone.road() : nullptr;
+}
