@@ -1,4 +1,35 @@
-// The display callback: one complete frame, in which the simulation advances.
+// The display callback: one complete frame, in which the simulation advances; and the
+// overlay blocks it draws on top of the scene.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 void onDisplay();
+
+// One line of overlay text; (x, y) is its first character's baseline in window pixels.
+struct OverlayLine {
+    int x;
+    int y;
+    std::string text;
+};
+
+// What the information block reports.
+struct InfoFigures {
+    const char* cityName;
+    int32_t buildingsDrawn;
+    int32_t buildingsCreated;
+    int32_t vehiclesDrawn;
+    int32_t vehicles;
+    int32_t elapsedMs;
+};
+
+// The blocks' lines for a window of width w and height h.
+std::vector<OverlayLine> infoBlockLines(int w, int h, const InfoFigures& figures);
+std::vector<OverlayLine> helpBlockLines(int w, int h);
+
+// The overlay part of the frame, from the scene state: the frame-rate line, the
+// information or help block with the help image, and the camera line, between the
+// overlay's begin and end.
+void drawOverlay();

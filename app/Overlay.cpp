@@ -1,0 +1,88 @@
+#include "app/Overlay.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include <GL/freeglut.h>
+
+#include "view/TgaImage.h"
+
+void Overlay::begin() {
+    savedTexture_ = glIsEnabled(GL_TEXTURE_2D);
+    savedDepth_ = glIsEnabled(GL_DEPTH_TEST);
+    savedLighting_ = glIsEnabled(GL_LIGHTING);
+    savedScissor_ = glIsEnabled(GL_SCISSOR_TEST);
+    savedBlend_ = glIsEnabled(GL_BLEND);
+    if (savedDepth_)
+        glDisable(GL_DEPTH_TEST);
+    if (savedTexture_)
+        glDisable(GL_TEXTURE_2D);
+    if (savedBlend_)
+        glDisable(GL_BLEND);
+    if (savedScissor_)
+        glDisable(GL_SCISSOR_TEST);
+    if (savedLighting_)
+        glDisable(GL_LIGHTING);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, glutGet(GLUT_WINDOW_WIDTH), 0, glutGet(GLUT_WINDOW_HEIGHT), -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void Overlay::end() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+
+    if (savedDepth_)
+        glEnable(GL_DEPTH_TEST);
+    if (savedTexture_)
+        glEnable(GL_TEXTURE_2D);
+    if (savedBlend_)
+        glEnable(GL_BLEND);
+    if (savedScissor_)
+        glEnable(GL_SCISSOR_TEST);
+    if (savedLighting_)
+        glEnable(GL_LIGHTING);
+}
+
+void Overlay::drawText(int x, int y, void* font, const char* format, ...) {
+    if (!format)
+        return;
+    char text[textBufferSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+
+    // The raster position takes its colour from the current colour, so the colour first.
+    glColor3fv(textColour_);
+    glRasterPos2i(x, y);
+    for (const char* c = text; *c; ++c)
+        glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+}
+
+void Overlay::drawImage(int x, int y, const TgaImage& image) {
+    if (!image.pixels())
+        return;
+    const bool blended = image.bitsPerPixel() == 32;
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    // The image's rows are packed without padding, whatever their length in bytes.
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glRasterPos2i(x, y);
+    glDrawPixels(image.width(), image.height(), static_cast<GLenum>(image.format()),
+                 GL_UNSIGNED_BYTE, image.pixels());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    if (blended)
+        glDisable(GL_BLEND);
+}

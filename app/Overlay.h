@@ -1,0 +1,31 @@
+// Draws the on-screen information in window pixels (origin bottom left): enters and
+// leaves a pixel-exact orthographic view, draws bitmap text and images.
+#pragma once
+
+class TgaImage;
+
+class Overlay {
+  public:
+    static constexpr int textBufferSize = 1024; // longer text is cut
+
+    // Saves and disables depth test, texturing, blending, scissor test and lighting, and
+    // pushes a projection of one unit per window pixel with an identity modelview.
+    void begin();
+    // Pops both matrices and enables again what begin found enabled.
+    void end();
+    // printf-style text whose first character's baseline starts at (x, y); font is a
+    // toolkit bitmap font; a null format draws nothing.
+    void drawText(int x, int y, void* font, const char* format, ...)
+        __attribute__((format(printf, 5, 6)));
+    // The image with its lower-left corner at (x, y), blended by its alpha when it has
+    // 32 bits per pixel; nothing for an image without pixels.
+    void drawImage(int x, int y, const TgaImage& image);
+
+  private:
+    bool savedBlend_ = false;
+    bool savedScissor_ = false;
+    bool savedTexture_ = false;
+    bool savedLighting_ = false;
+    bool savedDepth_ = false;
+    const float textColour_[3] = {1.0f, 1.0f, 1.0f};
+};
