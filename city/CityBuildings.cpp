@@ -1,0 +1,80 @@
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "app/Log.h"
+#include "city/Building.h"
+#include "city/City.h"
+#include "city/TokenReader.h"
+#include "city/Zone.h"
+
+namespace {
+// The file numbers its kinds 1 to 3; any other value is kept as it is.
+int32_t mappedType(int fileType) {
+    switch (fileType) {
+    case 1:
+        return static_cast<int32_t>(ZoneType::Zone1);
+    case 2:
+        return static_cast<int32_t>(ZoneType::Zone2);
+    case 3:
+        return static_cast<int32_t>(ZoneType::Zone3);
+    default:
+        return fileType;
+    }
+}
+
+// A token read as a number the way the reader's own numbers are: atoi's digits,
+// saturated to the int range.
+int numberOf(const std::string& token) {
+    const long value = std::strtol(token.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+struct BuildingRecord {
+    int type, col, row, sizeX, height, sizeZ;
+};
+} // namespace
+
+bool City::loadBuildings(const char* path) {
+    TokenReader reader;
+    if (!reader.open(path)) {
+        logMessage("Cannot open file <%s>\n", path);
+        return false;
+    }
+    if (!reader.find("[Globals]")) {
+        logMessage("Invalid file <%s> : cannot find header [Globals]\n", path);
+        return false;
+    }
+    const int count = reader.nextInt();
+
+    while (!reader.atEnd()) {
+        if (reader.next() != "[Buildings]" || count <= 0)
+            continue;
+        for (int i = 0; i < count; ++i) {
+            // Every token past the end of the file reads as empty: a count larger than
+            // the records present ends the section there instead of adding up to count
+            // empty buildings.
+            const std::string& first = reader.next();
+            if (first.empty())
+                break;
+            BuildingRecord r;
+            r.type = numberOf(first);
+            r.col = reader.nextInt();
+            r.row = reader.nextInt();
+            r.sizeX = reader.nextInt();
+            r.height = reader.nextInt();
+            r.sizeZ = reader.nextInt();
+            if (!contains(r.col, r.row) || r.sizeX < 0 || r.height < 0 || r.sizeZ < 0) {
+                logMessage("Invalid file <%s> : invalid building size or position\n", path);
+                return false;
+            }
+            Building* building = new Building(mappedType(r.type));
+            building->placeOnGrid(r.col, r.row, position_);
+            building->setSize(r.sizeX, r.height, r.sizeZ);
+            buildings_.push_back(building);
+        }
+    }
+    reader.close();
+    return true;
+}
