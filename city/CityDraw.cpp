@@ -59,7 +59,9 @@ void City::draw(const Frustum* frustum, int frameMs) {
             Intersection* intersection = zone.type() == ZoneType::Intersection
                                              ? graph_->get(zone.intersectionId())
                                              : nullptr;
-            if (intersection)
+            // A cell left behind by a repeated intersection id is painted like a road, so
+            // that the intersection that replaced it is drawn and its lights advanced once.
+            if (intersection && intersection->zone() == &zone)
                 intersection->draw(frustum, frameMs);
             else
                 drawZone(zone);

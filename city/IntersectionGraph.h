@@ -9,7 +9,7 @@
 class Intersection;
 
 class IntersectionGraph {
-public:
+  public:
     explicit IntersectionGraph(int32_t count = 0);
     ~IntersectionGraph();
     IntersectionGraph(const IntersectionGraph&) = delete;
@@ -17,7 +17,8 @@ public:
 
     int32_t count() const { return count_; }
     // Stores the intersection in the slot of its own id and returns that id; a repeated
-    // id replaces (and releases) the earlier intersection.
+    // id replaces (and releases) the earlier intersection; one whose id lies outside the
+    // graph is released and not stored.
     int32_t add(Intersection* intersection);
     void link(int32_t a, int32_t b);
     bool linked(int32_t a, int32_t b) const;
@@ -26,7 +27,7 @@ public:
     // The link matrix of the filled ids on standard output.
     void dump() const;
 
-private:
+  private:
     int32_t count_;
     std::vector<Intersection*> table_;
     // Links as pairs, so memory grows with the roads rather than with count squared.
