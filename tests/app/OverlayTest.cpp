@@ -1,0 +1,189 @@
+#include <string>
+#include <vector>
+
+#include "AppTestData.h"
+#include "app/Overlay.h"
+#include "support/GlTest.h"
+#include "support/ScratchDir.h"
+#include "view/TgaImage.h"
+
+namespace {
+const GLenum capabilities[] = {GL_DEPTH_TEST, GL_TEXTURE_2D, GL_BLEND, GL_SCISSOR_TEST,
+                               GL_LIGHTING};
+
+void setEnabled(GLenum capability, bool on) {
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}
+
+std::vector<float> matrix(GLenum which) {
+    std::vector<float> m(16);
+    glGetFloatv(which, m.data());
+    return m;
+}
+
+std::vector<FeedbackPrimitive> withToken(const std::vector<FeedbackPrimitive>& all, GLenum token) {
+    std::vector<FeedbackPrimitive> found;
+    for (const auto& p : all)
+        if (p.token == token)
+            found.push_back(p);
+    return found;
+}
+} // namespace
+
+using OverlayTest = GlTest;
+
+TEST_F(OverlayTest, BeginSwitchesToWindowPixelsAndEndRestoresTheState) {
+    // Which of depth test, texturing, blending, scissor test and lighting are on.
+    const std::vector<std::vector<bool>> cases = {
+        {true, true, false, false, false}, // the start-up state
+        {true, true, true, false, false},  // antialiasing on
+        {false, false, false, false, false},
+        {true, true, true, true, true},
+    };
+    for (const auto& enabled : cases) {
+        for (int i = 0; i < 5; ++i)
+            setEnabled(capabilities[i], enabled[i]);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-1, 1, -1, 1, 1, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(1, 2, 3);
+        const auto projection = matrix(GL_PROJECTION_MATRIX);
+        const auto modelview = matrix(GL_MODELVIEW_MATRIX);
+
+        Overlay overlay;
+        overlay.begin();
+        for (GLenum capability : capabilities)
+            EXPECT_FALSE(glIsEnabled(capability)) << capability;
+        const auto ortho = matrix(GL_PROJECTION_MATRIX);
+        EXPECT_FLOAT_EQ(ortho[0], 2.0f / 800.0f);
+        EXPECT_FLOAT_EQ(ortho[5], 2.0f / 600.0f);
+        EXPECT_FLOAT_EQ(ortho[10], -1.0f);
+        EXPECT_FLOAT_EQ(ortho[12], -1.0f);
+        EXPECT_FLOAT_EQ(ortho[13], -1.0f);
+        const auto inside = matrix(GL_MODELVIEW_MATRIX);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(inside[i], i % 5 == 0 ? 1.0f : 0.0f);
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+
+        overlay.end();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(glIsEnabled(capabilities[i]) == GL_TRUE, enabled[i]) << capabilities[i];
+        EXPECT_EQ(matrix(GL_PROJECTION_MATRIX), projection);
+        EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), modelview);
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+TEST_F(OverlayTest, TextStartsAtItsPositionInWhiteOneBitmapPerCharacter) {
+    struct Case {
+        int x, y;
+        std::string text;
+        size_t characters;
+    };
+    const Case cases[] = {
+        {733, 585, "30 fps", 6},
+        {5, 5, "Camera : Free", 13},
+        {5, 300, std::string(1500, 'w'), Overlay::textBufferSize - 1}, // cut to the buffer
+    };
+    Overlay overlay;
+    for (const Case& c : cases) {
+        glColor3f(1, 0, 0);
+        overlay.begin();
+        const auto bitmaps =
+            withToken(captureFeedback([&] {
+                          overlay.drawText(c.x, c.y, GLUT_BITMAP_8_BY_13, "%s", c.text.c_str());
+                      }),
+                      GL_BITMAP_TOKEN);
+        overlay.end();
+        ASSERT_EQ(bitmaps.size(), c.characters) << c.text;
+        const auto& first = bitmaps.front().vertices[0];
+        EXPECT_FLOAT_EQ(first.window.x, static_cast<float>(c.x));
+        EXPECT_FLOAT_EQ(first.window.y, static_cast<float>(c.y));
+        EXPECT_FLOAT_EQ(first.r, 1.0f);
+        EXPECT_FLOAT_EQ(first.g, 1.0f);
+        EXPECT_FLOAT_EQ(first.b, 1.0f);
+        // The 8-pixel font advances the raster position by 8 per character.
+        EXPECT_FLOAT_EQ(bitmaps[1].vertices[0].window.x, static_cast<float>(c.x + 8));
+    }
+
+    overlay.begin();
+    const auto nothing =
+        captureFeedback([&] { overlay.drawText(5, 5, GLUT_BITMAP_8_BY_13, nullptr); });
+    overlay.end();
+    EXPECT_TRUE(nothing.empty());
+}
+
+namespace {
+// Distinct colours per pixel, so that a row read from the wrong offset shows.
+Rgba gradient(int x, int y) {
+    return Rgba{static_cast<uint8_t>(40 + 60 * x), static_cast<uint8_t>(30 + 100 * y),
+                static_cast<uint8_t>(200 - 50 * x), 255};
+}
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel readPixel(int x, int y) {
+    unsigned char rgb[3] = {0, 0, 0};
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+} // namespace
+
+TEST_F(OverlayTest, ImagesKeepTheirRowsAndOnly32BitOnesBlend) {
+    ScratchDir dir;
+    TgaImage halfRed, rows, missing;
+    ASSERT_EQ(halfRed.load(dir.write("red.tga", tgaFile(4, 2, 32, Rgba{255, 0, 0, 128})).c_str()),
+              TGA_OK);
+    // Three RGB pixels make rows of 9 bytes, which a 4-byte row alignment would misread.
+    ASSERT_EQ(rows.load(dir.write("rows.tga", tgaFile(3, 2, 24, gradient)).c_str()), TGA_OK);
+    EXPECT_NE(missing.load(dir.file("none.tga").c_str()), TGA_OK);
+
+    glClearColor(0, 0, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Overlay overlay;
+    overlay.begin();
+    overlay.drawImage(10, 10, halfRed);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLint source = 0, destination = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
+    overlay.drawImage(30, 10, rows);
+    overlay.drawImage(50, 10, missing);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4);
+    overlay.end();
+    glFinish();
+
+    const Pixel blended = readPixel(11, 11);
+    EXPECT_NEAR(blended.r, 128, 2);
+    EXPECT_EQ(blended.g, 0);
+    EXPECT_NEAR(blended.b, 127, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const Pixel p = readPixel(30 + x, 10 + y);
+            const Rgba expected = gradient(x, y);
+            EXPECT_EQ(p.r, expected.r) << x << "," << y;
+            EXPECT_EQ(p.g, expected.g) << x << "," << y;
+            EXPECT_EQ(p.b, expected.b) << x << "," << y;
+        }
+    }
+    const Pixel untouched = readPixel(50, 10);
+    EXPECT_EQ(untouched.r, 0);
+    EXPECT_EQ(untouched.b, 255);
+}
