@@ -11,15 +11,26 @@ class City;
 class Road;
 class VehicleList;
 
-class Vehicle : public SceneObject {
-public:
-    static int32_t count;       // vehicles in existence
-    static int32_t drawnCount;  // vehicles drawn in the current frame
-    static bool showOutlines;   // black outline; inverted by the t key
+class Vehicle final : public SceneObject {
+  public:
+    static int32_t count;      // vehicles in existence
+    static int32_t drawnCount; // vehicles drawn in the current frame
+    static bool showOutlines;  // black outline; inverted by the t key
 
-    static constexpr float stepFactor = 0.5f; // step = cellSize * speed * stepFactor = 0.3
-    static constexpr float rightTurnRate = -9.6f; // degrees per update
-    static constexpr float leftTurnRate = 3.2f;   // degrees per update
+    static constexpr float startSpeed = 0.1f;
+    static constexpr float stepFactor = 0.5f;
+    static constexpr float stepLength = cellSize * startSpeed * stepFactor; // 0.3 per update
+    static constexpr float rightTurnRate = -9.6f;                           // degrees per update
+    static constexpr float leftTurnRate = 3.2f;                             // degrees per update
+
+    // Turn codes beyond Turn: a dead end is left by a U-turn back onto the other side of
+    // the arrival road; a junction with no road at all out of it is never entered.
+    static constexpr int uTurn = 4;
+    static constexpr int noExit = 0;
+    // A U-turn is a half turn to the left from one lane to the other, half a cell across.
+    // Along a half turn the interpolated motion of advance moves sideways by half a step
+    // per update on average, so it takes (cellSize / 2) / (step / 2) = 20 updates.
+    static constexpr float uTurnRate = 180.0f / ((cellSize * 0.5f) / (stepLength * 0.5f)); // 9
 
     Vehicle(int id, const char* name);
     ~Vehicle();
@@ -36,8 +47,13 @@ public:
     void chooseNextTurn(City& city);
     void crossStep(City& city);
     void enterIntersection(City& city);
+    // Looks at the other vehicles only: true when one on the same road side is too close
+    // ahead; also decides mustYield.
     bool scanAhead();
-    void approachDecision(City& city, int toIdBefore);
+    // intersectionAhead is the id toId held at the start of the update.
+    void approachDecision(City& city, int intersectionAhead);
+    // The cell one grid step behind the centre cell, in 8-bit column and row arithmetic.
+    void cellBehind(int& col, int& row) const;
 
     float heading() const { return heading_; }
     int col() const { return col_; }
@@ -69,9 +85,16 @@ public:
     void setStopped(bool stopped) { stopped_ = stopped; }
     void setPlannedTurn(int turn) { plannedTurn_ = turn; }
 
-private:
+    // The road side whose share this vehicle reserved when it last entered an
+    // intersection; null when it reserved none (adjacent intersections).
+    Road* reservedRoad() const { return reservedRoad_; }
+    int reservedSide() const { return reservedSide_; }
+
+  private:
     void fillVertices();
-    void compileLists(); // in the drawing source; skipped without a rendering context
+    // Both in the drawing source; without a rendering context there are no lists.
+    void compileLists();
+    void releaseLists();
 
     Vehicle* nextVehicle_;
     int32_t headings_[4] = {180, 270, 0, 90};
@@ -87,7 +110,7 @@ private:
     int32_t frontRow_ = 0;
     int32_t fromId_ = -1;
     int32_t toId_ = -1;
-    float speed_ = 0.1f;
+    float speed_ = startSpeed;
     bool stopped_ = false;
     bool heldAtEntry_ = false;
     bool blockedAhead_ = false;
@@ -96,4 +119,6 @@ private:
     bool mayEnter_ = false;
     int32_t plannedTurn_ = Straight;
     bool mustYield_ = false;
+    Road* reservedRoad_ = nullptr;
+    int32_t reservedSide_ = 0;
 };

@@ -9,7 +9,7 @@ class City;
 class Vehicle;
 
 class VehicleList {
-public:
+  public:
     // Called after a vehicle is unlinked and before it is destroyed.
     using RemovalListener = std::function<void(const Vehicle* removed)>;
 
@@ -29,7 +29,7 @@ public:
 
     void addRemovalListener(RemovalListener listener);
 
-private:
+  private:
     Vehicle* head_ = nullptr;
     std::vector<RemovalListener> removalListeners_;
 };

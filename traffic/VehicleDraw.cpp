@@ -1,0 +1,156 @@
+#include <GL/gl.h>
+
+#include "traffic/Vehicle.h"
+#include "view/Frustum.h"
+#include "view/GlContext.h"
+
+namespace {
+// The model frame: origin at the centre of the footprint, y up, front towards -z.
+constexpr float width = cellSize * 0.25f;     // 1.5 across
+constexpr float bodyHeight = cellSize * 0.1f; // 0.6
+constexpr float clearance = 0.05f;
+constexpr float cabinFront = -0.25f * vehicleLength * (2.0f / 3.0f); // -0.4
+constexpr float cabinRear = vehicleLength * 0.4f * 0.875f;           // 0.84
+constexpr float cabinTop = bodyHeight * 1.5f;                        // 0.9
+
+// Outline end points sit this far outside the faces so that the lines stay visible.
+constexpr float outlineLift = 0.005f;
+
+constexpr float bodyColour[3] = {0.96f, 0.57f, 0.1f};
+
+struct Quad {
+    float normal[3];
+    int points[4];
+};
+// Wound so that, with front faces culled, the sides and tops show from outside.
+constexpr Quad bodyQuads[] = {
+    {{0, -1, 0}, {0, 1, 2, 3}},     {{0, 1, 0}, {4, 5, 6, 7}},     {{0, 0, 1}, {0, 1, 5, 4}},
+    {{1, 0, 0}, {1, 2, 6, 5}},      {{0, 0, -1}, {2, 3, 7, 6}},    {{-1, 0, 0}, {3, 0, 4, 7}},
+    {{0, 1, 0}, {12, 13, 14, 15}},  {{0, 0, 1}, {8, 9, 13, 12}},   {{1, 0, 0}, {9, 10, 14, 13}},
+    {{0, 0, -1}, {10, 11, 15, 14}}, {{-1, 0, 0}, {11, 8, 12, 15}},
+};
+
+// Edge end points; an end marked raised is also lifted off the face below it.
+struct Edge {
+    int from;
+    int to;
+    bool raiseFrom;
+    bool raiseTo;
+};
+constexpr Edge outlineEdges[] = {
+    // body bottom ring
+    {0, 1, true, true},
+    {1, 2, true, true},
+    {2, 3, true, true},
+    {3, 0, true, true},
+    // body top ring
+    {4, 5, false, false},
+    {5, 6, false, false},
+    {6, 7, false, false},
+    {7, 4, false, false},
+    // body uprights
+    {1, 5, true, false},
+    {2, 6, true, false},
+    {3, 7, true, false},
+    {0, 4, true, false},
+    // cabin bottom ring
+    {8, 9, false, false},
+    {9, 10, false, false},
+    {10, 11, false, false},
+    {11, 8, false, false},
+    // cabin top ring
+    {12, 13, false, false},
+    {13, 14, false, false},
+    {14, 15, false, false},
+    {15, 12, false, false},
+    // cabin uprights
+    {8, 12, true, false},
+    {9, 13, true, false},
+    {10, 14, true, false},
+    {11, 15, true, false},
+};
+
+float outward(float value) {
+    return value < 0.0f ? -outlineLift : outlineLift;
+}
+
+void outlineVertex(const Vec3& p, bool raise) {
+    glVertex3f(p.x + outward(p.x), p.y + (raise ? outlineLift : 0.0f), p.z + outward(p.z));
+}
+
+void deleteList(uint32_t& list) {
+    if (list != 0 && glContextCurrent() && glIsList(list))
+        glDeleteLists(list, 1);
+    list = 0;
+}
+} // namespace
+
+void Vehicle::fillVertices() {
+    const float x = width * 0.5f;
+    const float front = -vehicleLength * 0.5f;
+    const float rear = vehicleLength * 0.5f;
+    const Vec3 points[16] = {
+        {-x, clearance, front},      {x, clearance, front},      {x, clearance, rear},
+        {-x, clearance, rear},       {-x, bodyHeight, front},    {x, bodyHeight, front},
+        {x, bodyHeight, rear},       {-x, bodyHeight, rear},     {-x, bodyHeight, cabinFront},
+        {x, bodyHeight, cabinFront}, {x, bodyHeight, cabinRear}, {-x, bodyHeight, cabinRear},
+        {-x, cabinTop, cabinFront},  {x, cabinTop, cabinFront},  {x, cabinTop, cabinRear},
+        {-x, cabinTop, cabinRear},
+    };
+    for (int i = 0; i < 16; ++i)
+        vertices_[i] = points[i];
+}
+
+void Vehicle::compileLists() {
+    if (!glContextCurrent())
+        return;
+    deleteList(bodyList_);
+    deleteList(outlineList_);
+
+    bodyList_ = glGenLists(1);
+    glNewList(bodyList_, GL_COMPILE);
+    glColor3f(bodyColour[0], bodyColour[1], bodyColour[2]);
+    glBegin(GL_QUADS);
+    for (const Quad& quad : bodyQuads) {
+        glNormal3f(quad.normal[0], quad.normal[1], quad.normal[2]);
+        for (int point : quad.points)
+            glVertex3f(vertices_[point].x, vertices_[point].y, vertices_[point].z);
+    }
+    glEnd();
+    glEndList();
+
+    outlineList_ = glGenLists(1);
+    glNewList(outlineList_, GL_COMPILE);
+    glLineWidth(1.0f);
+    glColor3f(0.0f, 0.0f, 0.0f);
+    glBegin(GL_LINES);
+    for (const Edge& edge : outlineEdges) {
+        outlineVertex(vertices_[edge.from], edge.raiseFrom);
+        outlineVertex(vertices_[edge.to], edge.raiseTo);
+    }
+    glEnd();
+    glLineWidth(1.0f);
+    glEndList();
+}
+
+void Vehicle::releaseLists() {
+    deleteList(bodyList_);
+    deleteList(outlineList_);
+}
+
+void Vehicle::draw(const Frustum* frustum) {
+    if (frustum && !frustum->cubeVisible(position_.x, position_.y, position_.z, length_ * 0.5f))
+        return;
+    ++drawnCount;
+
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+
+    glPushMatrix();
+    glTranslatef(position_.x, position_.y, position_.z);
+    glRotatef(heading_, 0.0f, 1.0f, 0.0f);
+    glCallList(bodyList_);
+    if (showOutlines && polygonMode[0] == GL_FILL)
+        glCallList(outlineList_);
+    glPopMatrix();
+}

@@ -1,0 +1,90 @@
+#include "traffic/VehicleList.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "city/City.h"
+#include "city/Road.h"
+#include "city/Zone.h"
+#include "traffic/Vehicle.h"
+
+VehicleList::~VehicleList() {
+    if (!head_)
+        return;
+    Vehicle* vehicle = head_->nextVehicle();
+    while (vehicle != head_) {
+        Vehicle* next = vehicle->nextVehicle();
+        delete vehicle;
+        vehicle = next;
+    }
+    delete head_;
+    head_ = nullptr;
+}
+
+void VehicleList::addVehicle(City& city, int elapsedMs) {
+    std::srand(static_cast<unsigned>(elapsedMs));
+
+    std::vector<Zone> candidates;
+    const int cells = city.width() * city.height();
+    for (int index = 0; index < cells; ++index) {
+        const Zone zone = city.zoneAt(index);
+        if (zone.type() == ZoneType::Road)
+            candidates.push_back(zone);
+    }
+    const int k = static_cast<int>(candidates.size());
+    // Never more vehicles than road cells, so the draw below always finds a free cell.
+    if (Vehicle::count >= k)
+        return;
+
+    const Zone* choice = nullptr;
+    for (;;) {
+        choice = &candidates[std::rand() % k];
+        bool taken = false;
+        if (head_) {
+            const Vehicle* v = head_;
+            do {
+                taken = v->col() == choice->col() && v->row() == choice->row();
+                v = v->nextVehicle();
+            } while (!taken && v != head_);
+        }
+        if (!taken)
+            break;
+    }
+
+    Vehicle* vehicle = new Vehicle(0, "");
+    Road* road = choice->road();
+    vehicle->place(choice->col(), choice->row(), road->direction(), road->from(), road->to(), city);
+    // No capacity test: a new vehicle may fill a side beyond its length.
+    road->addOccupied(sideOf(road->direction()), roadShare);
+
+    if (!head_) {
+        head_ = vehicle;
+    } else {
+        vehicle->setNextVehicle(head_->nextVehicle());
+        head_->setNextVehicle(vehicle);
+    }
+}
+
+void VehicleList::removeVehicle(City& city) {
+    if (!head_ || head_->nextVehicle() == head_)
+        return;
+    Vehicle* victim = head_->nextVehicle();
+    head_->setNextVehicle(victim->nextVehicle());
+    victim->setNextVehicle(victim);
+
+    if (Road* road = city.roadAt(victim->col(), victim->row())) {
+        road->removeOccupied(sideOf(victim->direction()), roadShare);
+    } else if (Road* reserved = victim->reservedRoad()) {
+        // Inside an intersection the share sits on the road reserved on entering.
+        reserved->removeOccupied(victim->reservedSide(), roadShare);
+    }
+
+    for (const RemovalListener& listener : removalListeners_)
+        listener(victim);
+    delete victim;
+}
+
+void VehicleList::addRemovalListener(RemovalListener listener) {
+    removalListeners_.push_back(std::move(listener));
+}
