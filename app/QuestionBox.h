@@ -1,0 +1,16 @@
+// A yes/no question on the console, standing in for a desktop message box. It is shown
+// only when standard input is a terminal; otherwise nobody can answer and it counts as No.
+#pragma once
+
+#include <cstdio>
+
+class QuestionBox {
+  public:
+    enum Answer { Yes, No };
+
+    // Asks on the console when standard input is a terminal; No otherwise.
+    static Answer ask(const char* caption, const char* text);
+    // Writes the caption and text to out and reads one line from in: "y" or "yes" in any
+    // case, with surrounding blanks, is Yes; anything else, or the end of input, is No.
+    static Answer askOn(FILE* in, FILE* out, const char* caption, const char* text);
+};

@@ -1,0 +1,162 @@
+// Runs a built program end to end, the way a user would: in a working folder of the
+// test's choosing, under a private virtual X server, with its standard input piped, and
+// collects its standard output, standard error, exit status and the log.txt of that
+// folder. While it runs, a test can wait for its window, read the window's geometry,
+// send real key and mouse events (xdotool) and take screenshots (ImageMagick).
+//
+// Each run starts its own Xvfb (1280 x 1024 x 24, display number chosen by the server
+// through -displayfd), so tests running in parallel never share a display or the focus.
+// No window manager runs: a window sits exactly where the program puts it, and key
+// events go to the window that has been given the focus.
+//
+//     ScratchDir dir;
+//     dir.write("maps/tiny.city", tinyCity);
+//     RunOptions options;
+//     options.args = {"tiny"};
+//     ProgramRun run(ardevonPath(), dir.path(), options);
+//     ASSERT_TRUE(run.start()) << run.error();
+//     ASSERT_TRUE(run.waitForWindow()) << run.err();
+//     run.key("Escape");
+//     ASSERT_TRUE(run.finish());   // false: it had to be killed
+//     EXPECT_EQ(run.exitStatus(), 0);
+//
+// Or all at once, for runs that need no interaction: runProgram(...).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "support/ScratchDir.h"
+
+struct WindowGeometry {
+    int x = 0; // top-left corner on the screen
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// An 8-bit RGB picture, rows from the top.
+struct RgbImage {
+    struct Pixel {
+        uint8_t r, g, b;
+        bool operator==(const Pixel& o) const { return r == o.r && g == o.g && b == o.b; }
+    };
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb; // width * height * 3 bytes
+
+    bool empty() const { return width == 0 || height == 0; }
+    // Unchecked: 0 <= x < width, 0 <= y < height.
+    Pixel at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+// Reads any picture ImageMagick can read (PNG screenshots); empty on failure.
+RgbImage readImage(const std::string& path);
+
+// binaryDir() + "/ardevon"
+std::string ardevonPath();
+
+struct RunOptions {
+    std::vector<std::string> args; // after the program name
+    std::string input;             // written to standard input at start
+    bool closeInput = true;        // then end of input; false keeps the pipe open
+    bool withDisplay = true;       // false: no X server and no DISPLAY at all
+};
+
+class ProgramRun {
+  public:
+    ProgramRun(std::string program, std::string workDir, RunOptions options = {});
+    // Kills the program if it still runs, then its X server.
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // Starts the X server, then the program. False, with the reason in error(), when
+    // either cannot be started.
+    bool start();
+    const std::string& error() const { return error_; }
+    // ":N" of the private X server, empty without one.
+    const std::string& display() const { return display_; }
+
+    void writeInput(const std::string& text);
+    void closeInput();
+
+    // True while the program has not exited (reaps it when it has).
+    bool running();
+    // Waits until standard output contains text; false when the program ends or the time
+    // runs out first.
+    bool waitForOutput(const std::string& text, int timeoutMs = 10000);
+    // Waits until a mapped window whose title is exactly title exists; false when the
+    // program ends or the time runs out first.
+    bool waitForWindow(int timeoutMs = 15000, const std::string& title = "Ardevon");
+    // The window found by waitForWindow (0 before).
+    unsigned long window() const { return window_; }
+    // Position and size of that window; all zero when it cannot be read.
+    WindowGeometry geometry();
+
+    // Gives the window the focus and types keys through the X test extension, as real
+    // key events: xdotool key names separated by spaces ("Escape", "plus", "h", "Up").
+    bool key(const std::string& keys);
+    // Presses the left button at (x0, y0) of the window, moves in steps to (x1, y1) and
+    // releases it there.
+    bool drag(int x0, int y0, int x1, int y1, int steps = 8);
+    // Saves the window (or the whole screen) as a PNG picture.
+    bool screenshot(const std::string& pngPath, bool wholeScreen = false);
+    // screenshot() read back; empty on failure.
+    RgbImage capture(bool wholeScreen = false);
+
+    // Waits up to timeoutMs for the program to exit by itself and kills it after that.
+    // True when it exited by itself.
+    bool finish(int timeoutMs = 15000);
+    // Exit status of a program that exited; -1 when it was ended by a signal or still runs.
+    int exitStatus() const { return exitStatus_; }
+    // The signal that ended it, 0 when none.
+    int termSignal() const { return termSignal_; }
+    bool timedOut() const { return timedOut_; }
+
+    // What the program wrote so far, and its working folder's log.txt.
+    std::string out() const;
+    std::string err() const;
+    std::string log() const;
+
+  private:
+    bool startServer();
+    bool runTool(const std::vector<std::string>& argv, std::string* output = nullptr,
+                 int timeoutMs = 10000);
+    void reap(int options);
+
+    std::string program_;
+    std::string workDir_;
+    RunOptions options_;
+    ScratchDir private_; // captured output and screenshots
+    std::string error_;
+    std::string display_;
+    pid_t serverPid_ = -1;
+    pid_t pid_ = -1;
+    int inputFd_ = -1;
+    unsigned long window_ = 0;
+    int exitStatus_ = -1;
+    int termSignal_ = 0;
+    bool exited_ = false;
+    bool timedOut_ = false;
+};
+
+struct ProgramResult {
+    bool started = false;
+    bool timedOut = false;
+    int exitStatus = -1; // -1 when ended by a signal or not started
+    int termSignal = 0;
+    std::string out;
+    std::string err;
+    std::string log;   // the working folder's log.txt, empty when there is none
+    std::string error; // why it could not be started
+};
+
+// Starts the program, feeds it options.input, and waits up to timeoutMs for it to end.
+ProgramResult runProgram(const std::string& program, const std::string& workDir,
+                         RunOptions options = {}, int timeoutMs = 15000);
