@@ -4,8 +4,11 @@
 
 #include "view/SceneObject.h"
 
+// Special key codes of the windowing toolkit, as special() receives them.
+enum CameraKey { KeyLeft = 100, KeyUp = 101, KeyRight = 102, KeyDown = 103 };
+
 class Camera : public SceneObject {
-public:
+  public:
     Camera(int id, const char* name);
 
     // Slot 0 draws the camera's marker in the kind's colour.
@@ -19,14 +22,18 @@ public:
 
     void set(float eyeX, float eyeY, float eyeZ, float centreX, float centreY, float centreZ,
              float upX, float upY, float upZ);
-    // gluLookAt onto the current matrix.
+    // gluLookAt onto the current matrix (with the marker, in CameraDraw.cpp).
     void apply() const;
 
     Vec3 eye() const { return position_; }
     Vec3 centre() const { return centre_; }
     Vec3 up() const { return up_; }
 
-protected:
+  protected:
+    // The arrow mapping of the moving kinds: left and right strafe, up and down go forward
+    // and back, through the virtual slots; other keys do nothing.
+    void moveByArrow(int key, float step);
+
     Vec3 centre_{0.0f, 1.0f, 0.5f};
     Vec3 up_{0.0f, 0.0f, 1.0f};
 };

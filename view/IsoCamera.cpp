@@ -1,0 +1,38 @@
+#include "view/IsoCamera.h"
+
+IsoCamera::IsoCamera(int id, const char* name) : Camera(id, name) {
+    kind_ = KindIsoCamera;
+}
+
+void IsoCamera::strafe(float step) {
+    const Vec3 right = (centre_ - position_).cross(up_).normalised();
+    const float amount = panFactor * step;
+    position_.x += amount * right.x;
+    centre_.x += amount * right.x;
+    position_.z += amount * right.z;
+    centre_.z += amount * right.z;
+}
+
+void IsoCamera::forward(float step) {
+    // The horizontal part of the unit view direction, not renormalised: the steeper the
+    // view, the slower the pan.
+    const Vec3 view = (centre_ - position_).normalised();
+    const float amount = panFactor * step;
+    position_.x += amount * view.x;
+    centre_.x += amount * view.x;
+    position_.z += amount * view.z;
+    centre_.z += amount * view.z;
+}
+
+void IsoCamera::drag(int, int y, int, int lastY, float scale) {
+    if (y == lastY)
+        return;
+    const float distance = static_cast<float>(lastY - y) / scale * dollyFactor;
+    const Vec3 move = (centre_ - position_).normalised() * distance;
+    position_ = position_ + move;
+    centre_ = centre_ + move;
+}
+
+void IsoCamera::special(int key, float step) {
+    moveByArrow(key, step);
+}

@@ -1,0 +1,18 @@
+// The isometric overview camera: pans horizontally at twice the step and dollies along
+// its unchanging view direction under vertical mouse drags.
+#pragma once
+
+#include "view/Camera.h"
+
+class IsoCamera : public Camera {
+  public:
+    static constexpr float panFactor = 2.0f;
+    static constexpr float dollyFactor = 10.0f; // world units per scaled drag unit
+
+    IsoCamera(int id, const char* name);
+
+    void strafe(float step) override;
+    void forward(float step) override;
+    void drag(int x, int y, int lastX, int lastY, float scale) override;
+    void special(int key, float step) override;
+};
