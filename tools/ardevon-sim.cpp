@@ -1,0 +1,292 @@
+// ardevon-sim: runs a city's traffic without a window, reproducibly, and prints what
+// happened. Vehicles are added as the + key adds them and every frame advances the lights
+// and the vehicles as a drawn frame does; no GL or GLUT call is made.
+#include <cerrno>
+#include <chrono>
+#include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "city/City.h"
+#include "city/Intersection.h"
+#include "tools/CityFiles.h"
+#include "traffic/Simulation.h"
+#include "traffic/TrafficLight.h"
+#include "traffic/Vehicle.h"
+#include "traffic/VehicleList.h"
+
+namespace {
+
+constexpr int defaultVehicles = 50;
+constexpr int defaultFrames = 9000; // five minutes at the 30 fps cap
+constexpr int defaultFrameMs = 33;  // the frame timer's 30 fps cap
+constexpr double progressAfterSeconds = 2.0;
+constexpr double progressEverySeconds = 2.0;
+
+struct Options {
+    std::string city;
+    long vehicles = defaultVehicles;
+    long frames = defaultFrames;
+    long frameMs = defaultFrameMs;
+    long seed = 0;
+    std::string trace;
+};
+
+void usage() {
+    std::fprintf(stderr, "usage: ardevon-sim CITY [--vehicles N] [--frames F] [--frame-ms MS] "
+                         "[--seed S] [--trace FILE]\n");
+}
+
+bool parseNumber(const char* text, long low, long high, long& value) {
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    struct NumberOption {
+        const char* flag;
+        long* value;
+        long low;
+        long high;
+    };
+    const NumberOption numbers[] = {
+        {"--vehicles", &options.vehicles, 0, INT_MAX},
+        {"--frames", &options.frames, 0, INT_MAX},
+        {"--frame-ms", &options.frameMs, 0, INT_MAX},
+        {"--seed", &options.seed, INT_MIN, INT_MAX},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--trace") == 0) {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                std::fprintf(stderr, "ardevon-sim: --trace needs a file name\n");
+                return false;
+            }
+            options.trace = argv[++i];
+            continue;
+        }
+        bool matched = false;
+        for (const NumberOption& number : numbers) {
+            if (std::strcmp(arg, number.flag) != 0)
+                continue;
+            matched = true;
+            const char* text = i + 1 < argc ? argv[++i] : nullptr;
+            if (!parseNumber(text, number.low, number.high, *number.value)) {
+                std::fprintf(stderr, "ardevon-sim: %s needs a whole number from %ld to %ld\n",
+                             number.flag, number.low, number.high);
+                return false;
+            }
+        }
+        if (matched)
+            continue;
+        if (arg[0] == '-' && arg[1] != '\0') {
+            std::fprintf(stderr, "ardevon-sim: unknown option %s\n", arg);
+            return false;
+        }
+        if (!options.city.empty()) {
+            std::fprintf(stderr, "ardevon-sim: more than one city given\n");
+            return false;
+        }
+        options.city = arg;
+    }
+    if (options.city.empty()) {
+        std::fprintf(stderr, "ardevon-sim: no city given\n");
+        return false;
+    }
+    // Vehicle i is added while the elapsed time is seed + i, which must stay an int.
+    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1)) {
+        std::fprintf(stderr, "ardevon-sim: --seed plus --vehicles exceeds %d\n", INT_MAX);
+        return false;
+    }
+    return true;
+}
+
+// Why a stopped vehicle stands, one reason per vehicle-frame.
+enum StopReason { AtLight, Yielding, NoRoom, Behind, stopReasons };
+
+StopReason stopReason(const Vehicle& vehicle, const City& city) {
+    if (!vehicle.heldAtEntry())
+        return Behind;
+    if (vehicle.mustYield())
+        return Yielding;
+    const Intersection* ahead = city.graph().get(vehicle.toId());
+    const int light = ahead ? ahead->signalState(oppositeOf(vehicle.direction())) : -1;
+    return light == Red || light == Amber ? AtLight : NoRoom;
+}
+
+class Trace {
+  public:
+    bool open(const std::string& path) {
+        file_ = std::fopen(path.c_str(), "w");
+        if (!file_)
+            return false;
+        std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+        std::fputs("frame,vehicle,x,z,heading,direction,crossing,stopped\n", file_);
+        return true;
+    }
+    bool isOpen() const { return file_ != nullptr; }
+    void write(long frame, const std::vector<Vehicle*>& vehicles) {
+        for (size_t i = 0; i < vehicles.size(); ++i) {
+            const Vehicle& v = *vehicles[i];
+            const Vec3 p = v.position();
+            // %.9g prints every 32-bit float exactly enough to read it back bit for bit.
+            std::fprintf(file_, "%ld,%zu,%.9g,%.9g,%.9g,%d,%d,%d\n", frame, i,
+                         static_cast<double>(p.x), static_cast<double>(p.z),
+                         static_cast<double>(v.heading()), v.direction(), v.crossing(),
+                         v.stopped() ? 1 : 0);
+        }
+    }
+    // False when anything failed to reach the file.
+    bool close() {
+        if (!file_)
+            return true;
+        const bool failed = std::ferror(file_) != 0;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        return !failed && closed;
+    }
+
+  private:
+    FILE* file_ = nullptr;
+};
+
+struct Tally {
+    double distance = 0.0; // world units driven by all vehicles
+    uint64_t vehicleFrames = 0;
+    uint64_t stops[stopReasons] = {};
+    uint64_t turns[4] = {}; // by Turn value 1..3
+};
+
+double share(uint64_t part, uint64_t whole) {
+    return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        usage();
+        return 1;
+    }
+
+    CityFiles files(options.city);
+    City city;
+    const bool loaded = files.loadCity(city);
+    if (loaded)
+        files.loadBuildings(city); // as at start-up, a faulty buildings file is not fatal
+    for (const std::string& message : files.messages())
+        std::fprintf(stderr, "%s\n", message.c_str());
+    if (!loaded) {
+        std::fprintf(stderr, "ardevon-sim: cannot load city %s\n", files.cityPath().c_str());
+        return 1;
+    }
+
+    Trace trace;
+    if (!options.trace.empty() && !trace.open(options.trace)) {
+        std::fprintf(stderr, "ardevon-sim: cannot write trace file %s: %s\n", options.trace.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+
+    // The vehicles in the order they were made; the list itself runs head, newest, ...
+    VehicleList list;
+    std::vector<Vehicle*> vehicles;
+    for (long i = 0; i < options.vehicles; ++i) {
+        const int before = Vehicle::count;
+        list.addVehicle(city, static_cast<int>(options.seed + i));
+        if (Vehicle::count == before)
+            break; // as many vehicles as road cells
+        vehicles.push_back(vehicles.empty() ? list.head() : list.head()->nextVehicle());
+    }
+    if (static_cast<long>(vehicles.size()) < options.vehicles)
+        std::fprintf(stderr, "ardevon-sim: only %zu of %ld vehicles fit on the roads\n",
+                     vehicles.size(), options.vehicles);
+
+    Simulation simulation(city, list);
+    Tally tally;
+    std::vector<Vec3> lastPosition(vehicles.size());
+    std::vector<int> lastCrossing(vehicles.size());
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        lastPosition[i] = vehicles[i]->position();
+        lastCrossing[i] = vehicles[i]->crossing();
+    }
+    if (trace.isOpen())
+        trace.write(0, vehicles);
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::duration simulated{};
+    double nextProgress = progressAfterSeconds;
+    for (long frame = 1; frame <= options.frames; ++frame) {
+        const Clock::time_point before = Clock::now();
+        simulation.step(static_cast<int>(options.frameMs));
+        const Clock::time_point after = Clock::now();
+        simulated += after - before;
+
+        for (size_t i = 0; i < vehicles.size(); ++i) {
+            const Vehicle& v = *vehicles[i];
+            const Vec3 p = v.position();
+            const double dx = static_cast<double>(p.x) - lastPosition[i].x;
+            const double dz = static_cast<double>(p.z) - lastPosition[i].z;
+            tally.distance += std::sqrt(dx * dx + dz * dz);
+            lastPosition[i] = p;
+            if (v.stopped())
+                ++tally.stops[stopReason(v, city)];
+            if (v.crossing() != lastCrossing[i] && v.crossing() >= TurnRight &&
+                v.crossing() <= TurnLeft)
+                ++tally.turns[v.crossing()];
+            lastCrossing[i] = v.crossing();
+        }
+        tally.vehicleFrames += vehicles.size();
+        if (trace.isOpen())
+            trace.write(frame, vehicles);
+
+        const double elapsed = std::chrono::duration<double>(after - start).count();
+        if (elapsed >= nextProgress) {
+            std::fprintf(stderr, "ardevon-sim: frame %ld of %ld\n", frame, options.frames);
+            nextProgress = elapsed + progressEverySeconds;
+        }
+    }
+    if (!trace.close()) {
+        std::fprintf(stderr, "ardevon-sim: writing trace file %s failed\n", options.trace.c_str());
+        return 1;
+    }
+
+    const double seconds = static_cast<double>(options.frames) * options.frameMs / 1000.0;
+    const double vehicleSeconds = seconds * static_cast<double>(vehicles.size());
+    const double meanSpeed =
+        vehicleSeconds > 0.0 ? tally.distance / cellSize / vehicleSeconds : 0.0;
+    const double wallMs = std::chrono::duration<double, std::milli>(simulated).count();
+
+    std::printf("city: %s\n", city.name());
+    std::printf("vehicles: %zu\n", vehicles.size());
+    std::printf("frames: %ld of %ld ms\n", options.frames, options.frameMs);
+    std::printf("simulated time: %.3f s\n", seconds);
+    std::printf("mean speed: %.4f cells/s\n", meanSpeed);
+    std::printf("stopped at lights: %.2f%% of vehicle-frames\n",
+                share(tally.stops[AtLight], tally.vehicleFrames));
+    std::printf("stopped behind another vehicle: %.2f%%\n",
+                share(tally.stops[Behind], tally.vehicleFrames));
+    std::printf("yielding before a left turn: %.2f%%\n",
+                share(tally.stops[Yielding], tally.vehicleFrames));
+    std::printf("waiting for room on the road ahead: %.2f%%\n",
+                share(tally.stops[NoRoom], tally.vehicleFrames));
+    std::printf("turns passed: right %" PRIu64 ", straight %" PRIu64 ", left %" PRIu64 "\n",
+                tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft]);
+    std::printf("wall time per frame: %.4f ms\n",
+                options.frames > 0 ? wallMs / static_cast<double>(options.frames) : 0.0);
+    return 0;
+}
