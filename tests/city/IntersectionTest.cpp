@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "city/Grid.h"
+#include "city/Intersection.h"
+#include "city/IntersectionGraph.h"
+#include "city/Zone.h"
+#include "traffic/TrafficLight.h"
+
+namespace {
+
+TEST(Intersection, NeighboursAndDirectionOf) {
+    Zone zone(3, 4, nullptr);
+    Intersection intersection(7, &zone);
+    EXPECT_EQ(zone.type(), ZoneType::Intersection);
+    EXPECT_EQ(intersection.id(), 7);
+    EXPECT_EQ(intersection.zone(), &zone);
+    for (int direction = 0; direction < 4; ++direction)
+        EXPECT_EQ(intersection.neighbour(direction), -1);
+    EXPECT_EQ(intersection.directionOf(2), -1);
+    EXPECT_EQ(intersection.directionOf(-1), 0);
+
+    intersection.setNeighbour(PlusRow, 2);
+    intersection.setNeighbour(MinusRow, 5);
+    intersection.setNeighbour(MinusCol, 2);
+    EXPECT_EQ(intersection.directionOf(2), PlusRow); // the first of two
+    EXPECT_EQ(intersection.directionOf(5), MinusRow);
+    EXPECT_EQ(intersection.directionOf(-1), PlusCol);
+    intersection.setNeighbour(MinusRow, 9); // replaces
+    EXPECT_EQ(intersection.directionOf(5), -1);
+}
+
+TEST(Intersection, SignalCodesGiveLightsOrPlainApproaches) {
+    Zone zone(0, 0, nullptr);
+    Intersection intersection(0, &zone);
+    const int32_t codes[4] = {-1, 0, 1, 2};
+    intersection.buildApproaches(codes);
+    EXPECT_EQ(intersection.approach(0)->kind(), KindPlain);
+    EXPECT_EQ(intersection.signalState(0), -1);
+    for (int side = 1; side < 4; ++side) {
+        EXPECT_EQ(intersection.approach(side)->kind(), KindTrafficLight);
+        EXPECT_EQ(intersection.signalState(side), side - 1);
+    }
+    const int32_t others[4] = {3, -7, 100, 1};
+    intersection.buildApproaches(others); // rebuilding releases the earlier approaches
+    for (int side = 0; side < 3; ++side)
+        EXPECT_EQ(intersection.signalState(side), -1);
+    EXPECT_EQ(intersection.signalState(3), Green);
+
+    // The state follows the light as it advances.
+    auto* light = static_cast<TrafficLight*>(intersection.approach(3));
+    light->tick(TrafficLight::greenMs);
+    EXPECT_EQ(intersection.signalState(3), Amber);
+    light->tick(TrafficLight::amberMs);
+    EXPECT_EQ(intersection.signalState(3), Red);
+}
+
+TEST(IntersectionGraph, LinksAreSymmetricPairs) {
+    IntersectionGraph graph(4);
+    graph.link(0, 2);
+    graph.link(3, 1);
+    const bool expected[4][4] = {
+        {false, false, true, false},
+        {false, false, false, true},
+        {true, false, false, false},
+        {false, true, false, false},
+    };
+    for (int a = 0; a < 4; ++a) {
+        for (int b = 0; b < 4; ++b)
+            EXPECT_EQ(graph.linked(a, b), expected[a][b]) << a << "-" << b;
+    }
+    graph.link(1, 1);
+    EXPECT_TRUE(graph.linked(1, 1));
+}
+
+TEST(IntersectionGraph, AddGetAndDumpLeaveEmptySlotsOut) {
+    Zone zones[4];
+    IntersectionGraph graph(4);
+    for (int id : {3, 0, 2})
+        EXPECT_EQ(graph.add(new Intersection(id, &zones[id])), id);
+    EXPECT_EQ(graph.get(1), nullptr);
+    EXPECT_EQ(graph.get(2)->zone(), &zones[2]);
+    EXPECT_EQ(graph.get(-1), nullptr);
+    EXPECT_EQ(graph.get(4), nullptr);
+    graph.add(new Intersection(2, &zones[1])); // replaces, releasing the first
+    EXPECT_EQ(graph.get(2)->zone(), &zones[1]);
+
+    graph.link(0, 2);
+    graph.link(0, 1); // a link to an empty slot is not shown
+    ::testing::internal::CaptureStdout();
+    graph.dump();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "     0  2  3 \n"
+                                                        " 0|  0  1  0 \n"
+                                                        " 2|  1  0  0 \n"
+                                                        " 3|  0  0  0 \n");
+}
+
+} // namespace
