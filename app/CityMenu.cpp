@@ -81,7 +81,10 @@ const char* CityMenu::cityName(int choice) {
 int chooseCity() {
     const int choice = CityMenu::ask(stdin, stdout);
     if (choice == 0) {
-        std::fputs("\nNo city chosen: the input ended.\n", stderr);
+        // End the prompt's line on the console, then the one line that says why.
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+        std::fputs("No city chosen: the input ended.\n", stderr);
         std::exit(1);
     }
     return choice;

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -188,6 +190,28 @@ RgbImage parsePpm(const std::string& data) {
     return image;
 }
 
+// A pseudo-terminal: fds[0] the terminal side, fds[1] the side we write to. Echo is off,
+// so nothing comes back that would have to be read.
+bool openTerminal(int fds[2]) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        return false;
+    const char* name = grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
+    const int slave = name ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    if (slave < 0) {
+        close(master);
+        return false;
+    }
+    termios settings;
+    if (tcgetattr(slave, &settings) == 0) {
+        settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+        tcsetattr(slave, TCSANOW, &settings);
+    }
+    fds[0] = slave;
+    fds[1] = master;
+    return true;
+}
+
 } // namespace
 
 RgbImage readImage(const std::string& path) {
@@ -271,9 +295,9 @@ bool ProgramRun::start() {
     std::signal(SIGPIPE, SIG_IGN); // writing to a program that has ended is not fatal
     if (options_.withDisplay && !startServer())
         return false;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        error_ = "pipe failed";
+    int fds[2]; // the program's end, ours
+    if (!(options_.terminalInput ? openTerminal(fds) : pipe2(fds, O_CLOEXEC) == 0)) {
+        error_ = "cannot make the program's standard input";
         return false;
     }
     Streams streams;

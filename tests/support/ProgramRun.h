@@ -66,6 +66,9 @@ struct RunOptions {
     std::string input;             // written to standard input at start
     bool closeInput = true;        // then end of input; false keeps the pipe open
     bool withDisplay = true;       // false: no X server and no DISPLAY at all
+    // Standard input is a terminal (a pseudo-terminal without echo) instead of a pipe, for
+    // questions that are only asked of a person at a terminal.
+    bool terminalInput = false;
 };
 
 class ProgramRun {

@@ -1,0 +1,206 @@
+// The real program from start to end: its console transcript, the city menu, its log,
+// the window it opens and the orderly exit on Esc.
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+constexpr const char* banner = "\nArdevon\nrelease 1.0 b030520\n\n\nType H for help !\n";
+constexpr const char* menu =
+    "\nLoad the city :\n  [1] Small\n  [2] Medium\n  [3] Big\n\nChoice : ? ";
+constexpr const char* menuError = "\nError, enter your choice : ? ";
+constexpr const char* loadFailure = "Error see <log.txt> file\n";
+
+constexpr const char* tinyCity = "[Globals]\n"
+                                 "tiny 3 1 2 1 0\n"
+                                 "[Intersections]\n"
+                                 "0 0 0 -1 -1 -1 -1\n"
+                                 "1 2 0 -1 -1 -1 -1\n"
+                                 "[Roads]\n"
+                                 "0 1\n"
+                                 "[Zones]\n";
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The console after the driver's three lines (vendor, renderer, version), which depend
+// on the machine; those must be there and not empty.
+std::string afterDriverLines(const std::string& out) {
+    size_t at = 0;
+    for (int line = 0; line < 3; ++line) {
+        const size_t end = out.find('\n', at);
+        if (end == std::string::npos || end == at)
+            return "<no driver line " + std::to_string(line + 1) + "> " + out;
+        at = end + 1;
+    }
+    return out.substr(at);
+}
+
+RunOptions withArgs(std::vector<std::string> args, std::string input = "") {
+    RunOptions options;
+    options.args = std::move(args);
+    options.input = std::move(input);
+    return options;
+}
+
+TEST(Startup, CityNamedOnTheCommandLineSkipsTheMenu) {
+    ScratchDir dir;
+    const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs({"nosuch"}));
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(afterDriverLines(run.out), std::string(banner) + loadFailure);
+    // The loader's reason is the log's last line; a failed load writes no closing line.
+    EXPECT_EQ(run.log, "Ardevon -- Log Init...\nCannot open file <maps/nosuch.city>\n");
+}
+
+TEST(Startup, MenuRepeatsUntilAnAnswerFromOneToThree) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int errorPrompts;
+        std::string city;
+    };
+    const Case cases[] = {
+        {{}, "1\n", 0, "small"},
+        {{}, "0\n4\n-1\n2\n", 3, "medium"},
+        {{}, "big\n\n3\n", 1, "big"},
+        {{}, "7 x 3\n1\n", 2, "small"},       // a word discards the rest of its line
+        {{"one", "two"}, "2\n", 0, "medium"}, // two names are no name: the menu decides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("input " + c.input);
+        ScratchDir dir;
+        const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs(c.args, c.input));
+        ASSERT_TRUE(run.started) << run.error;
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        std::string expected = std::string(banner) + menu;
+        for (int i = 0; i < c.errorPrompts; ++i)
+            expected += menuError;
+        expected += loadFailure;
+        EXPECT_EQ(afterDriverLines(run.out), expected);
+        EXPECT_NE(run.log.find("<maps/" + c.city + ".city>"), std::string::npos) << run.log;
+    }
+}
+
+TEST(Startup, EndOfInputAtTheMenuEndsTheRunWithStatusOne) {
+    for (const std::string input : {"", "abc\n", "0\n"}) {
+        SCOPED_TRACE("input " + input);
+        ScratchDir dir;
+        const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs({}, input));
+        ASSERT_TRUE(run.started) << run.error;
+        EXPECT_FALSE(run.timedOut) << "the menu kept reading after the end of its input";
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        EXPECT_EQ(run.out.find(loadFailure), std::string::npos);
+    }
+}
+
+TEST(Startup, LongCityNameReachesTheLoaderWhole) {
+    ScratchDir dir;
+    const std::string name(200, 'q');
+    const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs({name}));
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.log.find("<maps/" + name + ".city>"), std::string::npos) << run.log;
+}
+
+TEST(Startup, LogThatCannotBeCreatedEndsTheRunBeforeAnyWindow) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.file("log.txt"));
+    const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs({"small"}));
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitStatus, 1);
+    // perror: the text, then a colon and the reason.
+    EXPECT_EQ(run.err.rfind("Can't init Logfile!\n: ", 0), 0u) << run.err;
+    EXPECT_GT(run.err.size(), std::string("Can't init Logfile!\n: \n").size());
+    // The driver's lines come once the window's context exists; nothing was printed.
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(Startup, StartingAgainReplacesTheLog) {
+    ScratchDir dir;
+    dir.write("log.txt", "an earlier run\n");
+    const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs({"other"}));
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.log, "Ardevon -- Log Init...\nCannot open file <maps/other.city>\n");
+}
+
+TEST(Startup, WindowOpensAndEscEndsTheRunInOrder) {
+    ScratchDir dir;
+    dir.write("maps/tiny.city", tinyCity);
+    ProgramRun run(ardevonPath(), dir.path(), withArgs({"tiny"}));
+    ASSERT_TRUE(run.start()) << run.error();
+    ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
+    const WindowGeometry g = run.geometry();
+    EXPECT_EQ(g.x, 100);
+    EXPECT_EQ(g.y, 100);
+    EXPECT_EQ(g.width, 640);
+    EXPECT_EQ(g.height, 480);
+    // Without a terminal on standard input nobody is asked about full screen.
+    EXPECT_EQ(run.out().find("Start FullScreen?"), std::string::npos);
+
+    ASSERT_TRUE(run.key("Escape"));
+    ASSERT_TRUE(run.finish()) << "still running after Esc";
+    EXPECT_EQ(run.exitStatus(), 0) << run.err();
+    const std::vector<std::string> log = linesOf(run.log());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Ardevon -- Log Init...");
+    EXPECT_EQ(log.back(), "-- Closing Log...");
+    // The credits: an empty line, then two lines, and nothing after them.
+    const std::vector<std::string> out = linesOf(run.out());
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[out.size() - 3], "");
+    EXPECT_FALSE(out[out.size() - 2].empty());
+    EXPECT_FALSE(out.back().empty());
+    EXPECT_EQ(run.out().back(), '\n');
+}
+
+TEST(Startup, FullScreenQuestionAtATerminal) {
+    // The virtual X server offers no 800 x 600 x 16 mode: a Yes is logged as refused and the
+    // run goes on in the ordinary window; a No logs nothing.
+    struct Case {
+        std::string answer;
+        bool refusalLogged;
+    };
+    const Case cases[] = {{"yes\n", true}, {"n\n", false}, {"\n", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("answer " + c.answer);
+        ScratchDir dir;
+        dir.write("maps/tiny.city", tinyCity);
+        RunOptions options = withArgs({"tiny"}, c.answer);
+        options.terminalInput = true;
+        options.closeInput = false;
+        ProgramRun run(ardevonPath(), dir.path(), options);
+        ASSERT_TRUE(run.start()) << run.error();
+        ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
+        const WindowGeometry g = run.geometry();
+        EXPECT_EQ(g.width, 640);
+        EXPECT_EQ(g.height, 480);
+        EXPECT_EQ(
+            run.out().rfind("\nStart FullScreen?\nClick Yes to go to full screen (Recommended)", 0),
+            0u)
+            << run.out();
+        ASSERT_TRUE(run.key("Escape"));
+        ASSERT_TRUE(run.finish());
+        EXPECT_EQ(run.exitStatus(), 0);
+        const std::vector<std::string> log = linesOf(run.log());
+        const bool logged =
+            std::find(log.begin(), log.end(), "Error Fullscreen Mode !") != log.end();
+        EXPECT_EQ(logged, c.refusalLogged) << run.log();
+    }
+}
+
+} // namespace
