@@ -5,16 +5,28 @@
 
 #include <GL/freeglut.h>
 
+#include "app/FrameTimer.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
+#include "city/Building.h"
+#include "city/City.h"
+#include "traffic/Vehicle.h"
+#include "view/Camera.h"
+#include "view/CameraSet.h"
+#include "view/Frustum.h"
+#include "view/SkyBox.h"
+#include "view/TgaImage.h"
+#include "view/ThirdPersonCamera.h"
 
 namespace {
 void* const font = GLUT_BITMAP_8_BY_13;
 
 // Distances from the window edges, in pixels.
 constexpr int leftMargin = 5;
+constexpr int fpsFromRight = 67;
 constexpr int firstLineFromTop = 15;
 constexpr int underlineFromTop = 20; // also the help image's gap to the top edge
+constexpr int imageFromRight = 5;
 constexpr int lineSpacing = 15;
 constexpr int creditsFromRight = 260;
 
@@ -88,16 +100,53 @@ void drawOverlay() {
     overlay.begin();
     const int w = glutGet(GLUT_WINDOW_WIDTH);
     const int h = glutGet(GLUT_WINDOW_HEIGHT);
-    if (scene.showHelp)
+    if (scene.showFps)
+        overlay.drawText(w - fpsFromRight, h - firstLineFromTop, font, "%d fps",
+                         scene.timer->fps());
+    if (scene.showInfo) {
+        const InfoFigures figures{scene.city->name(),  Building::drawnCount, Building::createdCount,
+                                  Vehicle::drawnCount, Vehicle::count,       scene.elapsedMs};
+        drawLines(overlay, infoBlockLines(w, h, figures));
+    }
+    if (scene.showHelp) {
         drawLines(overlay, helpBlockLines(w, h));
+        const TgaImage& image = *scene.helpImage;
+        overlay.drawImage(w - imageFromRight - image.width(), h - underlineFromTop - image.height(),
+                          image);
+    }
     overlay.drawText(leftMargin, 20, font, "_________________");
+    overlay.drawText(leftMargin, 5, font, "Camera : %s", scene.cameraSet->current()->name());
     overlay.end();
 }
 
 void onDisplay() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
+    Camera* camera = scene.cameraSet->current();
+    camera->apply();
+    scene.frustum->extract();
+    scene.cameraSet->updateAll();
+    if (camera->kind() == KindThirdPersonCamera)
+        static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
+
+    scene.city->draw(scene.frustum, scene.timer->frameMs());
+
+    // Each vehicle is drawn where it stands before this frame's move.
+    if (Vehicle* const head = scene.vehicles.head()) {
+        Vehicle* vehicle = head;
+        do {
+            vehicle->draw(scene.frustum);
+            if (!scene.paused)
+                vehicle->update(*scene.city);
+            vehicle = vehicle->nextVehicle();
+        } while (vehicle != head);
+    }
+
+    scene.skyBox->draw();
+    scene.elapsedMs += scene.timer->frameMs();
     drawOverlay();
     glFlush();
     glutSwapBuffers();
+    Building::drawnCount = 0;
+    Vehicle::drawnCount = 0;
 }

@@ -2,10 +2,23 @@
 
 #include <GL/freeglut.h>
 
+#include "app/FrameTimer.h"
 #include "app/MouseState.h"
 #include "app/SceneState.h"
+#include "app/Window.h"
+#include "city/Building.h"
+#include "traffic/TrafficLight.h"
+#include "traffic/Vehicle.h"
+#include "view/Camera.h"
+#include "view/CameraSet.h"
 
 namespace {
+// Camera steps grow with the last frame's duration, so a held key moves a camera at about
+// the same speed whatever the frame rate.
+constexpr float frameMsPerExtraStep = 75.0f;
+constexpr float dragScale = 100.0f;
+
+constexpr unsigned char escapeKey = 27;
 
 void setSmoothing(bool on) {
     for (GLenum capability : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_BLEND}) {
@@ -16,13 +29,32 @@ void setSmoothing(bool on) {
     }
 }
 
+Camera& currentCamera() {
+    return *scene.cameraSet->current();
+}
 } // namespace
 
 void onKeyboard(unsigned char key, int, int) {
+    const float step = 1.0f + static_cast<float>(scene.timer->frameMs()) / frameMsPerExtraStep;
     switch (key) {
+    case escapeKey:
+        quit();
+    case '+':
+    case '=':
+        scene.vehicles.addVehicle(*scene.city, scene.elapsedMs);
+        break;
+    case '-':
+        scene.vehicles.removeVehicle(*scene.city);
+        break;
     case 'a':
         scene.antialiasing = !scene.antialiasing;
         setSmoothing(scene.antialiasing);
+        break;
+    case 'c':
+        scene.cameraSet->next();
+        break;
+    case 'd':
+        currentCamera().strafe(step);
         break;
     case 'f':
         scene.showFps = !scene.showFps;
@@ -42,12 +74,29 @@ void onKeyboard(unsigned char key, int, int) {
     case 'p':
         scene.paused = !scene.paused;
         break;
+    case 'q':
+        currentCamera().strafe(-step);
+        break;
+    case 's':
+        currentCamera().forward(-step);
+        break;
+    case 't':
+        Building::showOutlines = !Building::showOutlines;
+        Vehicle::showOutlines = !Vehicle::showOutlines;
+        TrafficLight::showOutlines = !TrafficLight::showOutlines;
+        break;
+    case 'z':
+        currentCamera().forward(step);
+        break;
     default:
         break;
     }
 }
 
-void onSpecialKey(int, int, int) {}
+void onSpecialKey(int key, int, int) {
+    const double step = 1.0 + scene.timer->frameMs() * (1.0 / frameMsPerExtraStep);
+    currentCamera().special(key, static_cast<float>(step));
+}
 
 void onMouseButton(int button, int state, int x, int y) {
     MouseState& mouse = *scene.mouse;
@@ -65,6 +114,7 @@ void onMouseMotion(int x, int y) {
     MouseState& mouse = *scene.mouse;
     if (!mouse.leftDown)
         return;
+    currentCamera().drag(x, y, mouse.x, mouse.y, dragScale);
     mouse.x = x;
     mouse.y = y;
     glutPostRedisplay();

@@ -1,14 +1,111 @@
 #include "app/SceneBuilder.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "app/FrameTimer.h"
+#include "app/Log.h"
 #include "app/MouseState.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
+#include "city/City.h"
+#include "city/Grid.h"
+#include "view/Camera.h"
+#include "view/CameraSet.h"
+#include "view/FreeCamera.h"
+#include "view/Frustum.h"
+#include "view/IsoCamera.h"
+#include "view/SkyBox.h"
+#include "view/TgaImage.h"
+#include "view/ThirdPersonCamera.h"
+
+namespace {
+// The sky box spans 400 by 200 by 400 cells around a centre 50 cells above the ground,
+// large enough to hold every camera start-up places.
+constexpr float skySizeX = cellSize * 400.0f;
+constexpr float skySizeY = cellSize * 200.0f;
+constexpr float skySizeZ = cellSize * 400.0f;
+constexpr float skyCentreY = cellSize * 50.0f;
+
+constexpr const char* helpImagePath = "gfx/opengl.tga";
+
+struct FaceFile {
+    SkyFace face;
+    const char* path;
+};
+// In the order they are loaded, which is the order of their log messages.
+constexpr FaceFile faceFiles[] = {
+    {Bottom, "gfx/sbox_bottom.tga"}, {Right, "gfx/sbox_right.tga"}, {Left, "gfx/sbox_left.tga"},
+    {Top, "gfx/sbox_top.tga"},       {Front, "gfx/sbox_front.tga"}, {Back, "gfx/sbox_back.tga"},
+};
+
+void addCamera(Camera* camera, const Vec3& eye, const Vec3& centre) {
+    scene.cameraSet->add(camera);
+    scene.cameraSet->current()->set(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0.0f, 1.0f,
+                                    0.0f);
+}
+
+void addCameras() {
+    // The fixed cameras stand beyond the city's corners, at about half their distance
+    // from the centre in height, looking at a point one cell above the centre.
+    const int gridX = scene.city->width() - scene.city->width() / 3;
+    const int gridZ = scene.city->height() - scene.city->height() / 3;
+    const int gridY = gridZ / 2;
+    const float x = cellSize * static_cast<float>(gridX);
+    const float y = cellSize * static_cast<float>(gridY);
+    const float z = cellSize * static_cast<float>(gridZ);
+    const Vec3 origin(0.0f, 0.0f, 0.0f);
+    const Vec3 fixedCentre = Vec3(0.0f, 1.0f, 0.0f) * cellSize;
+
+    auto* thirdPerson = new ThirdPersonCamera(7, "Third person", scene.vehicles.head());
+    thirdPerson->watch(scene.vehicles);
+    addCamera(thirdPerson, origin, origin);
+    addCamera(new IsoCamera(5, "Iso"), Vec3(0.0f, 5.0f, 3.0f) * cellSize, origin);
+    addCamera(new Camera(1, "Fixed 1"), Vec3(-x, y, z), fixedCentre);
+    addCamera(new Camera(2, "Fixed 2"), Vec3(-x, y, -z), fixedCentre);
+    addCamera(new Camera(3, "Fixed 3"), Vec3(x, y, -z), fixedCentre);
+    addCamera(new Camera(6, "Fixed 4"), Vec3(x, y, z), fixedCentre);
+    addCamera(new FreeCamera(4, "Free"), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
+              Vec3(0.0f, 2.0f, 0.0f) * cellSize);
+}
+} // namespace
 
 void buildScene() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     scene.mouse = new MouseState;
+    scene.timer = new FrameTimer;
+    scene.cameraSet = new CameraSet;
     scene.overlay = new Overlay;
+    scene.frustum = new Frustum;
+
+    scene.city = new City;
+    if (!scene.city->load(scene.cityPath.c_str())) {
+        std::printf("Error see <log.txt> file\n");
+        std::fflush(stdout);
+        std::exit(0);
+    }
+    // A missing or faulty buildings file leaves the city without (some) buildings.
+    scene.city->loadBuildings(scene.buildingsPath.c_str());
+
+    scene.skyBox = new SkyBox(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
+    scene.helpImage = new TgaImage;
+    const int helpResult = scene.helpImage->load(helpImagePath);
+    if (helpResult != TGA_OK)
+        logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath, helpResult);
+    {
+        TgaImage scratch;
+        for (const FaceFile& file : faceFiles) {
+            const int result = scratch.load(file.path);
+            if (result == TGA_OK)
+                scene.skyBox->setFace(file.face, scratch);
+            else
+                logMessage("Unable to load \"%s\" image : error %d\n", file.path, result);
+        }
+        scene.skyBox->build();
+
+        // Before the cameras, so that the third-person camera has a vehicle to follow.
+        scene.vehicles.addVehicle(*scene.city, scene.elapsedMs);
+        addCameras();
+    }
 }
