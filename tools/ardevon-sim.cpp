@@ -166,7 +166,7 @@ struct Tally {
     double distance = 0.0; // world units driven by all vehicles
     uint64_t vehicleFrames = 0;
     uint64_t stops[stopReasons] = {};
-    uint64_t turns[4] = {}; // by Turn value 1..3
+    uint64_t turns[Vehicle::uTurn + 1] = {}; // by turn code: Turn values, then the U-turn
 };
 
 double share(uint64_t part, uint64_t whole) {
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
             if (v.stopped())
                 ++tally.stops[stopReason(v, city)];
             if (v.crossing() != lastCrossing[i] && v.crossing() >= TurnRight &&
-                v.crossing() <= TurnLeft)
+                v.crossing() <= Vehicle::uTurn)
                 ++tally.turns[v.crossing()];
             lastCrossing[i] = v.crossing();
         }
@@ -284,8 +284,10 @@ int main(int argc, char** argv) {
                 share(tally.stops[Yielding], tally.vehicleFrames));
     std::printf("waiting for room on the road ahead: %.2f%%\n",
                 share(tally.stops[NoRoom], tally.vehicleFrames));
-    std::printf("turns passed: right %" PRIu64 ", straight %" PRIu64 ", left %" PRIu64 "\n",
-                tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft]);
+    std::printf("turns passed: right %" PRIu64 ", straight %" PRIu64 ", left %" PRIu64
+                ", u-turn %" PRIu64 "\n",
+                tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft],
+                tally.turns[Vehicle::uTurn]);
     std::printf("wall time per frame: %.4f ms\n",
                 options.frames > 0 ? wallMs / static_cast<double>(options.frames) : 0.0);
     return 0;

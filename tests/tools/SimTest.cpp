@@ -1,0 +1,289 @@
+// ardevon-sim run as a user runs it, without an X display, on small cities written into a
+// scratch folder; its trace is checked against the library's own simulation.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "city/City.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+#include "traffic/Simulation.h"
+#include "traffic/Vehicle.h"
+#include "traffic/VehicleList.h"
+
+namespace {
+
+// Four intersections on the corners of a square, joined into a loop; every approach
+// carries the given signal code.
+std::string loopCity(int code) {
+    std::ostringstream text;
+    text << "[Globals] loop 10 10 4 4 0\n[Intersections]\n";
+    const int corners[4][2] = {{2, 2}, {7, 2}, {7, 7}, {2, 7}};
+    for (int id = 0; id < 4; ++id) {
+        // Crossing streets in opposite phases when the lights are red and green.
+        const int along = code;
+        const int across = code == 0 ? 1 : code;
+        text << id << ' ' << corners[id][0] << ' ' << corners[id][1] << ' ' << along << ' '
+             << across << ' ' << along << ' ' << across << '\n';
+    }
+    text << "[Roads] 0 1 1 2 2 3 3 0\n[Zones]\n";
+    return text.str();
+}
+
+const std::string noLights = loopCity(-1);
+const std::string redLights = loopCity(0);
+const std::string emptyBuildings = "[Globals] 0\n";
+
+std::string simPath() {
+    return binaryDir() + "/ardevon-sim";
+}
+
+ProgramResult runSim(const ScratchDir& dir, std::vector<std::string> args) {
+    RunOptions options;
+    options.args = std::move(args);
+    options.withDisplay = false;
+    return runProgram(simPath(), dir.path(), options, 60000);
+}
+
+struct TraceRow {
+    long frame;
+    long vehicle;
+    float x, z, heading;
+    int direction, crossing, stopped;
+};
+
+std::vector<TraceRow> readTrace(const std::string& path, std::string* header) {
+    std::istringstream in(ScratchDir::read(path));
+    std::vector<TraceRow> rows;
+    std::string line;
+    std::getline(in, *header);
+    while (std::getline(in, line)) {
+        TraceRow row{};
+        char* p = &line[0];
+        row.frame = std::strtol(p, &p, 10);
+        row.vehicle = std::strtol(p + 1, &p, 10);
+        row.x = std::strtof(p + 1, &p);
+        row.z = std::strtof(p + 1, &p);
+        row.heading = std::strtof(p + 1, &p);
+        row.direction = static_cast<int>(std::strtol(p + 1, &p, 10));
+        row.crossing = static_cast<int>(std::strtol(p + 1, &p, 10));
+        row.stopped = static_cast<int>(std::strtol(p + 1, &p, 10));
+        EXPECT_EQ(*p, '\0') << line;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The number after "name: " in the summary.
+double summaryValue(const std::string& out, const std::string& name) {
+    const size_t at = out.find(name + ": ");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no \"" << name << "\" in:\n" << out;
+        return -1.0;
+    }
+    return std::strtod(out.c_str() + at + name.size() + 2, nullptr);
+}
+
+std::vector<long> turnsPassed(const std::string& out) {
+    const size_t at = out.find("turns passed:");
+    EXPECT_NE(at, std::string::npos) << out;
+    std::vector<long> turns;
+    for (const char* kind : {"right ", "straight ", "left ", "u-turn "}) {
+        const size_t k = out.find(kind, at);
+        turns.push_back(k == std::string::npos
+                            ? -1
+                            : std::strtol(out.c_str() + k + std::strlen(kind), nullptr, 10));
+    }
+    return turns;
+}
+
+std::string withoutWallTime(const std::string& out) {
+    const size_t at = out.find("wall time");
+    return out.substr(0, at);
+}
+
+class SimTest : public ::testing::Test {
+  protected:
+    void writeCity(const std::string& name, const std::string& city) {
+        dir.write("maps/" + name + ".city", city);
+        dir.write("maps/" + name + ".gcity", emptyBuildings);
+    }
+    ScratchDir dir;
+};
+
+TEST_F(SimTest, TraceIsTheLibrarysSimulationFrameByFrame) {
+    writeCity("loop", redLights);
+    const int vehicles = 6, frames = 400, frameMs = 40, seed = 11;
+    const ProgramResult run =
+        runSim(dir, {"loop", "--vehicles", std::to_string(vehicles), "--frames",
+                     std::to_string(frames), "--frame-ms", std::to_string(frameMs), "--seed",
+                     std::to_string(seed), "--trace", "trace.csv"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+
+    std::string header;
+    const std::vector<TraceRow> rows = readTrace(dir.file("trace.csv"), &header);
+    EXPECT_EQ(header, "frame,vehicle,x,z,heading,direction,crossing,stopped");
+    ASSERT_EQ(rows.size(), static_cast<size_t>((frames + 1) * vehicles));
+
+    City city;
+    ASSERT_TRUE(city.load(dir.file("maps/loop.city").c_str()));
+    VehicleList list;
+    std::vector<Vehicle*> made;
+    for (int i = 0; i < vehicles; ++i) {
+        list.addVehicle(city, seed + i);
+        made.push_back(i == 0 ? list.head() : list.head()->nextVehicle());
+    }
+    Simulation simulation(city, list);
+    size_t next = 0;
+    int stoppedSeen = 0;
+    for (int frame = 0; frame <= frames; ++frame) {
+        if (frame > 0)
+            simulation.step(frameMs);
+        for (int i = 0; i < vehicles; ++i, ++next) {
+            const TraceRow& row = rows[next];
+            const Vehicle& v = *made[static_cast<size_t>(i)];
+            ASSERT_EQ(row.frame, frame);
+            ASSERT_EQ(row.vehicle, i);
+            // %.9g reads back bit for bit.
+            ASSERT_EQ(row.x, v.position().x) << "frame " << frame << " vehicle " << i;
+            ASSERT_EQ(row.z, v.position().z) << "frame " << frame << " vehicle " << i;
+            ASSERT_EQ(row.heading, v.heading()) << "frame " << frame << " vehicle " << i;
+            ASSERT_EQ(row.direction, v.direction());
+            ASSERT_EQ(row.crossing, v.crossing());
+            ASSERT_EQ(row.stopped, v.stopped() ? 1 : 0);
+            stoppedSeen += row.stopped;
+        }
+    }
+    EXPECT_GT(stoppedSeen, 0); // the red lights did hold someone
+}
+
+TEST_F(SimTest, SameArgumentsGiveTheSameRunAndTheSeedChangesIt) {
+    writeCity("loop", noLights);
+    auto run = [&](const std::string& seed, const std::string& trace) {
+        return runSim(
+            dir, {"loop", "--vehicles", "5", "--frames", "300", "--seed", seed, "--trace", trace});
+    };
+    const ProgramResult first = run("3", "a.csv");
+    const ProgramResult second = run("3", "b.csv");
+    const ProgramResult other = run("4", "c.csv");
+    ASSERT_EQ(first.exitStatus, 0) << first.err;
+    ASSERT_EQ(second.exitStatus, 0) << second.err;
+    ASSERT_EQ(other.exitStatus, 0) << other.err;
+    EXPECT_FALSE(ScratchDir::read(dir.file("a.csv")).empty());
+    EXPECT_EQ(ScratchDir::read(dir.file("a.csv")), ScratchDir::read(dir.file("b.csv")));
+    EXPECT_EQ(withoutWallTime(first.out), withoutWallTime(second.out));
+    EXPECT_NE(ScratchDir::read(dir.file("a.csv")), ScratchDir::read(dir.file("c.csv")));
+}
+
+// With the lights frozen red (no frame time) a lone vehicle drives up to a light and waits
+// there for good: every stopped vehicle-frame is one at a light.
+TEST_F(SimTest, CountsVehicleFramesHeldAtRedLights) {
+    writeCity("loop", redLights);
+    const int frames = 300;
+    const ProgramResult run =
+        runSim(dir, {"loop", "--vehicles", "1", "--frames", std::to_string(frames), "--frame-ms",
+                     "0", "--trace", "trace.csv"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::string header;
+    int stopped = 0;
+    for (const TraceRow& row : readTrace(dir.file("trace.csv"), &header))
+        stopped += row.frame > 0 ? row.stopped : 0;
+    ASSERT_GT(stopped, 0);
+    EXPECT_NEAR(summaryValue(run.out, "stopped at lights"), 100.0 * stopped / frames, 0.005);
+    EXPECT_EQ(summaryValue(run.out, "stopped behind another vehicle"), 0.0);
+    EXPECT_EQ(summaryValue(run.out, "simulated time"), 0.0);
+    EXPECT_EQ(turnsPassed(run.out), (std::vector<long>{0, 0, 0, 0}));
+}
+
+// The turns and the mean speed of the summary agree with what the trace shows.
+TEST_F(SimTest, SummaryAgreesWithTheTrace) {
+    writeCity("loop", noLights);
+    const int vehicles = 3, frames = 900, frameMs = 33;
+    const ProgramResult run =
+        runSim(dir, {"loop", "--vehicles", std::to_string(vehicles), "--frames",
+                     std::to_string(frames), "--trace", "trace.csv"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::string header;
+    const std::vector<TraceRow> rows = readTrace(dir.file("trace.csv"), &header);
+    ASSERT_EQ(rows.size(), static_cast<size_t>((frames + 1) * vehicles));
+
+    std::vector<long> turns(5, 0);
+    double distance = 0.0;
+    for (size_t i = vehicles; i < rows.size(); ++i) {
+        const TraceRow& now = rows[i];
+        const TraceRow& before = rows[i - vehicles];
+        distance += std::hypot(double(now.x) - before.x, double(now.z) - before.z);
+        if (now.crossing != before.crossing && now.crossing >= 1 && now.crossing <= 4)
+            ++turns[static_cast<size_t>(now.crossing)];
+    }
+    EXPECT_EQ(turnsPassed(run.out), (std::vector<long>{turns[1], turns[2], turns[3], turns[4]}));
+    EXPECT_GT(turns[1] + turns[2] + turns[3], 0);
+    EXPECT_EQ(summaryValue(run.out, "vehicles"), vehicles);
+    EXPECT_EQ(summaryValue(run.out, "stopped at lights"), 0.0);
+    const double seconds = frames * frameMs / 1000.0;
+    EXPECT_NEAR(summaryValue(run.out, "simulated time"), seconds, 1e-9);
+    EXPECT_NEAR(summaryValue(run.out, "mean speed"), distance / 6.0 / (vehicles * seconds), 1e-4);
+}
+
+TEST_F(SimTest, NoMoreVehiclesThanRoadCellsAndUTurnsAtDeadEnds) {
+    // Two intersections three columns apart: two road cells between them.
+    writeCity("short", "[Globals] short 6 3 2 1 0 [Intersections] 0 1 1 -1 -1 -1 -1 "
+                       "1 4 1 -1 -1 -1 -1 [Roads] 0 1 [Zones]");
+    const ProgramResult run = runSim(dir, {"short", "--vehicles", "5", "--frames", "200"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(summaryValue(run.out, "vehicles"), 2.0);
+    EXPECT_NE(run.err.find("only 2 of 5 vehicles"), std::string::npos) << run.err;
+    // Both ends are dead ends, so every turn is a U-turn.
+    const std::vector<long> turns = turnsPassed(run.out);
+    EXPECT_EQ(turns[0] + turns[1] + turns[2], 0);
+    EXPECT_GT(turns[3], 0);
+}
+
+TEST_F(SimTest, CityFileErrorsGoToStandardErrorWithStatusOne) {
+    writeCity("broken", "[Globals] broken 4 4 0 0 0 [Intersections] [Roads]");
+    const struct {
+        const char* city;
+        const char* message;
+    } cases[] = {
+        {"missing", "Cannot open file <maps/missing.city>"},
+        {"broken", "Invalid file <maps/broken.city> : cannot find header [Zones]"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult run = runSim(dir, {c.city});
+        EXPECT_EQ(run.exitStatus, 1) << c.city;
+        EXPECT_EQ(run.out, "") << c.city;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ScratchDir::read(dir.file("log.txt")), "") << "log.txt was written";
+}
+
+TEST_F(SimTest, RejectsBadArguments) {
+    writeCity("loop", noLights);
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"loop", "--frames", "-1"},
+        {"loop", "--vehicles", "many"},
+        {"loop", "--frame-ms"},
+        {"loop", "--seed", "2147483647", "--vehicles", "2"},
+        {"loop", "--trace"},
+        {"loop", "--fast"},
+        {"loop", "loop"},
+        {"loop", "--trace", "no/such/folder/trace.csv"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const ProgramResult run = runSim(dir, args);
+        std::string joined;
+        for (const std::string& a : args)
+            joined += a + " ";
+        EXPECT_EQ(run.exitStatus, 1) << joined;
+        EXPECT_EQ(run.out, "") << joined;
+        EXPECT_FALSE(run.err.empty()) << joined;
+    }
+}
+
+} // namespace
