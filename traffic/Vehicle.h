@@ -84,6 +84,7 @@ class Vehicle final : public SceneObject {
     void setHeading(float heading) { heading_ = heading; }
     void setStopped(bool stopped) { stopped_ = stopped; }
     void setPlannedTurn(int turn) { plannedTurn_ = turn; }
+    void setNextDirection(int direction) { nextDirection_ = direction; }
 
     // The road side whose share this vehicle reserved when it last entered an
     // intersection; null when it reserved none (adjacent intersections).

@@ -1,0 +1,49 @@
+// Small cities for the traffic tests, loaded from texts written to a scratch folder, and
+// a ring of vehicles placed by hand so that each test sets up exactly its situation.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "city/City.h"
+#include "traffic/Vehicle.h"
+
+// A junction 0 at (5, 5) of an 11 x 11 grid with a road of four cells to a dead-end
+// junction on each side: 1 at (5, 0), 2 at (10, 5), 3 at (5, 10), 4 at (0, 5). The
+// signal codes are those of junction 0's approaches 0..3. Roads: 1 -> 0 runs +z (cells
+// (5, 1..4)), 0 -> 2 runs +x, 3 -> 0 runs -z, 0 -> 4 runs -x.
+std::string crossCityText(const int codes[4]);
+// The cross without the road to junction 4: exits from the south are straight and left.
+std::string teeCityText();
+// junctions x junctions intersections spaced `spacing` cells apart, all joined to their
+// row and column neighbours; two of every three carry lights out of phase.
+std::string gridCityText(int junctions, int spacing);
+
+// Loads text as a city; fails the test when the load fails.
+std::unique_ptr<City> loadCity(const std::string& text);
+
+// Junction 0's traffic light on the approach from `side`, or null.
+class TrafficLight;
+TrafficLight* lightAt(City& city, int junction, int side);
+
+// Every road of the city that covers a cell.
+std::vector<Road*> roadsOf(const City& city);
+
+// Vehicles owned by the test and linked into one ring in the order they were added.
+class Ring {
+  public:
+    // Places a vehicle with the given turn ahead and the direction it leads to; adds no
+    // road share.
+    Vehicle& add(City& city, int col, int row, int direction, int fromId, int toId, int turn,
+                 int nextDirection);
+    // Each vehicle's update in ring order.
+    void update(City& city);
+    Vehicle& operator[](size_t i) { return *vehicles_[i]; }
+
+  private:
+    std::vector<std::unique_ptr<Vehicle>> vehicles_;
+};
+
+// The world position relative to the city's corner.
+Vec3 relative(const City& city, const Vehicle& vehicle);
