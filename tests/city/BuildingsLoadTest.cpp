@@ -1,0 +1,148 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Log.h"
+#include "city/Building.h"
+#include "city/City.h"
+#include "city/Zone.h"
+#include "support/ScratchDir.h"
+
+namespace {
+// A 10 by 10 grid with nothing on it: its corner lies at (-30, 0, -30).
+const char* const emptyCity = "[Globals] test 10 10 0 0 0\n[Intersections]\n[Roads]\n[Zones]\n";
+
+struct LoadCase {
+    const char* name;
+    const char* contents; // null: the file does not exist
+    bool result;
+    size_t buildings;
+    const char* message; // the one line logged, %s standing for the path; null for none
+};
+
+// The log's lines after its first, with the file's path written back as %s.
+std::vector<std::string> loggedLines(const std::string& logPath, const std::string& path) {
+    std::string text = ScratchDir::read(logPath);
+    std::vector<std::string> lines;
+    size_t start = text.find('\n') + 1;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        const size_t at = line.find(path);
+        if (at != std::string::npos)
+            line.replace(at, path.size(), "%s");
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+const LoadCase loadCases[] = {
+    {"one record", "[Globals] 1 [Buildings] 2 3 4 1 2 1\n", true, 1, nullptr},
+    {"no buildings section", "[Globals] 4\n", true, 0, nullptr},
+    {"two sections read the count twice",
+     "[Globals] 3 [Buildings] 1 0 0 1 1 1  2 1 0 1 1 1  3 2 0 1 1 1\n"
+     "[Buildings] 1 0 1 1 1 1  2 1 1 1 1 1  3 2 1 1 1 1\n",
+     true, 6, nullptr},
+    {"words between sections are skipped",
+     "junk [Globals] 1 more words [Buildings] 1 0 0 1 1 1 trailing words\n", true, 1, nullptr},
+    {"count 0 reads no record", "[Globals] 0 [Buildings] 1 0 0 1 1 1\n", true, 0, nullptr},
+    {"a count beyond the records stops at the end",
+     "[Globals] 1000000000 [Buildings] 1 0 0 1 1 1\n", true, 1, nullptr},
+    {"a record cut short reads zeros", "[Globals] 2 [Buildings] 1 0 0 1 1 1 2 5", true, 2, nullptr},
+    {"size 0 is accepted", "[Globals] 1 [Buildings] 1 9 9 0 0 0\n", true, 1, nullptr},
+    {"sizes may reach past the grid", "[Globals] 1 [Buildings] 1 9 9 200 3 200\n", true, 1,
+     nullptr},
+    {"col at the width", "[Globals] 3 [Buildings] 1 0 0 1 1 1  2 1 1 1 1 1  3 10 0 1 1 1\n", false,
+     2, "Invalid file <%s> : invalid building size or position"},
+    {"row at the height", "[Globals] 1 [Buildings] 1 0 10 1 1 1\n", false, 0,
+     "Invalid file <%s> : invalid building size or position"},
+    {"negative col", "[Globals] 1 [Buildings] 1 -1 0 1 1 1\n", false, 0,
+     "Invalid file <%s> : invalid building size or position"},
+    {"negative size x", "[Globals] 1 [Buildings] 1 0 0 -1 1 1\n", false, 0,
+     "Invalid file <%s> : invalid building size or position"},
+    {"negative height", "[Globals] 1 [Buildings] 1 0 0 1 -1 1\n", false, 0,
+     "Invalid file <%s> : invalid building size or position"},
+    {"negative size z", "[Globals] 1 [Buildings] 1 0 0 1 1 -1\n", false, 0,
+     "Invalid file <%s> : invalid building size or position"},
+    {"no globals header", "[globals] 1 [Buildings] 1 0 0 1 1 1\n", false, 0,
+     "Invalid file <%s> : cannot find header [Globals]"},
+    {"missing file", nullptr, false, 0, "Cannot open file <%s>"},
+};
+
+class BuildingsLoad : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(openLogAt(dir.file("log.txt").c_str()));
+        ASSERT_TRUE(city.load(dir.write("test.city", emptyCity).c_str()));
+    }
+    void TearDown() override { closeLog(); }
+
+    std::vector<std::string> messages(const std::string& path) {
+        return loggedLines(dir.file("log.txt"), path);
+    }
+
+    ScratchDir dir;
+    City city;
+};
+} // namespace
+
+TEST_F(BuildingsLoad, RecordsChecksAndMessages) {
+    for (const LoadCase& c : loadCases) {
+        SCOPED_TRACE(c.name);
+        City target;
+        ASSERT_TRUE(target.load(dir.file("test.city").c_str()));
+        const std::string path =
+            c.contents ? dir.write("test.gcity", c.contents) : dir.file("absent.gcity");
+        const size_t before = messages(path).size();
+        EXPECT_EQ(target.loadBuildings(path.c_str()), c.result);
+        EXPECT_EQ(target.buildings().size(), c.buildings);
+        const auto logged = messages(path);
+        const std::vector<std::string> added(logged.begin() + static_cast<long>(before),
+                                             logged.end());
+        if (c.message)
+            EXPECT_EQ(added, std::vector<std::string>{c.message});
+        else
+            EXPECT_TRUE(added.empty()) << added.front();
+    }
+}
+
+TEST_F(BuildingsLoad, BuildingStandsOnItsCellWithTheCornersOfItsSize) {
+    const int created = Building::createdCount;
+    const std::string path = dir.write("test.gcity", "[Globals] 1 [Buildings] 2 3 4 1 2 1\n");
+    ASSERT_TRUE(city.loadBuildings(path.c_str()));
+    ASSERT_EQ(city.buildings().size(), 1u);
+    EXPECT_EQ(Building::createdCount, created + 1);
+
+    const Building& b = *city.buildings()[0];
+    EXPECT_EQ(city.position(), Vec3(-30, 0, -30));
+    EXPECT_EQ(b.kind(), KindBuilding);
+    EXPECT_EQ(b.id(), 0);
+    EXPECT_STREQ(b.name(), "");
+    EXPECT_EQ(b.type(), static_cast<int32_t>(ZoneType::Zone2));
+    EXPECT_EQ(b.position(), Vec3(-12, 0, -6));
+    const Vec3 expected[8] = {{1, 0.02f, 1}, {5, 0.02f, 1}, {5, 0.02f, 5}, {1, 0.02f, 5},
+                              {1, 12, 1},    {5, 12, 1},    {5, 12, 5},    {1, 12, 5}};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(b.corners()[i], expected[i]) << "corner " << i;
+}
+
+TEST_F(BuildingsLoad, TypesMapToZonedLandAndSizesWrapAt256) {
+    const std::string path = dir.write("test.gcity", "[Globals] 5 [Buildings]\n"
+                                                     "1 0 0 1 1 1\n3 0 0 1 1 1\n7 0 0 1 1 1\n"
+                                                     "0 0 0 0 0 0\n2 9 9 257 256 258\n");
+    ASSERT_TRUE(city.loadBuildings(path.c_str()));
+    ASSERT_EQ(city.buildings().size(), 5u);
+    const auto& b = city.buildings();
+    EXPECT_EQ(b[0]->type(), static_cast<int32_t>(ZoneType::Zone1));
+    EXPECT_EQ(b[1]->type(), static_cast<int32_t>(ZoneType::Zone3));
+    EXPECT_EQ(b[2]->type(), 7);
+    // Size 0 runs the box from 1 to -1 and keeps the bottom above the top.
+    EXPECT_EQ(b[3]->type(), 0);
+    EXPECT_EQ(b[3]->corners()[0], Vec3(1, 0.02f, 1));
+    EXPECT_EQ(b[3]->corners()[6], Vec3(-1, 0, -1));
+    // 257, 256 and 258 cells are 1, 0 and 2.
+    EXPECT_EQ(b[4]->position(), Vec3(24, 0, 24));
+    EXPECT_EQ(b[4]->corners()[6], Vec3(5, 0, 11));
+}
