@@ -23,7 +23,12 @@ LoadOutcome CityFiles::loadPath(City& city, const std::string& path) const {
     if (log.size() >= closing.size() &&
         log.compare(log.size() - closing.size(), closing.size(), closing) == 0)
         log.erase(log.size() - closing.size());
-    for (size_t at = log.find(path); at != std::string::npos; at = log.find(path, at + 1))
-        log.replace(at, path.size(), "P");
-    return {ok, log, output};
+    std::string shown;
+    size_t from = 0;
+    for (size_t at = log.find(path); at != std::string::npos; at = log.find(path, from)) {
+        shown.append(log, from, at - from).append("P");
+        from = at + path.size();
+    }
+    shown.append(log, from, std::string::npos);
+    return {ok, shown, output};
 }
