@@ -4,7 +4,7 @@
 
 #include "view/Camera.h"
 
-class FreeCamera : public Camera {
+class FreeCamera final : public Camera {
   public:
     static constexpr float pitchLimit = 1.4f; // radians above or below the horizon
     // Class-wide, starts level and is never reset.

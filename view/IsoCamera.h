@@ -4,7 +4,7 @@
 
 #include "view/Camera.h"
 
-class IsoCamera : public Camera {
+class IsoCamera final : public Camera {
   public:
     static constexpr float panFactor = 2.0f;
     static constexpr float dollyFactor = 10.0f; // world units per scaled drag unit

@@ -8,7 +8,7 @@
 class Vehicle;
 class VehicleList;
 
-class ThirdPersonCamera : public Camera {
+class ThirdPersonCamera final : public Camera {
   public:
     static constexpr float lookHeight = cellSize * 0.25f;     // centre above the vehicle
     static constexpr float heightUnit = cellSize * 0.25f;     // eye above centre per heightFactor

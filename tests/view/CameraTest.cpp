@@ -1,6 +1,5 @@
 #include <cmath>
-#include <memory>
-#include <vector>
+#include <initializer_list>
 
 #include <GL/glu.h>
 
@@ -38,18 +37,16 @@ TEST(Camera, FixedCameraIgnoresEveryMovement) {
 class StartupCameras : public ::testing::Test {
   protected:
     void SetUp() override {
-        const struct {
-            int id;
-            const char* name;
-        } order[] = {{7, "Third person"}, {5, "Iso"},     {1, "Fixed 1"}, {2, "Fixed 2"},
-                     {3, "Fixed 3"},      {6, "Fixed 4"}, {4, "Free"}};
-        for (const auto& entry : order) {
-            owned.push_back(std::make_unique<Camera>(entry.id, entry.name));
-            set.add(owned.back().get());
-            EXPECT_EQ(set.current(), owned.back().get());
+        for (Camera* camera : std::initializer_list<Camera*>{&third, &iso, &fixed1, &fixed2,
+                                                             &fixed3, &fixed4, &free}) {
+            set.add(camera);
+            EXPECT_EQ(set.current(), camera);
         }
     }
-    std::vector<std::unique_ptr<Camera>> owned;
+    ThirdPersonCamera third{7, "Third person", nullptr};
+    IsoCamera iso{5, "Iso"};
+    Camera fixed1{1, "Fixed 1"}, fixed2{2, "Fixed 2"}, fixed3{3, "Fixed 3"}, fixed4{6, "Fixed 4"};
+    FreeCamera free{4, "Free"};
     CameraSet set;
 };
 

@@ -1,6 +1,11 @@
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "support/GlTest.h"
 #include "support/ScratchDir.h"
@@ -276,6 +281,52 @@ TEST(TgaImage, SixLoadsIntoOneImageHoldOnlyTheLast) {
     EXPECT_EQ(image.height(), 1);
     EXPECT_EQ(image.format(), TgaImage::formatRgba);
     EXPECT_EQ(pixelsOf(image, 4), (Bytes{8, 7, 6, 9}));
+}
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+// Caps the address space of this process at what it uses now plus extraMiB.
+void limitAddressSpace(long extraMiB) {
+    long usedKiB = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmSize: %ld kB", &usedKiB) == 1)
+                break;
+        std::fclose(status);
+    }
+    const rlim_t limit = static_cast<rlim_t>(usedKiB + extraMiB * 1024) * 1024;
+    const rlimit cap{limit, limit};
+    setrlimit(RLIMIT_AS, &cap);
+}
+} // namespace
+
+// A header announcing 32767 x 32767 pixels of 32 bits (4 GiB) on a file of a few bytes is
+// refused before any buffer is asked for: with the address space capped at 1 GiB more, a
+// loader that asked first would fail for want of memory instead.
+TEST(TgaImageDeathTest, HostileHeaderIsRefusedBeforeAnyBufferIsObtained) {
+    if (addressSanitizer)
+        GTEST_SKIP() << "the sanitizer reserves address space beyond any cap";
+    ScratchDir dir;
+    const std::string path = dir.write("hostile.tga", tga(2, 0x7FFF, 0x7FFF, 32, Bytes(4)));
+    EXPECT_EXIT(
+        {
+            limitAddressSpace(1024);
+            TgaImage image;
+            _exit(image.load(path.c_str()));
+        },
+        ::testing::ExitedWithCode(TGA_BAD_SIZE), "");
 }
 
 using TgaImageUpload = GlTest;
