@@ -1,0 +1,231 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <GL/glu.h>
+
+#include "AppTestData.h"
+#include "SceneFixture.h"
+#include "app/Frame.h"
+#include "app/SceneState.h"
+#include "app/Window.h"
+#include "city/Building.h"
+#include "city/City.h"
+#include "city/Intersection.h"
+#include "traffic/TrafficLight.h"
+#include "traffic/Vehicle.h"
+#include "view/Camera.h"
+#include "view/CameraSet.h"
+
+bool operator==(const OverlayLine& a, const OverlayLine& b) {
+    return a.x == b.x && a.y == b.y && a.text == b.text;
+}
+void PrintTo(const OverlayLine& l, std::ostream* os) {
+    *os << "(" << l.x << ", " << l.y << ") \"" << l.text << "\"";
+}
+
+TEST(OverlayBlocks, InformationLinesReadTheFiguresWithTimeInWholeSeconds) {
+    const InfoFigures figures{"tiny", 5, 12, 2, 3, 65400};
+    const std::vector<OverlayLine> expected = {
+        {5, 585, "Informations"},
+        {5, 580, "_____________"},
+        {5, 560, "City : tiny"},
+        {5, 545, "Display buildings : 5/12"},
+        {5, 530, "Display vehicles : 2/3"},
+        {5, 515, "Time : 65"},
+    };
+    EXPECT_EQ(infoBlockLines(800, 600, figures), expected);
+}
+
+TEST(OverlayBlocks, HelpKeysTopLeftAndCreditsBottomRight) {
+    const auto lines = helpBlockLines(640, 480);
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[0], (OverlayLine{5, 465, "Ardevon v1.0 b030520"}));
+    EXPECT_EQ(lines[1], (OverlayLine{5, 460, std::string(24, '_')}));
+    EXPECT_EQ(lines[2], (OverlayLine{5, 440, "i = show/hide informations"}));
+    EXPECT_EQ(lines[12], (OverlayLine{5, 290, "esc = exit"}));
+    const int creditRows[] = {56, 44, 40, 27, 14};
+    for (int i = 0; i < 5; ++i) {
+        const OverlayLine& credit = lines[13 + i];
+        EXPECT_EQ(credit.x, 380);
+        EXPECT_EQ(credit.y, creditRows[i]);
+        EXPECT_FALSE(credit.text.empty());
+        // Every credit fits between its left edge and the window's right edge.
+        EXPECT_LE(credit.text.size() * 8, 260u);
+    }
+    EXPECT_EQ(lines[15].text, std::string(31, '_'));
+}
+
+namespace {
+// Consecutive characters of one drawText call: bitmaps 8 pixels apart on one baseline.
+struct TextRun {
+    int x, y;
+    size_t length;
+    bool operator==(const TextRun& o) const { return x == o.x && y == o.y && length == o.length; }
+};
+void PrintTo(const TextRun& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ") x" << r.length;
+}
+
+std::vector<TextRun> textRuns(const std::vector<FeedbackPrimitive>& primitives) {
+    std::vector<TextRun> runs;
+    int nextX = -1, lastY = -1;
+    for (const auto& p : primitives) {
+        if (p.token != GL_BITMAP_TOKEN)
+            continue;
+        const int x = static_cast<int>(std::lround(p.vertices[0].window.x));
+        const int y = static_cast<int>(std::lround(p.vertices[0].window.y));
+        if (runs.empty() || x != nextX || y != lastY)
+            runs.push_back({x, y, 0});
+        ++runs.back().length;
+        nextX = x + 8;
+        lastY = y;
+    }
+    return runs;
+}
+
+std::vector<TextRun> runsOf(const std::vector<OverlayLine>& lines) {
+    std::vector<TextRun> runs;
+    for (const auto& l : lines)
+        runs.push_back({l.x, l.y, l.text.size()});
+    return runs;
+}
+
+std::vector<Vec3> imageCorners(const std::vector<FeedbackPrimitive>& primitives) {
+    std::vector<Vec3> corners;
+    for (const auto& p : primitives)
+        if (p.token == GL_DRAW_PIXEL_TOKEN)
+            corners.push_back(p.vertices[0].window);
+    return corners;
+}
+
+const TextRun cameraRuns[] = {{5, 20, 17}, {5, 5, 13}}; // the underline, "Camera : Free"
+} // namespace
+
+using FrameOverlay = SceneFixture;
+
+TEST_F(FrameOverlay, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
+    build(tinyCity, tinyBuildings, true);
+    if (IsSkipped())
+        return;
+    setFrameMs(40); // 25 fps
+
+    // Start-up shows only the camera line.
+    auto primitives = captureFeedback(drawOverlay);
+    EXPECT_EQ(textRuns(primitives), std::vector<TextRun>(cameraRuns, cameraRuns + 2));
+
+    scene.showFps = true;
+    scene.showHelp = true;
+    primitives = captureFeedback(drawOverlay);
+    std::vector<TextRun> expected = {{733, 585, 6}}; // "25 fps"
+    for (const TextRun& r : runsOf(helpBlockLines(800, 600)))
+        expected.push_back(r);
+    expected.insert(expected.end(), cameraRuns, cameraRuns + 2);
+    EXPECT_EQ(textRuns(primitives), expected);
+    // The 128 x 64 help image: top right corner 5 pixels from the right, 20 from the top.
+    const auto corners = imageCorners(primitives);
+    ASSERT_EQ(corners.size(), 1u);
+    EXPECT_FLOAT_EQ(corners[0].x, 667.0f);
+    EXPECT_FLOAT_EQ(corners[0].y, 516.0f);
+
+    scene.showFps = false;
+    scene.showHelp = false;
+    scene.showInfo = true;
+    primitives = captureFeedback(drawOverlay);
+    const InfoFigures figures{"tiny", 0, 1, 0, 1, 0};
+    expected = runsOf(infoBlockLines(800, 600, figures));
+    expected.insert(expected.end(), cameraRuns, cameraRuns + 2);
+    EXPECT_EQ(textRuns(primitives), expected);
+    EXPECT_TRUE(imageCorners(primitives).empty());
+}
+
+namespace {
+std::vector<Vec3> positions() {
+    std::vector<Vec3> all;
+    if (Vehicle* const head = scene.vehicles.head()) {
+        Vehicle* v = head;
+        do {
+            all.push_back(v->position());
+            v = v->nextVehicle();
+        } while (v != head);
+    }
+    return all;
+}
+
+TrafficLight& firstLight() {
+    // Intersection 0 has a light on its approach from direction 0.
+    SceneObject* approach = scene.city->graph().get(0)->approach(0);
+    EXPECT_EQ(approach->kind(), KindTrafficLight);
+    return *static_cast<TrafficLight*>(approach);
+}
+} // namespace
+
+using FrameSimulation = SceneFixture;
+
+TEST_F(FrameSimulation, PausedVehiclesStayWhileTimeAndLightsGoOn) {
+    build(tinyCity, tinyBuildings, false);
+    if (IsSkipped())
+        return;
+    scene.vehicles.addVehicle(*scene.city, 1);
+    scene.vehicles.addVehicle(*scene.city, 2);
+    ASSERT_EQ(Vehicle::count, 3);
+    setFrameMs(100);
+    TrafficLight& light = firstLight();
+
+    scene.paused = true;
+    const auto before = positions();
+    const int32_t remaining = light.remainingMs();
+    onDisplay();
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(scene.elapsedMs, 100);
+    EXPECT_EQ(light.remainingMs(), remaining - 100);
+    // The per-frame counters start again from 0 for the next frame.
+    EXPECT_EQ(Vehicle::drawnCount, 0);
+    EXPECT_EQ(Building::drawnCount, 0);
+
+    scene.paused = false;
+    onDisplay();
+    EXPECT_NE(positions(), before);
+    EXPECT_EQ(scene.elapsedMs, 200);
+    EXPECT_EQ(light.remainingMs(), remaining - 200);
+}
+
+TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
+    build(tinyCity, "", false);
+    if (IsSkipped())
+        return;
+    onReshape(800, 600);
+    Camera& camera = *scene.cameraSet->current();
+    camera.set(0, 40, 20, 0, 0, 0, 0, 1, 0);
+    Vehicle& vehicle = *scene.vehicles.head();
+    auto drawAlone = [&] {
+        return captureFeedback([&] {
+            glLoadIdentity();
+            camera.apply();
+            vehicle.draw(nullptr);
+        });
+    };
+    const auto alone = drawAlone();
+    ASSERT_FALSE(alone.empty());
+    ASSERT_TRUE(alone[0].isPolygon());
+    const FeedbackVertex body = alone[0].vertices[0];
+
+    auto bodyVertices = [&](const std::vector<FeedbackPrimitive>& primitives) {
+        std::vector<Vec3> found;
+        for (const auto& p : primitives)
+            if (p.isPolygon() && p.vertices[0].r == body.r && p.vertices[0].g == body.g &&
+                p.vertices[0].b == body.b)
+                for (const auto& v : p.vertices)
+                    found.push_back(v.window);
+        return found;
+    };
+    const auto before = bodyVertices(alone);
+    const auto inFrame = bodyVertices(captureFeedback(onDisplay));
+    const auto after = bodyVertices(drawAlone());
+    ASSERT_NE(before, after) << "the vehicle did not move in its first update";
+    ASSERT_EQ(inFrame.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(inFrame[i].x, before[i].x, 0.01);
+        EXPECT_NEAR(inFrame[i].y, before[i].y, 0.01);
+    }
+}

@@ -1,0 +1,226 @@
+#include <string>
+#include <vector>
+
+#include "AppTestData.h"
+#include "SceneFixture.h"
+#include "app/Input.h"
+#include "app/MouseState.h"
+#include "app/SceneState.h"
+#include "city/Building.h"
+#include "traffic/TrafficLight.h"
+#include "traffic/Vehicle.h"
+#include "view/Camera.h"
+#include "view/CameraSet.h"
+
+namespace {
+// Everything a key can change, to compare before and after.
+struct Snapshot {
+    bool paused, showInfo, showHelp, showFps, antialiasing;
+    GLenum polygonMode;
+    bool outlines[3];
+    int vehicles;
+    std::string camera;
+    Vec3 eye, centre;
+    bool smoothing[4];
+    GLint glPolygonMode[2];
+
+    bool operator==(const Snapshot& o) const {
+        return paused == o.paused && showInfo == o.showInfo && showHelp == o.showHelp &&
+               showFps == o.showFps && antialiasing == o.antialiasing &&
+               polygonMode == o.polygonMode && outlines[0] == o.outlines[0] &&
+               outlines[1] == o.outlines[1] && outlines[2] == o.outlines[2] &&
+               vehicles == o.vehicles && camera == o.camera && eye == o.eye && centre == o.centre &&
+               smoothing[0] == o.smoothing[0] && smoothing[1] == o.smoothing[1] &&
+               smoothing[2] == o.smoothing[2] && smoothing[3] == o.smoothing[3] &&
+               glPolygonMode[0] == o.glPolygonMode[0];
+    }
+};
+
+Snapshot snapshot() {
+    Snapshot s{};
+    s.paused = scene.paused;
+    s.showInfo = scene.showInfo;
+    s.showHelp = scene.showHelp;
+    s.showFps = scene.showFps;
+    s.antialiasing = scene.antialiasing;
+    s.polygonMode = scene.polygonMode;
+    s.outlines[0] = Building::showOutlines;
+    s.outlines[1] = Vehicle::showOutlines;
+    s.outlines[2] = TrafficLight::showOutlines;
+    s.vehicles = Vehicle::count;
+    const Camera& camera = *scene.cameraSet->current();
+    s.camera = camera.name();
+    s.eye = camera.eye();
+    s.centre = camera.centre();
+    const GLenum smooth[] = {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_BLEND};
+    for (int i = 0; i < 4; ++i)
+        s.smoothing[i] = glIsEnabled(smooth[i]);
+    glGetIntegerv(GL_POLYGON_MODE, s.glPolygonMode);
+    return s;
+}
+
+void press(unsigned char key) {
+    onKeyboard(key, 0, 0);
+}
+
+const Camera& current() {
+    return *scene.cameraSet->current();
+}
+} // namespace
+
+using InputKeys = SceneFixture;
+
+TEST_F(InputKeys, ToggleKeysFlipTheirStateAndASecondPressRestoresIt) {
+    build(tinyCity, tinyBuildings, false);
+    if (IsSkipped())
+        return;
+    const Snapshot start = snapshot();
+    EXPECT_TRUE(start.outlines[0] && start.outlines[1] && start.outlines[2]);
+
+    struct Case {
+        unsigned char key;
+        void (*expect)(const Snapshot& s);
+    };
+    const Case cases[] = {
+        {'f', [](const Snapshot& s) { EXPECT_TRUE(s.showFps); }},
+        {'p', [](const Snapshot& s) { EXPECT_TRUE(s.paused); }},
+        {'i', [](const Snapshot& s) { EXPECT_TRUE(s.showInfo); }},
+        {'h', [](const Snapshot& s) { EXPECT_TRUE(s.showHelp); }},
+        {'a',
+         [](const Snapshot& s) {
+             EXPECT_TRUE(s.antialiasing);
+             for (bool on : s.smoothing)
+                 EXPECT_TRUE(on);
+         }},
+        {'m',
+         [](const Snapshot& s) {
+             EXPECT_EQ(s.polygonMode, static_cast<GLenum>(GL_LINE));
+             EXPECT_EQ(s.glPolygonMode[0], GL_LINE);
+         }},
+        {'t',
+         [](const Snapshot& s) {
+             for (bool on : s.outlines)
+                 EXPECT_FALSE(on);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.key)));
+        press(c.key);
+        c.expect(snapshot());
+        press(c.key);
+        EXPECT_EQ(snapshot(), start);
+    }
+
+    // The information and help blocks exclude each other.
+    press('i');
+    press('h');
+    EXPECT_FALSE(scene.showInfo);
+    EXPECT_TRUE(scene.showHelp);
+    press('i');
+    EXPECT_TRUE(scene.showInfo);
+    EXPECT_FALSE(scene.showHelp);
+}
+
+TEST_F(InputKeys, OtherKeysAndUpperCaseDoNothing) {
+    build(tinyCity, tinyBuildings, false);
+    if (IsSkipped())
+        return;
+    const Snapshot start = snapshot();
+    const unsigned char keys[] = {'H', 'I', 'F', 'Z', 'D', 'C', 'P', 'x',
+                                  'b', '{', '*', '0', 0,   26,  200};
+    for (unsigned char key : keys) {
+        press(key);
+        EXPECT_EQ(snapshot(), start) << static_cast<int>(key);
+    }
+}
+
+TEST_F(InputKeys, PlusAndEqualsAddAVehicleMinusRemovesAllButTheLast) {
+    build(tinyCity, tinyBuildings, false);
+    if (IsSkipped())
+        return;
+    const struct {
+        unsigned char key;
+        int count;
+    } steps[] = {{'+', 2}, {'=', 3}, {'-', 2}, {'-', 1}, {'-', 1}};
+    for (const auto& s : steps) {
+        press(s.key);
+        EXPECT_EQ(Vehicle::count, s.count) << s.key;
+    }
+    EXPECT_NE(scene.vehicles.head(), nullptr);
+}
+
+TEST_F(InputKeys, MovementKeysStepTheCurrentCameraByTheFrameTime) {
+    build(tinyCity, tinyBuildings, false);
+    if (IsSkipped())
+        return;
+    setFrameMs(75); // step 1 + 75 / 75 = 2
+    ASSERT_STREQ(current().name(), "Free");
+    // The free camera starts at (0, 12, 30) looking along -z: right is +x.
+    const struct {
+        bool special;
+        int key;
+        Vec3 eye;
+    } moves[] = {
+        {false, 'd', {2, 12, 30}},          {false, 'q', {0, 12, 30}},
+        {false, 'z', {0, 12, 28}},          {false, 's', {0, 12, 30}},
+        {true, GLUT_KEY_UP, {0, 12, 28}},   {true, GLUT_KEY_RIGHT, {2, 12, 28}},
+        {true, GLUT_KEY_DOWN, {2, 12, 30}}, {true, GLUT_KEY_LEFT, {0, 12, 30}},
+    };
+    for (const auto& m : moves) {
+        if (m.special)
+            onSpecialKey(m.key, 0, 0);
+        else
+            press(static_cast<unsigned char>(m.key));
+        EXPECT_NEAR(current().eye().x, m.eye.x, 1e-5) << m.key;
+        EXPECT_NEAR(current().eye().y, m.eye.y, 1e-5) << m.key;
+        EXPECT_NEAR(current().eye().z, m.eye.z, 1e-5) << m.key;
+    }
+
+    // c steps through the set; a fixed camera ignores every movement key.
+    for (const char* name : {"Third person", "Iso", "Fixed 1"}) {
+        press('c');
+        EXPECT_STREQ(current().name(), name);
+    }
+    const Snapshot fixed = snapshot();
+    for (unsigned char key : {'d', 'q', 'z', 's'})
+        press(key);
+    for (int key : {GLUT_KEY_LEFT, GLUT_KEY_UP, GLUT_KEY_RIGHT, GLUT_KEY_DOWN})
+        onSpecialKey(key, 0, 0);
+    EXPECT_EQ(snapshot(), fixed);
+}
+
+TEST_F(InputKeys, OnlyALeftButtonDragMovesTheCameraFromThePreviousPosition) {
+    build(tinyCity, tinyBuildings, false);
+    if (IsSkipped())
+        return;
+    press('c');
+    press('c');
+    ASSERT_STREQ(current().name(), "Iso");
+    const Vec3 start = current().eye();
+
+    onMouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, 50, 60);
+    onMouseMotion(50, 50);
+    onMouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, 50, 50);
+    EXPECT_EQ(current().eye(), start);
+    EXPECT_FALSE(scene.mouse->leftDown);
+    EXPECT_EQ(scene.mouse->y, 50);
+
+    // Ten pixels up with the scale 100 dolly the iso camera one unit along its view.
+    onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 50, 60);
+    EXPECT_TRUE(scene.mouse->leftDown);
+    onMouseMotion(50, 50);
+    const Vec3 moved = current().eye() - start;
+    EXPECT_NEAR(moved.length(), 1.0f, 1e-5);
+    EXPECT_LT(moved.y, 0.0f);
+    EXPECT_EQ(scene.mouse->x, 50);
+    EXPECT_EQ(scene.mouse->y, 50);
+    // The next motion is measured from the stored position: ten more pixels, one more unit.
+    onMouseMotion(50, 40);
+    EXPECT_NEAR((current().eye() - start).length(), 2.0f, 1e-5);
+
+    onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 50, 40);
+    const Vec3 released = current().eye();
+    onMouseMotion(50, 0);
+    EXPECT_EQ(current().eye(), released);
+    EXPECT_EQ(scene.mouse->y, 40);
+}
