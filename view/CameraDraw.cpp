@@ -2,6 +2,10 @@
 
 #include "view/Camera.h"
 
+static_assert(KeyLeft == GLUT_KEY_LEFT && KeyUp == GLUT_KEY_UP && KeyRight == GLUT_KEY_RIGHT &&
+                  KeyDown == GLUT_KEY_DOWN,
+              "camera keys are the toolkit's special key codes");
+
 namespace {
 constexpr double markerRadius = 0.5;
 constexpr int markerSlices = 10;
