@@ -14,7 +14,7 @@
 class Building;
 class Frustum;
 
-class City : public SceneObject {
+class City final : public SceneObject {
   public:
     City();
     ~City();

@@ -12,7 +12,7 @@ enum LightState : int32_t {
     Amber = 2,
 };
 
-class TrafficLight : public SceneObject {
+class TrafficLight final : public SceneObject {
 public:
     static constexpr int32_t redMs = 8500;
     static constexpr int32_t greenMs = 7000;
