@@ -1,0 +1,264 @@
+// The real program with its sky box and buildings: the log of missing face images, the
+// shipped sky above the horizon, and the information block's count of drawn buildings.
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppTestData.h"
+#include "support/GlTest.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+#include "view/TgaImage.h"
+
+namespace {
+constexpr int windowWidth = 640;
+constexpr int windowHeight = 480;
+
+// Three buildings in the middle of the tiny city, all in the free camera's first view.
+constexpr const char* threeBuildings = "[Globals] 3 [Buildings]\n"
+                                       "1 2 0 1 1 1\n"
+                                       "2 2 2 1 2 1\n"
+                                       "3 1 2 1 1 1\n";
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Polls the window until ready(image) holds; the last picture taken either way.
+template <typename Ready> RgbImage captureWhen(ProgramRun& run, Ready ready, int timeoutMs = 8000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    RgbImage image;
+    do {
+        image = run.capture();
+        if (!image.empty() && ready(image))
+            return image;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return image;
+}
+
+// Which pixels of a band of the window a line of bitmap text lights, drawn in white with
+// the program's font at (x, baseline) in window pixels; rendered in this process's own
+// hidden window, the way the program's overlay draws it.
+struct TextBand {
+    int x, baseline, width;
+    static constexpr int below = 3, above = 11; // the font's descent and ascent, with margin
+    int height() const { return below + above; }
+};
+
+std::vector<bool> renderedText(const TextBand& band, const std::string& text) {
+    resetGlState();
+    glViewport(0, 0, windowWidth, windowHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, windowWidth, 0, windowHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    glRasterPos2i(band.x, band.baseline);
+    for (char c : text)
+        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(c));
+    glFinish();
+    std::vector<uint8_t> rgba(static_cast<size_t>(band.width * band.height()) * 4);
+    glReadPixels(band.x, band.baseline - TextBand::below, band.width, band.height(), GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<bool> lit(static_cast<size_t>(band.width * band.height()));
+    for (size_t i = 0; i < lit.size(); ++i)
+        lit[i] = rgba[i * 4] == 255 && rgba[i * 4 + 1] == 255 && rgba[i * 4 + 2] == 255;
+    return lit;
+}
+
+// The same band of a screenshot, whose rows run from the top.
+std::vector<bool> screenText(const RgbImage& image, const TextBand& band) {
+    std::vector<bool> lit(static_cast<size_t>(band.width * band.height()));
+    for (int row = 0; row < band.height(); ++row) {
+        const int y = image.height - 1 - (band.baseline - TextBand::below + row);
+        for (int col = 0; col < band.width; ++col) {
+            const auto p = image.at(band.x + col, y);
+            lit[static_cast<size_t>(row * band.width + col)] =
+                p.r == 255 && p.g == 255 && p.b == 255;
+        }
+    }
+    return lit;
+}
+
+// The information block's line "Display buildings : d/c" as the window shows it: the
+// drawn count d from 0 to created whose rendering matches, or -1 for none.
+int drawnBuildingsShown(const RgbImage& image, int created) {
+    if (image.width != windowWidth || image.height != windowHeight)
+        return -1;
+    // Third line under the title: 15 pixels from the top, 25 down, then one line of 15.
+    const TextBand band{5, windowHeight - 15 - 25 - 15, 8 * 26};
+    const std::vector<bool> shown = screenText(image, band);
+    for (int drawn = 0; drawn <= created; ++drawn) {
+        const std::string text =
+            "Display buildings : " + std::to_string(drawn) + "/" + std::to_string(created);
+        if (renderedText(band, text) == shown)
+            return drawn;
+    }
+    return -1;
+}
+} // namespace
+
+TEST(SkyAndBuildingsEndToEnd, MissingFacesAreLoggedInLoadOrderAndTheRunGoesOn) {
+    ScratchDir dir;
+    writeMaps(dir, "tiny", tinyCity, tinyBuildings);
+    dir.write("gfx/opengl.tga", tgaFile(128, 64, 32, Rgba{255, 255, 255, 128}));
+    RunOptions options;
+    options.args = {"tiny"};
+    ProgramRun run(ardevonPath(), dir.path(), options);
+    ASSERT_TRUE(run.start()) << run.error();
+    ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
+    // A few frames later it still runs.
+    EXPECT_FALSE(captureWhen(run, [](const RgbImage&) { return true; }).empty());
+    EXPECT_TRUE(run.running());
+
+    const std::vector<std::string> log = linesOf(run.log());
+    const std::vector<std::string> expected = {
+        "Unable to load \"gfx/sbox_bottom.tga\" image : error 0",
+        "Unable to load \"gfx/sbox_right.tga\" image : error 0",
+        "Unable to load \"gfx/sbox_left.tga\" image : error 0",
+        "Unable to load \"gfx/sbox_top.tga\" image : error 0",
+        "Unable to load \"gfx/sbox_front.tga\" image : error 0",
+        "Unable to load \"gfx/sbox_back.tga\" image : error 0",
+    };
+    std::vector<std::string> imageLines;
+    for (const std::string& line : log)
+        if (line.find("Unable to load") == 0)
+            imageLines.push_back(line);
+    EXPECT_EQ(imageLines, expected);
+
+    ASSERT_TRUE(run.key("Escape"));
+    ASSERT_TRUE(run.finish());
+    EXPECT_EQ(run.exitStatus(), 0);
+}
+
+// The free camera starts at (0, 12, 30) looking along -z with a vertical field of 45
+// degrees: above the horizon it sees the back face of the sky box at z = -1200, which
+// spans x from -1200 to 1200 and y from -300 to 900. Each pixel there shows the shipped
+// image at the point its ray meets that face.
+TEST(SkyAndBuildingsEndToEnd, ShippedSkyShowsAboveTheHorizonFromTheFreeCamera) {
+    ScratchDir dir;
+    writeMaps(dir, "tiny", tinyCity, tinyBuildings);
+    const std::filesystem::path shipped = std::filesystem::path(sourceDir()) / "gfx";
+    ASSERT_TRUE(std::filesystem::exists(shipped / "sbox_back.tga"));
+    std::filesystem::copy(shipped, std::filesystem::path(dir.path()) / "gfx");
+    TgaImage back;
+    ASSERT_EQ(back.load((shipped / "sbox_back.tga").c_str()), TGA_OK);
+    ASSERT_GE(back.bitsPerPixel(), 24);
+    const int bytes = back.bitsPerPixel() / 8;
+
+    // Bilinear lookup with clamped edges, as the texture is filtered.
+    auto texel = [&](float s, float t, int channel) {
+        const float u = s * back.width() - 0.5f, v = t * back.height() - 0.5f;
+        const int i = static_cast<int>(std::floor(u)), j = static_cast<int>(std::floor(v));
+        const float fu = u - i, fv = v - j;
+        auto at = [&](int x, int y) {
+            x = std::min(std::max(x, 0), back.width() - 1);
+            y = std::min(std::max(y, 0), back.height() - 1);
+            return static_cast<float>(back.pixels()[(y * back.width() + x) * bytes + channel]);
+        };
+        return (at(i, j) * (1 - fu) + at(i + 1, j) * fu) * (1 - fv) +
+               (at(i, j + 1) * (1 - fu) + at(i + 1, j + 1) * fu) * fv;
+    };
+
+    RunOptions options;
+    options.args = {"tiny"};
+    ProgramRun run(ardevonPath(), dir.path(), options);
+    ASSERT_TRUE(run.start()) << run.error();
+    ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
+    EXPECT_EQ(run.log().find("Unable to load"), std::string::npos) << run.log();
+
+    const float tanHalf = std::tan(22.5f * static_cast<float>(M_PI) / 180.0f);
+    const float aspect = static_cast<float>(windowWidth) / windowHeight;
+    const float distance = 1200 + 30;
+    // Points from just above the horizon to the top, across the width; the blocks of
+    // text at the top and bottom are off by default.
+    struct Sample {
+        int x, y; // window pixels, y from the top
+        float expected[3];
+    };
+    std::vector<Sample> samples;
+    for (int y = 30; y < windowHeight / 2 - 40; y += 35) {
+        for (int x = 20; x < windowWidth; x += 60) {
+            const float ndcX = (2.0f * (x + 0.5f) / windowWidth - 1) * tanHalf * aspect;
+            const float ndcY = (1 - 2.0f * (y + 0.5f) / windowHeight) * tanHalf;
+            const float wx = ndcX * distance, wy = 12 + ndcY * distance;
+            ASSERT_GT(wy, 0.0f) << "sample below the horizon";
+            const float s = (wx + 1200) / 2400, t = (wy + 300) / 1200;
+            samples.push_back({x, y, {texel(s, t, 0), texel(s, t, 1), texel(s, t, 2)}});
+        }
+    }
+    int matching = 0;
+    const RgbImage image = captureWhen(run, [&](const RgbImage& shot) {
+        if (shot.width != windowWidth || shot.height != windowHeight)
+            return false;
+        matching = 0;
+        for (const Sample& sample : samples) {
+            const auto p = shot.at(sample.x, sample.y);
+            const float got[3] = {float(p.r), float(p.g), float(p.b)};
+            bool close = true;
+            for (int k = 0; k < 3; ++k)
+                close = close && std::fabs(got[k] - sample.expected[k]) <= 8;
+            matching += close;
+        }
+        return matching == static_cast<int>(samples.size());
+    });
+    EXPECT_EQ(matching, static_cast<int>(samples.size()));
+    if (matching != static_cast<int>(samples.size()))
+        run.screenshot(dir.file("sky.png"));
+
+    ASSERT_TRUE(run.key("Escape"));
+    ASSERT_TRUE(run.finish());
+}
+
+TEST(SkyAndBuildingsEndToEnd, InformationBlockCountsDrawnBuildingsOutOfCreatedOnes) {
+    ensureGlWindow(); // for rendering the expected lines
+    ScratchDir dir;
+    writeMaps(dir, "tiny", tinyCity, threeBuildings);
+    writeImages(dir);
+    RunOptions options;
+    options.args = {"tiny"};
+    ProgramRun run(ardevonPath(), dir.path(), options);
+    ASSERT_TRUE(run.start()) << run.error();
+    ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
+    ASSERT_TRUE(run.key("i"));
+
+    int shown = -1;
+    captureWhen(run, [&](const RgbImage& image) {
+        shown = drawnBuildingsShown(image, 3);
+        return shown == 3;
+    });
+    EXPECT_EQ(shown, 3);
+
+    // Half a turn of the free camera: 314 pixels of drag at 100 pixels per radian. The
+    // city then lies behind the camera.
+    const int y = windowHeight / 2;
+    ASSERT_TRUE(run.drag(10, y, 10 + 314, y, 16));
+    captureWhen(run, [&](const RgbImage& image) {
+        shown = drawnBuildingsShown(image, 3);
+        return shown == 0;
+    });
+    EXPECT_EQ(shown, 0);
+
+    ASSERT_TRUE(run.key("Escape"));
+    ASSERT_TRUE(run.finish());
+}
