@@ -6,8 +6,8 @@ const char* const tinyCity = R"([Globals]
 tiny 5 5 4 4 2
 [Intersections]
 0 0 0  0 1 -1 -1
-1 4 0  1 -1 -1 0
-2 0 4  -1 0 1 -1
+1 4 0  2 -1 -1 0
+2 0 4  -1 2 1 -1
 3 4 4  -1 -1 0 1
 [Roads]
 0 1

@@ -7,7 +7,8 @@
 
 class ScratchDir;
 
-// "tiny": intersections at the four corners, 12 road cells, two zoned cells.
+// "tiny": intersections at the four corners, 12 road cells, two zoned cells. Lights start
+// red, green and amber, so that one changes within the first 1.5 seconds.
 extern const char* const tinyCity;
 // One green building, one cell wide and two cell edges high, on cell (2, 2).
 extern const char* const tinyBuildings;
