@@ -61,7 +61,7 @@ for target in "${targets[@]}"; do
     done
     echo "=== fuzz_$target for ${seconds}s ==="
     # The shipped images are large; inputs may grow to the largest seed.
-    if ! "$build/tools/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+    if ! "$build/tools/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "$corpus" "tools/fuzz/corpus/$target" "$shipped" >"$build/fuzz_$target.log" 2>&1; then
         tail -60 "$build/fuzz_$target.log"
