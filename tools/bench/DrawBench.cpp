@@ -50,7 +50,8 @@ Measurement measure(const char* city, const char* cameraName) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(windowWidth, windowHeight);
     glutCreateWindow("ardevon-bench");
-    glutDisplayFunc(onDisplay);
+    // Frames are drawn by calling the display callback directly, never from the event loop.
+    glutDisplayFunc([] {});
     glutHideWindow();
     glutMainLoopEvent();
     initGlState();
@@ -114,7 +115,14 @@ void BM_DrawFrame(benchmark::State& state, const char* city, const char* cameraN
         if (child > 0)
             waitpid(child, &status, 0);
         if (got != static_cast<ssize_t>(sizeof result)) {
-            state.SkipWithError("the scene could not be built (run from the repository root)");
+            static char reason[128];
+            if (WIFSIGNALED(status))
+                std::snprintf(reason, sizeof reason, "the measuring process died of signal %d",
+                              WTERMSIG(status));
+            else
+                std::snprintf(reason, sizeof reason,
+                              "the scene could not be built (run from the repository root)");
+            state.SkipWithError(reason);
             return;
         }
         if (result.error[0]) {

@@ -14,8 +14,12 @@
 namespace {
 
 constexpr int frameMs = 33;
-// Frames run before measuring, so that queues have formed at the lights (a minute).
-constexpr int warmUpFrames = 1800;
+// Frames run before measuring, so that queues have formed at the lights: twenty seconds
+// of traffic; with 10 000 vehicles, where a frame costs far more and queues form at once,
+// one second.
+constexpr int warmUpFrames = 600;
+constexpr int crowdedWarmUpFrames = 30;
+constexpr int crowded = 10000;
 
 struct Traffic {
     City city;
@@ -44,7 +48,8 @@ Traffic& trafficFor(int vehicles) {
         traffic->added += Vehicle::count - before;
     }
     traffic->simulation.reset(new Simulation(traffic->city, traffic->vehicles));
-    for (int frame = 0; frame < warmUpFrames; ++frame)
+    const int warmUp = vehicles >= crowded ? crowdedWarmUpFrames : warmUpFrames;
+    for (int frame = 0; frame < warmUp; ++frame)
         traffic->simulation->step(frameMs);
     traffic->ready = true;
     return *traffic;
