@@ -74,7 +74,6 @@ constexpr int kindNone = 0;
 constexpr int kindHomes = 1; // drawn green
 constexpr int kindShops = 2; // drawn blue
 constexpr int kindWorks = 3; // drawn yellow
-constexpr int kindPark = -1; // a block left open
 
 constexpr int noSignal = -1;
 constexpr int red = 0;
@@ -831,7 +830,8 @@ bool validName(const std::string& name) {
 
 bool parse(int argc, char** argv, Options& options) {
     bool haveWidth = false, haveHeight = false, haveSeed = false;
-    for (int k = 1; k < argc; ++k) {
+    // Every flag takes one value.
+    for (int k = 1; k < argc; k += 2) {
         const std::string flag = argv[k];
         const char* value = k + 1 < argc ? argv[k + 1] : nullptr;
         uint64_t number = 0;
@@ -869,7 +869,6 @@ bool parse(int argc, char** argv, Options& options) {
             std::fprintf(stderr, "ardevon-citygen: unknown argument %s\n", flag.c_str());
             return false;
         }
-        ++k;
     }
     if (!haveWidth || !haveHeight || !haveSeed || options.name.empty()) {
         std::fprintf(stderr, "ardevon-citygen: --width, --height, --seed and --name are "
