@@ -2,10 +2,25 @@
 
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 namespace {
 int window = 0;
 float feedbackRange = 1.0f;
 constexpr int feedbackViewport = 1000;
+} // namespace
+
+namespace {
+// The software driver is unloaded before the leak checker runs at exit, which leaves its
+// allocations without a module name to suppress. Keeping it loaded lets tests/lsan.supp
+// name it.
+void keepDriverLoaded() {
+    const char* drivers[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"};
+    for (const char* driver : drivers) {
+        if (dlopen(driver, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE))
+            return;
+    }
+}
 } // namespace
 
 void ensureGlWindow() {
@@ -13,6 +28,7 @@ void ensureGlWindow() {
         glutSetWindow(window);
         return;
     }
+    keepDriverLoaded();
     int argc = 1;
     char name[] = "ardevon-tests";
     char* argv[] = {name, nullptr};
