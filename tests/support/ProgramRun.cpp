@@ -35,14 +35,24 @@ void sleepMs(int ms) {
 }
 
 // The test's own environment with DISPLAY replaced (or removed when display is empty).
+// A program with a window runs without the sanitizers' leak check at its exit: it releases
+// nothing by design, and the GL driver, unloaded before the check, leaves its allocations
+// without a name that a suppression could match.
 std::vector<std::string> environmentFor(const std::string& display) {
     std::vector<std::string> env;
+    std::string asanOptions;
     for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
+        if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0)
+            asanOptions = *e + 13;
+        else if (std::strncmp(*e, "DISPLAY=", 8) != 0)
             env.emplace_back(*e);
     }
-    if (!display.empty())
+    if (!display.empty()) {
         env.push_back("DISPLAY=" + display);
+        asanOptions += asanOptions.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+    }
+    if (!asanOptions.empty())
+        env.push_back("ASAN_OPTIONS=" + asanOptions);
     return env;
 }
 

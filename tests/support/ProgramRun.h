@@ -9,6 +9,11 @@
 // No window manager runs: a window sits exactly where the program puts it, and key
 // events go to the window that has been given the focus.
 //
+// In a sanitizer build, a program run with a display has the leak check at its exit
+// turned off (ASAN_OPTIONS detect_leaks=0): the program releases nothing by design, and the
+// GL driver is unloaded before the check, so its allocations cannot be told apart. Runs
+// without a display (withDisplay false) keep the leak check.
+//
 //     ScratchDir dir;
 //     dir.write("maps/tiny.city", tinyCity);
 //     RunOptions options;
