@@ -19,6 +19,6 @@ mkdir -p "$root/maps" "$root/gfx"
 
 citygen="$build/ardevon-citygen"
 "$citygen" --width 24 --height 24 --seed 4 --name small --out "$root/maps"
-"$citygen" --width 64 --height 64 --seed 4 --name medium --out "$root/maps"
-"$citygen" --width 255 --height 255 --seed 10 --name big --out "$root/maps"
+"$citygen" --width 64 --height 64 --seed 12 --name medium --out "$root/maps"
+"$citygen" --width 255 --height 255 --seed 2 --name big --out "$root/maps"
 "$build/ardevon-skygen" --out "$root/gfx"

@@ -9,7 +9,8 @@
 // one axis, sometimes with a cross street or two. A local street often continues the one
 // across the avenue, sometimes one cell off (a staggered junction, which gives two
 // adjacent intersections and a road of length 0). Some local roads are then taken out to
-// merge blocks. Blocks are zoned by kind, denser towards the middle, with parks and
+// merge blocks. An avenue runs along the middle column, where the free camera starts
+// looking down it. Blocks are zoned by kind, denser towards the middle, with parks and
 // courtyards left as open ground, and buildings stand on the zoned cells only.
 #include <algorithm>
 #include <cerrno>
@@ -235,6 +236,20 @@ std::vector<int> Town::streetLines(int lo, int hi, int minStep, int maxStep, int
 
 void Town::planDistricts() {
     avenueCols_ = avenueLines(width_);
+    // The free camera starts on the grid's middle column looking along it: the avenues
+    // along the columns move over so that one runs there.
+    if (avenueCols_.size() > 2) {
+        const int middle = width_ / 2;
+        int nearest = avenueCols_[1];
+        for (size_t k = 1; k + 1 < avenueCols_.size(); ++k) {
+            if (std::abs(avenueCols_[k] - middle) < std::abs(nearest - middle)) {
+                nearest = avenueCols_[k];
+            }
+        }
+        for (size_t k = 1; k + 1 < avenueCols_.size(); ++k) {
+            avenueCols_[k] += middle - nearest;
+        }
+    }
     avenueRows_ = avenueLines(height_);
     const int across = static_cast<int>(avenueCols_.size()) - 1;
     for (size_t j = 0; j + 1 < avenueRows_.size(); ++j) {
@@ -640,6 +655,8 @@ int sparser(int chance, int distance) {
 // the middle of the town, homes and works stay low.
 void Town::placeBuildings() {
     std::vector<char> taken(cells(), 0);
+    // The tallest shops, in the middle, rise higher in a larger town.
+    const int towerRise = 2 + 4 * std::min(width_, height_) / maxSide;
     auto fits = [&](int kind, int col, int row, int sizeX, int sizeZ) {
         if (col + sizeX > width_ || row + sizeZ > height_) {
             return false;
@@ -674,7 +691,7 @@ void Town::placeBuildings() {
                 }
                 sizeX = rng_.between(1, 3);
                 sizeZ = rng_.between(1, 3);
-                height = rng_.between(2, 3 + (1000 - distance) * 6 / 1000);
+                height = rng_.between(2, 3 + (1000 - distance) * towerRise / 1000);
             } else {
                 if (!rng_.percent(sparser(worksPercent, distance))) {
                     continue;

@@ -102,6 +102,7 @@ double fractalNoise(double u, double v, int octaves, uint32_t salt) {
 const Colour zenith{0.16, 0.36, 0.76};
 const Colour skyLow{0.46, 0.66, 0.90};
 const Colour haze{0.80, 0.86, 0.92};
+const Colour landHaze{0.58, 0.66, 0.62}; // far land, where the fields fade
 const Colour cloudLight{0.98, 0.98, 1.00};
 const Colour cloudShade{0.70, 0.73, 0.80};
 const Colour hillFar{0.50, 0.60, 0.68};
@@ -129,7 +130,7 @@ Colour skyColour(double x, double y, double z) {
         // point itself lies on the field plane; a wall point is carried out to it.
         const double reach = std::fmin(boxBottom / y, 40.0);
         const Colour ground = fields(x * reach, z * reach);
-        return mix(haze, ground, smoothstep(0.0, 0.35, -rise));
+        return mix(landHaze, ground, smoothstep(0.0, 0.12, -rise));
     }
     // Distant hills along the horizon, their outline a function of the compass direction.
     const double hx = x / across, hz = z / across;
