@@ -120,7 +120,7 @@ class SkyBoxTest : public GlTest {
 };
 } // namespace
 
-TEST_F(SkyBoxTest, IsAnUnculledSceneObjectWithSixTextureNames) {
+TEST_F(SkyBoxTest, IsASceneObjectWithSixTextureNames) {
     EXPECT_EQ(box.kind(), KindSkyBox);
     EXPECT_STREQ(box.name(), "SkyBox");
     EXPECT_EQ(box.id(), 0);
