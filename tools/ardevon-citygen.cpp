@@ -110,14 +110,14 @@ struct Options {
 struct District {
     int col0, col1, row0, row1; // the avenues around it
     int character;              // the kind that most of its land gets
-    std::vector<int> cols;      // local streets along the rows (vertical)
-    std::vector<int> rows;      // local streets along the columns (horizontal)
+    std::vector<int> cols;      // the column of each local street that runs along a column
+    std::vector<int> rows;      // the row of each local street that runs along a row
 };
 
 struct Node {
     int col, row;
     int next[4] = {-1, -1, -1, -1}; // node index reached by the road in each direction
-    bool local[4] = {false, false, false, false};
+    bool local[4] = {false, false, false, false}; // that road is on a local street
     bool alive = true;
     int id = -1;
 
@@ -246,8 +246,13 @@ void Town::planDistricts() {
                 nearest = avenueCols_[k];
             }
         }
-        for (size_t k = 1; k + 1 < avenueCols_.size(); ++k) {
-            avenueCols_[k] += middle - nearest;
+        const int shift = middle - nearest;
+        const int first = avenueCols_[1] + shift;
+        const int lastInside = avenueCols_[avenueCols_.size() - 2] + shift;
+        if (first >= minDistrict / 2 && lastInside <= width_ - 1 - minDistrict / 2) {
+            for (size_t k = 1; k + 1 < avenueCols_.size(); ++k) {
+                avenueCols_[k] += shift;
+            }
         }
     }
     avenueRows_ = avenueLines(height_);
