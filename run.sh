@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh run
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DARDEVON_TESTS=OFF >/dev/null
+mkdir -p build
+if ! cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DARDEVON_TESTS=OFF \
+    >build/release.configure.log 2>&1; then
+    cat build/release.configure.log >&2
+    exit 1
+fi
 cmake --build build/release --target ardevon -j "$(nproc)"
 exec build/release/ardevon "$@"
