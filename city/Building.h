@@ -7,7 +7,7 @@
 #include "city/Grid.h"
 #include "view/SceneObject.h"
 
-class Building : public SceneObject {
+class Building final : public SceneObject {
   public:
     static int32_t createdCount; // buildings constructed, never decreased
     static int32_t drawnCount;   // buildings drawn in the current frame
