@@ -25,10 +25,16 @@ void* const font = GLUT_BITMAP_8_BY_13;
 constexpr int leftMargin = 5;
 constexpr int fpsFromRight = 67;
 constexpr int firstLineFromTop = 15;
-constexpr int underlineFromTop = 20; // also the help image's gap to the top edge
+constexpr int underlineFromTop = 20;  // also the help image's gap to the top edge
+constexpr int firstEntryFromTop = 40; // the blocks' first line under their title
 constexpr int imageFromRight = 5;
 constexpr int lineSpacing = 15;
 constexpr int creditsFromRight = 260;
+// The camera line and the underline above it, from the bottom edge.
+constexpr int cameraLineFromBottom = 5;
+constexpr int cameraUnderlineFromBottom = 20;
+
+constexpr int32_t msPerSecond = 1000;
 
 OverlayLine line(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 OverlayLine line(int x, int y, const char* format, ...) {
@@ -46,18 +52,17 @@ void drawLines(Overlay& overlay, const std::vector<OverlayLine>& lines) {
 }
 } // namespace
 
-std::vector<OverlayLine> infoBlockLines(int w, int h, const InfoFigures& figures) {
-    (void)w;
-    const int top = h - firstLineFromTop;
+std::vector<OverlayLine> infoBlockLines(int h, const InfoFigures& figures) {
+    const int first = h - firstEntryFromTop;
     return {
-        line(leftMargin, top, "Informations"),
+        line(leftMargin, h - firstLineFromTop, "Informations"),
         line(leftMargin, h - underlineFromTop, "_____________"),
-        line(leftMargin, top - 25, "City : %s", figures.cityName),
-        line(leftMargin, top - 25 - lineSpacing, "Display buildings : %d/%d",
-             figures.buildingsDrawn, figures.buildingsCreated),
-        line(leftMargin, top - 25 - 2 * lineSpacing, "Display vehicles : %d/%d",
-             figures.vehiclesDrawn, figures.vehicles),
-        line(leftMargin, top - 25 - 3 * lineSpacing, "Time : %d", figures.elapsedMs / 1000),
+        line(leftMargin, first, "City : %s", figures.cityName),
+        line(leftMargin, first - lineSpacing, "Display buildings : %d/%d", figures.buildingsDrawn,
+             figures.buildingsCreated),
+        line(leftMargin, first - 2 * lineSpacing, "Display vehicles : %d/%d", figures.vehiclesDrawn,
+             figures.vehicles),
+        line(leftMargin, first - 3 * lineSpacing, "Time : %d", figures.elapsedMs / msPerSecond),
     };
 }
 
@@ -79,7 +84,7 @@ std::vector<OverlayLine> helpBlockLines(int w, int h) {
     lines.push_back(line(leftMargin, h - firstLineFromTop, "%s v%s %s", programName, programVersion,
                          programBuild));
     lines.push_back(line(leftMargin, h - underlineFromTop, "________________________"));
-    int y = h - firstLineFromTop - 25;
+    int y = h - firstEntryFromTop;
     for (const char* key : keys) {
         lines.push_back(line(leftMargin, y, "%s", key));
         y -= lineSpacing;
@@ -106,7 +111,7 @@ void drawOverlay() {
     if (scene.showInfo) {
         const InfoFigures figures{scene.city->name(),  Building::drawnCount, Building::createdCount,
                                   Vehicle::drawnCount, Vehicle::count,       scene.elapsedMs};
-        drawLines(overlay, infoBlockLines(w, h, figures));
+        drawLines(overlay, infoBlockLines(h, figures));
     }
     if (scene.showHelp) {
         drawLines(overlay, helpBlockLines(w, h));
@@ -114,8 +119,9 @@ void drawOverlay() {
         overlay.drawImage(w - imageFromRight - image.width(), h - underlineFromTop - image.height(),
                           image);
     }
-    overlay.drawText(leftMargin, 20, font, "_________________");
-    overlay.drawText(leftMargin, 5, font, "Camera : %s", scene.cameraSet->current()->name());
+    overlay.drawText(leftMargin, cameraUnderlineFromBottom, font, "_________________");
+    overlay.drawText(leftMargin, cameraLineFromBottom, font, "Camera : %s",
+                     scene.cameraSet->current()->name());
     overlay.end();
 }
 

@@ -25,8 +25,9 @@ struct InfoFigures {
     int32_t elapsedMs;
 };
 
-// The blocks' lines for a window of width w and height h.
-std::vector<OverlayLine> infoBlockLines(int w, int h, const InfoFigures& figures);
+// The blocks' lines for a window of width w and height h; the information block keeps to
+// the left edge.
+std::vector<OverlayLine> infoBlockLines(int h, const InfoFigures& figures);
 std::vector<OverlayLine> helpBlockLines(int w, int h);
 
 // The overlay part of the frame, from the scene state: the frame-rate line, the

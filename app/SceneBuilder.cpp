@@ -58,6 +58,8 @@ void addCameras() {
     const Vec3 origin(0.0f, 0.0f, 0.0f);
     const Vec3 fixedCentre = Vec3(0.0f, 1.0f, 0.0f) * cellSize;
 
+    // The set finds the current camera by its identifier, so each is unique: "Fixed 4"
+    // has 6, since 4 is the free camera's.
     auto* thirdPerson = new ThirdPersonCamera(7, "Third person", scene.vehicles.head());
     thirdPerson->watch(scene.vehicles);
     addCamera(thirdPerson, origin, origin);

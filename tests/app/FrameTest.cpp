@@ -34,7 +34,7 @@ TEST(OverlayBlocks, InformationLinesReadTheFiguresWithTimeInWholeSeconds) {
         {5, 530, "Display vehicles : 2/3"},
         {5, 515, "Time : 65"},
     };
-    EXPECT_EQ(infoBlockLines(800, 600, figures), expected);
+    EXPECT_EQ(infoBlockLines(600, figures), expected);
 }
 
 TEST(OverlayBlocks, HelpKeysTopLeftAndCreditsBottomRight) {
@@ -133,7 +133,7 @@ TEST_F(FrameOverlay, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
     scene.showInfo = true;
     primitives = captureFeedback(drawOverlay);
     const InfoFigures figures{"tiny", 0, 1, 0, 1, 0};
-    expected = runsOf(infoBlockLines(800, 600, figures));
+    expected = runsOf(infoBlockLines(600, figures));
     expected.insert(expected.end(), cameraRuns, cameraRuns + 2);
     EXPECT_EQ(textRuns(primitives), expected);
     EXPECT_TRUE(imageCorners(primitives).empty());
