@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice: a normal
-# build, and one under AddressSanitizer and UndefinedBehaviorSanitizer. Without a DISPLAY
-# the suite runs under a virtual X server. Exits non-zero on any failure.
+# build (build/normal), and one under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build/sanitize), both with warnings as errors. Without a DISPLAY the suite runs under a
+# virtual X server. Prints CTest's summary; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test || exit 1
@@ -22,13 +23,18 @@ suite() { # name, cmake options...
     local name=$1
     shift
     echo "=== $name build ==="
+    # A folder configured with other options (another compiler) starts afresh.
+    if [ "$(cat "build/$name.options" 2>/dev/null)" != "$*" ]; then
+        rm -rf "build/$name"
+        echo "$*" >"build/$name.options"
+    fi
     if ! cmake -S . -B "build/$name" -DARDEVON_WERROR=ON "$@" >"build/$name.configure.log" 2>&1; then
         cat "build/$name.configure.log"
         status=1
         return
     fi
     if ! cmake --build "build/$name" -j "$jobs" >"build/$name.build.log" 2>&1; then
-        grep -E "error|Error" "build/$name.build.log" | head -50
+        grep -E -A3 "error|Error" "build/$name.build.log" | head -80
         status=1
         return
     fi
@@ -36,9 +42,17 @@ suite() { # name, cmake options...
     (cd "build/$name" && "${x_server[@]}" ctest -j "$jobs" --output-on-failure --timeout 900) || status=1
 }
 
+# Two compilers between the two builds, so that both keep the code free of warnings: the
+# normal build with the default one (g++), also compiling the benchmark program, and the
+# sanitizer build with clang when it is there.
+sanitize_compiler=()
+if command -v clang++ >/dev/null 2>&1; then
+    sanitize_compiler=(-DCMAKE_CXX_COMPILER=clang++)
+fi
+
 mkdir -p build
-suite normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
-suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDEVON_SANITIZE=ON
+suite normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDEVON_BENCHMARKS=ON
+suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDEVON_SANITIZE=ON "${sanitize_compiler[@]}"
 
 if [ $status -eq 0 ]; then echo "All suites passed."; else echo "Some suites FAILED."; fi
 exit $status
