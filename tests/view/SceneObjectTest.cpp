@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -44,17 +45,34 @@ TEST_F(SceneObjectDraw, MarkerLinesAndLettersStartAtTheTips) {
         EXPECT_FLOAT_EQ(line.vertices[0].g, colours[axis][1]);
         EXPECT_FLOAT_EQ(line.vertices[0].b, colours[axis][2]);
     }
-    // Every stroke of the letters lies near its tip, in the tip's colour.
+    // Every stroke of the letters lies near its tip, in the tip's colour, and each letter
+    // starts at its tip: none reaches left of it, and x and z stand on its height.
+    float lowest[3] = {1e9f, 1e9f, 1e9f};
+    float leftmost[3] = {1e9f, 1e9f, 1e9f};
     for (size_t i = 3; i < primitives.size(); ++i) {
-        const auto& v = primitives[i].vertices[0];
-        int axis = v.r == 1 ? 0 : v.g == 1 ? 1 : 2;
-        EXPECT_NEAR(v.world.x, expectedTips[axis][0], 0.2);
-        EXPECT_NEAR(v.world.y, expectedTips[axis][1], 0.2);
-        EXPECT_NEAR(v.world.z, expectedTips[axis][2], 0.01);
+        for (const auto& v : primitives[i].vertices) {
+            int axis = v.r == 1 ? 0 : v.g == 1 ? 1 : 2;
+            EXPECT_NEAR(v.world.x, expectedTips[axis][0], 0.2);
+            EXPECT_NEAR(v.world.y, expectedTips[axis][1], 0.2);
+            EXPECT_NEAR(v.world.z, expectedTips[axis][2], 0.01);
+            lowest[axis] = std::min(lowest[axis], v.world.y);
+            leftmost[axis] = std::min(leftmost[axis], v.world.x);
+        }
     }
-    // Drawing leaves the modelview matrix as it was.
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_GE(leftmost[axis], expectedTips[axis][0] - 0.005f) << "letter " << axis;
+    EXPECT_NEAR(lowest[0], expectedTips[0][1], 0.005);
+    EXPECT_NEAR(lowest[2], expectedTips[2][1], 0.005);
+
+    // Drawing, once more, leaves the modelview matrix as it was and the colour blue.
+    object.draw(nullptr);
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(m[i], i % 5 == 0 ? 1.0f : 0.0f);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0], 0.0f);
+    EXPECT_FLOAT_EQ(colour[1], 0.0f);
+    EXPECT_FLOAT_EQ(colour[2], 1.0f);
 }
