@@ -13,7 +13,7 @@ enum LightState : int32_t {
 };
 
 class TrafficLight final : public SceneObject {
-public:
+  public:
     static constexpr int32_t redMs = 8500;
     static constexpr int32_t greenMs = 7000;
     static constexpr int32_t amberMs = 1500;
@@ -33,7 +33,7 @@ public:
 
     static int32_t durationOf(int32_t state);
 
-private:
+  private:
     int32_t remainingMs_;
     int32_t state_;
 };
