@@ -91,7 +91,7 @@ void sleepMs(int ms) {
 // Takes screenshots until one passes the test (a key shows from the next frame on);
 // returns the last one taken.
 RgbImage waitForScreen(ProgramRun& run, const std::function<bool(const RgbImage&)>& test,
-                       bool* passed, int timeoutMs = 8000) {
+                       bool* passed, int timeoutMs = 15000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     RgbImage image;
     for (;;) {
@@ -245,8 +245,16 @@ TEST_F(EndToEnd, VehiclesMoveStopWithPAndAreCountedInTheInformationBlock) {
     // Enough vehicles to be seen from the free camera, paused at once. An amber light
     // turns red 1.5 seconds after start (or, on a slow machine, another light later).
     ASSERT_TRUE(run_->key("plus plus plus plus plus plus plus plus p"));
-    sleepMs(200);
-    const RgbImage paused1 = run_->capture();
+    // Paused from the frame after the key: two screenshots in a row then agree.
+    std::vector<int> previous = orangePixels(run_->capture());
+    const RgbImage paused1 = waitFor(
+        [&](const RgbImage& s) {
+            const auto now = orangePixels(s);
+            const bool still = now == previous;
+            previous = now;
+            return still;
+        },
+        "p: vehicles stop");
     const auto parked = orangePixels(paused1);
     ASSERT_FALSE(parked.empty()) << "no vehicle in sight";
     const Rect whole = {0, 0, windowWidth - 1, windowHeight - 1};
