@@ -151,6 +151,18 @@ TEST(Startup, WindowOpensAndEscEndsTheRunInOrder) {
     EXPECT_EQ(g.height, 480);
     // Without a terminal on standard input nobody is asked about full screen.
     EXPECT_EQ(run.out().find("Start FullScreen?"), std::string::npos);
+    // The main loop draws: the overlay's white camera line appears at the bottom left.
+    bool drawn = false;
+    run.waitForCapture(
+        [](const RgbImage& image) {
+            int white = 0;
+            for (int y = image.height - 20; y < image.height; ++y)
+                for (int x = 0; x < 200 && x < image.width; ++x)
+                    white += image.at(x, y) == RgbImage::Pixel{255, 255, 255};
+            return white > 20;
+        },
+        &drawn);
+    EXPECT_TRUE(drawn) << "no frame drawn";
 
     ASSERT_TRUE(run.key("Escape"));
     ASSERT_TRUE(run.finish()) << "still running after Esc";

@@ -473,6 +473,22 @@ RgbImage ProgramRun::capture(bool wholeScreen) {
     return readImage(path);
 }
 
+RgbImage ProgramRun::waitForCapture(const std::function<bool(const RgbImage&)>& accept,
+                                    bool* accepted, int timeoutMs) {
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+    *accepted = false;
+    for (;;) {
+        RgbImage image = capture();
+        if (!image.empty() && accept(image)) {
+            *accepted = true;
+            return image;
+        }
+        if (!running() || msLeft(deadline) == 0)
+            return image;
+        sleepMs(50);
+    }
+}
+
 bool ProgramRun::finish(int timeoutMs) {
     closeInput();
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -117,6 +118,11 @@ class ProgramRun {
     bool screenshot(const std::string& pngPath, bool wholeScreen = false);
     // screenshot() read back; empty on failure.
     RgbImage capture(bool wholeScreen = false);
+    // Captures the window again and again until accept says yes; a key takes effect a
+    // frame or more after it is sent. Returns the last picture taken, with *accepted
+    // telling whether accept said yes before the program ended or the time ran out.
+    RgbImage waitForCapture(const std::function<bool(const RgbImage&)>& accept, bool* accepted,
+                            int timeoutMs = 10000);
 
     // Waits up to timeoutMs for the program to exit by itself and kills it after that.
     // True when it exited by itself.
