@@ -175,7 +175,7 @@ class Town {
 };
 
 // Lines 0 = a0 < a1 < ... < am = length - 1, the gaps near the district size for this
-// length, no two alike, growing from the middle outwards.
+// length, drawn at random and growing from the middle outwards.
 std::vector<int> Town::avenueLines(int length) {
     const int district = std::clamp(length / 4, minDistrict, maxDistrict);
     const int total = length - 1;
@@ -198,8 +198,9 @@ std::vector<int> Town::avenueLines(int length) {
 }
 
 // Positions strictly between lo and hi, each at least minStep from the previous one (lo
-// first) and from hi. A street prefers to continue one of `across`, the streets of the
-// district on the other side of the avenue at lo's side, now and then one cell off.
+// first) and from hi, up to maxCount of them. `across` holds the positions of the streets
+// that meet the same avenue from the neighbouring district: a street prefers to continue
+// one of them, now and then one cell off.
 std::vector<int> Town::streetLines(int lo, int hi, int minStep, int maxStep, int maxCount,
                                    const std::vector<int>& across) {
     std::vector<int> lines;
