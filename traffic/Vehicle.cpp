@@ -8,6 +8,7 @@
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
 #include "city/Zone.h"
+#include "traffic/VehicleIndex.h"
 
 int32_t Vehicle::count = 0;
 int32_t Vehicle::drawnCount = 0;
@@ -44,6 +45,8 @@ Vehicle::Vehicle(int id, const char* name) : SceneObject(id, name), nextVehicle_
 }
 
 Vehicle::~Vehicle() {
+    if (index_)
+        index_->remove(*this);
     releaseLists();
     --count;
 }
@@ -80,6 +83,7 @@ void Vehicle::place(int col, int row, int direction, int fromId, int toId, City&
     }
     heading_ = static_cast<float>(headings_[direction & 3]);
     chooseNextTurn(city);
+    reindex();
 }
 
 void Vehicle::update(City& city) {
@@ -105,6 +109,12 @@ void Vehicle::update(City& city) {
     stopped_ = heldAtEntry_ || blockedAhead_;
     if (crossing_ != -1)
         stopped_ = false;
+    reindex();
+}
+
+void Vehicle::reindex() {
+    if (index_)
+        index_->refresh(*this);
 }
 
 void Vehicle::advance(float step, const Vec3& origin) {
@@ -146,6 +156,7 @@ void Vehicle::advance(float step, const Vec3& origin) {
     row_ = cellOf(zr);
     frontCol_ = cellOf(xr + dx);
     frontRow_ = cellOf(zr + dz);
+    reindex();
 }
 
 void Vehicle::cellBehind(int& col, int& row) const {
@@ -174,6 +185,7 @@ void Vehicle::enterIntersection(City& city) {
     fromId_ = toId_;
     toId_ = junction->neighbour(nextDirection_);
     crossing_ = plannedTurn_;
+    reindex();
 }
 
 void Vehicle::crossStep(City& city) {
@@ -203,6 +215,7 @@ void Vehicle::crossStep(City& city) {
             heading_ += 360.0f;
         else if (heading_ >= 360.0f)
             heading_ -= 360.0f;
+        reindex();
         return;
     }
 
@@ -230,6 +243,7 @@ void Vehicle::crossStep(City& city) {
         break;
     }
     chooseNextTurn(city);
+    reindex();
 }
 
 void Vehicle::chooseNextTurn(City& city) {
@@ -238,6 +252,7 @@ void Vehicle::chooseNextTurn(City& city) {
     if (!junction) {
         plannedTurn_ = noExit;
         nextDirection_ = back;
+        reindex();
         return;
     }
 
@@ -256,6 +271,7 @@ void Vehicle::chooseNextTurn(City& city) {
         } while (junction->neighbour(d) == -1);
         plannedTurn_ = c;
         nextDirection_ = d;
+        reindex();
         return;
     }
 
@@ -270,6 +286,7 @@ void Vehicle::chooseNextTurn(City& city) {
         static constexpr int turnByOffset[4] = {Straight, TurnLeft, uTurn, TurnRight};
         plannedTurn_ = turnByOffset[(d - direction_ + 4) % 4];
         nextDirection_ = d;
-        return;
+        break;
     }
+    reindex();
 }

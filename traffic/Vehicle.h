@@ -9,6 +9,7 @@
 
 class City;
 class Road;
+class VehicleIndex;
 class VehicleList;
 
 class Vehicle final : public SceneObject {
@@ -48,8 +49,11 @@ class Vehicle final : public SceneObject {
     void crossStep(City& city);
     void enterIntersection(City& city);
     // Looks at the other vehicles only: true when one on the same road side is too close
-    // ahead; also decides mustYield.
+    // ahead; also decides mustYield. Asks the list's index when the vehicle is indexed,
+    // else walks the list.
     bool scanAhead();
+    // The same scan by the walk round the whole list, whatever the index.
+    bool referenceScanAhead();
     // intersectionAhead is the id toId held at the start of the update.
     void approachDecision(City& city, int intersectionAhead);
     // The cell one grid step behind the centre cell, in 8-bit column and row arithmetic.
@@ -82,9 +86,23 @@ class Vehicle final : public SceneObject {
 
     // For tests and tools that set up situations directly.
     void setHeading(float heading) { heading_ = heading; }
-    void setStopped(bool stopped) { stopped_ = stopped; }
-    void setPlannedTurn(int turn) { plannedTurn_ = turn; }
+    void setStopped(bool stopped) {
+        stopped_ = stopped;
+        reindex();
+    }
+    void setPlannedTurn(int turn) {
+        plannedTurn_ = turn;
+        reindex();
+    }
     void setNextDirection(int direction) { nextDirection_ = direction; }
+    // Hides the base's, so that an indexed vehicle moved by hand is filed again.
+    void setPosition(float x, float y, float z) {
+        SceneObject::setPosition(x, y, z);
+        reindex();
+    }
+
+    // The index that files this vehicle, or null.
+    const VehicleIndex* index() const { return index_; }
 
     // The road side whose share this vehicle reserved when it last entered an
     // intersection; null when it reserved none (adjacent intersections).
@@ -92,6 +110,11 @@ class Vehicle final : public SceneObject {
     int reservedSide() const { return reservedSide_; }
 
   private:
+    friend class VehicleIndex;
+
+    // Files the vehicle again in its index after a change that other vehicles' scans read:
+    // position, cells, road, direction, crossing, planned turn, stop flag.
+    void reindex();
     void fillVertices();
     // Both in the drawing source; without a rendering context there are no lists.
     void compileLists();
@@ -122,4 +145,6 @@ class Vehicle final : public SceneObject {
     bool mustYield_ = false;
     Road* reservedRoad_ = nullptr;
     int32_t reservedSide_ = 0;
+    VehicleIndex* index_ = nullptr;
+    int32_t indexSlot_ = -1; // place among the index's entries
 };

@@ -10,6 +10,7 @@
 #include "traffic/Vehicle.h"
 
 VehicleList::~VehicleList() {
+    index_.clear();
     if (!head_)
         return;
     Vehicle* vehicle = head_->nextVehicle();
@@ -60,9 +61,15 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
 
     if (!head_) {
         head_ = vehicle;
+        if (!referenceScan_)
+            index_.insert(*vehicle, VehicleIndex::headOrder);
     } else {
         vehicle->setNextVehicle(head_->nextVehicle());
         head_->setNextVehicle(vehicle);
+        // Each insertion after the head is newer than every vehicle after it.
+        if (!referenceScan_)
+            index_.insert(*vehicle, nextOrder_);
+        ++nextOrder_;
     }
 }
 
@@ -72,6 +79,7 @@ void VehicleList::removeVehicle(City& city) {
     Vehicle* victim = head_->nextVehicle();
     head_->setNextVehicle(victim->nextVehicle());
     victim->setNextVehicle(victim);
+    index_.remove(*victim);
 
     if (Road* road = city.roadAt(victim->col(), victim->row())) {
         road->removeOccupied(sideOf(victim->direction()), roadShare);
@@ -83,6 +91,30 @@ void VehicleList::removeVehicle(City& city) {
     for (const RemovalListener& listener : removalListeners_)
         listener(victim);
     delete victim;
+}
+
+void VehicleList::setReferenceScan(bool reference) {
+    if (reference == referenceScan_)
+        return;
+    referenceScan_ = reference;
+    if (reference)
+        index_.clear();
+    else
+        indexAll();
+}
+
+void VehicleList::indexAll() {
+    index_.clear();
+    if (!head_)
+        return;
+    int64_t behindHead = 0;
+    for (const Vehicle* v = head_->nextVehicle(); v != head_; v = v->nextVehicle())
+        ++behindHead;
+    index_.insert(*head_, VehicleIndex::headOrder);
+    int64_t order = behindHead;
+    for (Vehicle* v = head_->nextVehicle(); v != head_; v = v->nextVehicle())
+        index_.insert(*v, --order);
+    nextOrder_ = behindHead;
 }
 
 void VehicleList::addRemovalListener(RemovalListener listener) {

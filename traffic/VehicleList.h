@@ -2,8 +2,11 @@
 // created, new vehicles go right after it, and only the head's successor is removed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "traffic/VehicleIndex.h"
 
 class City;
 class Vehicle;
@@ -29,7 +32,19 @@ class VehicleList {
 
     void addRemovalListener(RemovalListener listener);
 
+    // The vehicles' scans walk the whole list (the reference) or ask the list's index
+    // (the default); both give the same results.
+    void setReferenceScan(bool reference);
+    bool referenceScan() const { return referenceScan_; }
+    const VehicleIndex& index() const { return index_; }
+
   private:
+    // Files every vehicle, with orders that fall along the list from the head.
+    void indexAll();
+
     Vehicle* head_ = nullptr;
+    bool referenceScan_ = false;
+    VehicleIndex index_;
+    int64_t nextOrder_ = 0; // the order of the next vehicle inserted after the head
     std::vector<RemovalListener> removalListeners_;
 };

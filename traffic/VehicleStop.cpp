@@ -7,6 +7,7 @@
 #include "city/Zone.h"
 #include "traffic/TrafficLight.h"
 #include "traffic/Vehicle.h"
+#include "traffic/VehicleIndex.h"
 
 namespace {
 constexpr int cellUnits = static_cast<int>(cellSize);
@@ -20,6 +21,15 @@ int stepRow(int row, int direction, int steps) {
 } // namespace
 
 bool Vehicle::scanAhead() {
+    if (!index_)
+        return referenceScanAhead();
+    const VehicleIndex::Scan scan = index_->scan(*this);
+    mustYield_ = scan.mustYield;
+    return scan.blockedAhead;
+}
+
+// The walk round the list that defines the scan: the index must give the same answers.
+bool Vehicle::referenceScanAhead() {
     mustYield_ = false;
     const float reach = length_ + safetyGap; // closest allowed centre distance, 3.4
     const int oncoming = oppositeOf(direction_);

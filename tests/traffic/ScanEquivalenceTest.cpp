@@ -1,0 +1,162 @@
+// The indexed scan against the walk round the whole list: the shipped cities driven by both
+// in lockstep from the same seed, vehicles added and removed on the way, must stay
+// identical to the bit in every vehicle and every road side at every frame.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TrafficFixture.h"
+#include "city/City.h"
+#include "city/Road.h"
+#include "traffic/Simulation.h"
+#include "traffic/Vehicle.h"
+#include "traffic/VehicleList.h"
+
+namespace {
+
+constexpr int frameMs = 33;
+
+uint32_t bitsOf(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+struct World {
+    City city;
+    VehicleList list;
+    std::unique_ptr<Simulation> simulation;
+    std::vector<Road*> roads;
+};
+
+bool loadWorld(World& world, const std::string& name) {
+    testing::internal::CaptureStdout(); // the link matrix
+    const std::string base = "maps/" + name;
+    const bool loaded = world.city.load((base + ".city").c_str()) &&
+                        world.city.loadBuildings((base + ".gcity").c_str());
+    testing::internal::GetCapturedStdout();
+    if (!loaded)
+        return false;
+    world.simulation = std::make_unique<Simulation>(world.city, world.list);
+    world.roads = roadsOf(world.city);
+    return true;
+}
+
+struct Drive {
+    const char* city;
+    int vehicles;
+    int frames;
+    int changeEvery; // frames between additions and removals during the run
+    int toggleEvery; // 0: the indexed list stays indexed; else it walks for a while
+};
+
+void PrintTo(const Drive& drive, std::ostream* os) {
+    *os << drive.city << ", " << drive.vehicles << " vehicles, " << drive.frames << " frames";
+}
+
+class ScanEquivalence : public testing::TestWithParam<Drive> {};
+
+// Compares every vehicle, in list order, and every road side; counts what the scans found
+// so that the run is known to have exercised them.
+void expectSame(World& walked, World& indexed, int frame, long& blocked, long& yielding) {
+    const Vehicle* a = walked.list.head();
+    const Vehicle* b = indexed.list.head();
+    size_t n = 0;
+    do {
+#define where "frame " << frame << ", vehicle " << n
+        ASSERT_EQ(bitsOf(a->position().x), bitsOf(b->position().x)) << where;
+        ASSERT_EQ(bitsOf(a->position().z), bitsOf(b->position().z)) << where;
+        ASSERT_EQ(bitsOf(a->heading()), bitsOf(b->heading())) << where;
+        ASSERT_EQ(a->direction(), b->direction()) << where;
+        ASSERT_EQ(a->crossing(), b->crossing()) << where;
+        ASSERT_EQ(a->stopped(), b->stopped()) << where;
+        ASSERT_EQ(a->blockedAhead(), b->blockedAhead()) << where;
+        ASSERT_EQ(a->mustYield(), b->mustYield()) << where;
+        blocked += a->blockedAhead();
+        yielding += a->mustYield();
+        a = a->nextVehicle();
+        b = b->nextVehicle();
+        ++n;
+#undef where
+    } while (a != walked.list.head() && b != indexed.list.head());
+    ASSERT_EQ(a, walked.list.head()) << "frame " << frame << ": lists of different lengths";
+    ASSERT_EQ(b, indexed.list.head()) << "frame " << frame << ": lists of different lengths";
+    for (size_t i = 0; i < walked.roads.size(); ++i) {
+        for (int side = 0; side < 2; ++side)
+            ASSERT_EQ(bitsOf(walked.roads[i]->occupied(side)),
+                      bitsOf(indexed.roads[i]->occupied(side)))
+                << "frame " << frame << ", road " << i << ", side " << side;
+    }
+}
+
+TEST_P(ScanEquivalence, IndexedScanDrivesExactlyAsTheWalk) {
+    const Drive run = GetParam();
+    World walked;
+    World indexed;
+    ASSERT_TRUE(loadWorld(walked, run.city));
+    ASSERT_TRUE(loadWorld(indexed, run.city));
+    walked.list.setReferenceScan(true);
+    ASSERT_TRUE(walked.list.referenceScan());
+    ASSERT_FALSE(indexed.list.referenceScan());
+
+    // Vehicle::count counts the vehicles of both worlds, and addVehicle never takes it
+    // beyond the road cells of one city: each world gets less than half of them.
+    // addVehicle seeds rand itself; each frame is seeded alike in both worlds so that the
+    // turns drawn on the way match while the two behave alike.
+    for (int i = 0; i < run.vehicles; ++i) {
+        walked.list.addVehicle(walked.city, i);
+        indexed.list.addVehicle(indexed.city, i);
+    }
+    long blocked = 0;
+    long yielding = 0;
+    expectSame(walked, indexed, 0, blocked, yielding);
+    ASSERT_EQ(indexed.list.index().size(), static_cast<size_t>(Vehicle::count / 2));
+    ASSERT_EQ(walked.list.index().size(), 0u);
+
+    for (int frame = 1; frame <= run.frames; ++frame) {
+        if (frame % run.changeEvery == 0) {
+            // Several of the newest go and others come: the list and the roads change
+            // under vehicles that are queued, turning and yielding.
+            for (int i = 0; i < 5; ++i) {
+                walked.list.removeVehicle(walked.city);
+                indexed.list.removeVehicle(indexed.city);
+            }
+            for (int i = 0; i < 5; ++i) {
+                walked.list.addVehicle(walked.city, frame * frameMs + i);
+                indexed.list.addVehicle(indexed.city, frame * frameMs + i);
+            }
+        }
+        if (run.toggleEvery && frame % run.toggleEvery == 0)
+            indexed.list.setReferenceScan(!indexed.list.referenceScan());
+        std::srand(static_cast<unsigned>(frame));
+        walked.simulation->step(frameMs);
+        std::srand(static_cast<unsigned>(frame));
+        indexed.simulation->step(frameMs);
+        expectSame(walked, indexed, frame, blocked, yielding);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+    // The runs met queues and left turns that had to wait, so both parts of the scan
+    // decided something.
+    EXPECT_GT(blocked, 0);
+    EXPECT_GT(yielding, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCities, ScanEquivalence,
+                         testing::Values(Drive{"small", 80, 6000, 400, 0},
+                                         Drive{"small", 80, 3000, 250, 700},
+                                         Drive{"medium", 450, 3000, 500, 0},
+                                         Drive{"big", 2000, 400, 100, 0}),
+                         [](const testing::TestParamInfo<Drive>& info) {
+                             return std::string(info.param.city) + "_" +
+                                    std::to_string(info.param.vehicles) +
+                                    (info.param.toggleEvery ? "_switching" : "");
+                         });
+
+} // namespace
