@@ -35,11 +35,12 @@ struct Options {
     long frameMs = defaultFrameMs;
     long seed = 0;
     std::string trace;
+    bool referenceScan = false; // vehicles look ahead by walking the whole list
 };
 
 void usage() {
     std::fprintf(stderr, "usage: ardevon-sim CITY [--vehicles N] [--frames F] [--frame-ms MS] "
-                         "[--seed S] [--trace FILE]\n");
+                         "[--seed S] [--trace FILE] [--reference-scan]\n");
 }
 
 bool parseNumber(const char* text, long low, long high, long& value) {
@@ -75,6 +76,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 return false;
             }
             options.trace = argv[++i];
+            continue;
+        }
+        if (std::strcmp(arg, "--reference-scan") == 0) {
+            options.referenceScan = true;
             continue;
         }
         bool matched = false;
@@ -203,6 +208,7 @@ int main(int argc, char** argv) {
 
     // The vehicles in the order they were made; the list itself runs head, newest, ...
     VehicleList list;
+    list.setReferenceScan(options.referenceScan);
     std::vector<Vehicle*> vehicles;
     for (long i = 0; i < options.vehicles; ++i) {
         const int before = Vehicle::count;

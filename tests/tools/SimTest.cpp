@@ -180,6 +180,29 @@ TEST_F(SimTest, SameArgumentsGiveTheSameRunAndTheSeedChangesIt) {
     EXPECT_NE(ScratchDir::read(dir.file("a.csv")), ScratchDir::read(dir.file("c.csv")));
 }
 
+// The vehicles' look-up of the vehicles ahead has a fast path and the reference walk round
+// the list; on a busy shipped city both give the very same run.
+TEST_F(SimTest, ReferenceScanGivesTheSameRun) {
+    auto run = [&](const std::string& trace, bool reference) {
+        RunOptions options;
+        options.args = {"medium", "--vehicles", "300",          "--frames",
+                        "900",    "--trace",    dir.file(trace)};
+        if (reference)
+            options.args.push_back("--reference-scan");
+        options.withDisplay = false;
+        return runProgram(simPath(), sourceDir(), options, 120000);
+    };
+    const ProgramResult fast = run("fast.csv", false);
+    const ProgramResult reference = run("reference.csv", true);
+    ASSERT_EQ(fast.exitStatus, 0) << fast.err;
+    ASSERT_EQ(reference.exitStatus, 0) << reference.err;
+    EXPECT_GT(summaryValue(fast.out, "stopped behind another vehicle"), 0.0);
+    EXPECT_EQ(withoutWallTime(fast.out), withoutWallTime(reference.out));
+    const std::string fastTrace = ScratchDir::read(dir.file("fast.csv"));
+    EXPECT_FALSE(fastTrace.empty());
+    EXPECT_TRUE(fastTrace == ScratchDir::read(dir.file("reference.csv")));
+}
+
 // With the lights frozen red (no frame time) a lone vehicle drives up to a light and waits
 // there for good: every stopped vehicle-frame is one at a light.
 TEST_F(SimTest, CountsVehicleFramesHeldAtRedLights) {

@@ -1,7 +1,8 @@
 // The cost of one simulation frame (every light ticks, every vehicle updates) on the big
-// city with 100, 1 000 and 10 000 vehicles, and the cost per vehicle update.
-#include <map>
+// city with 100, 1 000 and 10 000 vehicles, and the cost per vehicle update; with the
+// vehicles' fast look-up of the vehicles ahead, and with the reference walk round the list.
 #include <memory>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -29,18 +30,23 @@ struct Traffic {
     bool ready = false;
 };
 
-// One loaded city with its vehicles per vehicle count, built on first use: Google
-// Benchmark calls a benchmark several times while it settles on an iteration count.
-Traffic& trafficFor(int vehicles) {
-    static std::map<int, std::unique_ptr<Traffic>> cache;
-    std::unique_ptr<Traffic>& traffic = cache[vehicles];
-    if (traffic)
+// The loaded city with its vehicles, built on first use and kept while the same set-up is
+// measured: Google Benchmark calls a benchmark several times while it settles on an
+// iteration count. Only one is kept, since the vehicle count that caps additions at the
+// number of road cells counts the vehicles of every list.
+Traffic& trafficFor(int vehicles, bool referenceScan) {
+    static std::pair<int, bool> key{-1, false};
+    static std::unique_ptr<Traffic> traffic;
+    if (traffic && key == std::make_pair(vehicles, referenceScan))
         return *traffic;
+    traffic.reset();
+    key = {vehicles, referenceScan};
     traffic.reset(new Traffic);
     CityFiles files("big");
     if (!files.loadCity(traffic->city))
         return *traffic;
     files.loadBuildings(traffic->city);
+    traffic->vehicles.setReferenceScan(referenceScan);
     // As the + key adds them, one elapsed millisecond apart.
     for (int i = 0; i < vehicles; ++i) {
         const int before = Vehicle::count;
@@ -55,9 +61,9 @@ Traffic& trafficFor(int vehicles) {
     return *traffic;
 }
 
-void BM_SimulationFrame(benchmark::State& state) {
+void BM_SimulationFrame(benchmark::State& state, bool referenceScan) {
     const int vehicles = static_cast<int>(state.range(0));
-    Traffic& traffic = trafficFor(vehicles);
+    Traffic& traffic = trafficFor(vehicles, referenceScan);
     if (!traffic.ready) {
         state.SkipWithError("cannot load maps/big.city (run from the repository root)");
         return;
@@ -75,7 +81,13 @@ void BM_SimulationFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SimulationFrame)
+BENCHMARK_CAPTURE(BM_SimulationFrame, fast, false)
+    ->ArgName("vehicles")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationFrame, reference_scan, true)
     ->ArgName("vehicles")
     ->Arg(100)
     ->Arg(1000)
