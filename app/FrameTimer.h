@@ -6,9 +6,9 @@
 #include <functional>
 
 class FrameTimer {
-public:
-    using Clock = std::function<int32_t()>;          // milliseconds
-    using Sleep = std::function<void(int32_t ms)>;   // waits about that long
+  public:
+    using Clock = std::function<int32_t()>;        // milliseconds
+    using Sleep = std::function<void(int32_t ms)>; // waits about that long
 
     // The toolkit's clock (GLUT_ELAPSED_TIME) and a real sleep.
     FrameTimer();
@@ -22,7 +22,7 @@ public:
     int32_t fps() const { return fps_; }
     int32_t startMs() const { return startMs_; }
 
-private:
+  private:
     Clock clock_;
     Sleep sleep_;
     int32_t startMs_;

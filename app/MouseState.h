@@ -2,7 +2,7 @@
 #pragma once
 
 class MouseState {
-public:
+  public:
     int x = 0;
     int y = 0;
     bool leftDown = false;

@@ -11,6 +11,12 @@ enum Direction {
     MinusCol = 3, // (col - 1, row), -x
 };
 
-inline int oppositeOf(int direction) { return (direction + 2) % 4; }
-inline int colStep(int direction) { return direction == PlusCol ? 1 : direction == MinusCol ? -1 : 0; }
-inline int rowStep(int direction) { return direction == PlusRow ? 1 : direction == MinusRow ? -1 : 0; }
+inline int oppositeOf(int direction) {
+    return (direction + 2) % 4;
+}
+inline int colStep(int direction) {
+    return direction == PlusCol ? 1 : direction == MinusCol ? -1 : 0;
+}
+inline int rowStep(int direction) {
+    return direction == PlusRow ? 1 : direction == MinusRow ? -1 : 0;
+}

@@ -9,7 +9,7 @@ class SceneObject;
 class Zone;
 
 class Intersection {
-public:
+  public:
     // Sets the zone's type to Intersection and all four neighbours to -1.
     Intersection(int32_t id, Zone* zone);
     ~Intersection();
@@ -34,7 +34,7 @@ public:
     // Paints the cell, advances the lights by frameMs and draws them.
     void draw(const Frustum* frustum, int frameMs);
 
-private:
+  private:
     Zone* zone_;
     int32_t id_;
     int32_t neighbours_[4];

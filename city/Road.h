@@ -3,7 +3,7 @@
 #pragma once
 
 class Road {
-public:
+  public:
     Road() = default;
     Road(int from, int to, int direction, int length)
         : from_(from), to_(to), direction_(direction), length_(length) {}
@@ -23,7 +23,7 @@ public:
         return length_ == 0 || static_cast<float>(length_) > occupied_[side];
     }
 
-private:
+  private:
     int from_ = -1;
     int to_ = -1;
     int direction_ = -1;

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <climits>
 
-TokenReader::~TokenReader() { close(); }
+TokenReader::~TokenReader() {
+    close();
+}
 
 bool TokenReader::open(const char* path) {
     close();

@@ -6,7 +6,7 @@
 #include <string>
 
 class TokenReader {
-public:
+  public:
     static constexpr size_t maxTokenLength = 29;
 
     TokenReader() = default;
@@ -26,7 +26,7 @@ public:
     // Reads tokens until one equals header; false when the end of the file came first.
     bool find(const char* header);
 
-private:
+  private:
     FILE* file_ = nullptr;
     bool atEnd_ = false;
     std::string token_;

@@ -16,7 +16,7 @@ enum class ZoneType : int32_t {
 };
 
 class Zone {
-public:
+  public:
     Zone() = default;
     Zone(uint8_t col, uint8_t row, Road* road) : col_(col), row_(row), road_(road) {}
 
@@ -32,7 +32,7 @@ public:
     void setIntersectionId(int32_t id) { intersectionId_ = id; }
     void setRoad(Road* road) { road_ = road; }
 
-private:
+  private:
     uint8_t col_ = 0;
     uint8_t row_ = 0;
     ZoneType type_ = ZoneType::Ground;

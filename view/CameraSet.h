@@ -6,7 +6,7 @@
 class Camera;
 
 class CameraSet {
-public:
+  public:
     // Appends the camera and makes it current.
     void add(Camera* camera);
     Camera* current() const { return current_; }
@@ -16,7 +16,7 @@ public:
     void next();
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
-private:
+  private:
     std::vector<Camera*> cameras_;
     Camera* current_ = nullptr;
 };

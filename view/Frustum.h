@@ -5,7 +5,7 @@
 #include "view/Vec3.h"
 
 class Frustum {
-public:
+  public:
     enum Plane { Right = 0, Left = 1, Bottom = 2, Top = 3, Far = 4, Near = 5 };
 
     // From the current projection and modelview matrices.
@@ -20,6 +20,6 @@ public:
 
     const float* plane(int index) const { return planes_[index]; }
 
-private:
+  private:
     float planes_[6][4] = {};
 };

@@ -2,4 +2,6 @@
 
 #include <GL/glx.h>
 
-bool glContextCurrent() { return glXGetCurrentContext() != nullptr; }
+bool glContextCurrent() {
+    return glXGetCurrentContext() != nullptr;
+}

@@ -9,7 +9,9 @@ SceneObject::SceneObject(int id, const char* name) : name_(new char[nameSize]), 
     setName(name);
 }
 
-SceneObject::~SceneObject() { delete[] name_; }
+SceneObject::~SceneObject() {
+    delete[] name_;
+}
 
 void SceneObject::setName(const char* name) {
     // Names longer than 31 characters are cut, never overflow the buffer.

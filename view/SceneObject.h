@@ -21,7 +21,7 @@ enum SceneKind {
 };
 
 class SceneObject {
-public:
+  public:
     static constexpr int nameSize = 32; // bytes, terminator included
 
     SceneObject();
@@ -41,7 +41,7 @@ public:
     Vec3 position() const { return position_; }
     void setPosition(float x, float y, float z) { position_ = {x, y, z}; }
 
-protected:
+  protected:
     char* name_;
     int id_;
     int kind_ = KindPlain;

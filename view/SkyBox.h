@@ -9,7 +9,7 @@ class TgaImage;
 enum SkyFace { Back = 0, Front = 1, Left = 2, Right = 3, Bottom = 4, Top = 5 };
 
 class SkyBox : public SceneObject {
-public:
+  public:
     SkyBox(float sizeX, float sizeY, float sizeZ, float centreX, float centreY, float centreZ);
 
     void setFace(int face, const TgaImage& image);
@@ -21,7 +21,7 @@ public:
     unsigned int texture(int face) const { return textures_[face]; }
     unsigned int list() const { return list_; }
 
-private:
+  private:
     Vec3 size_;
     unsigned int textures_[6] = {0, 0, 0, 0, 0, 0};
     unsigned int list_ = 0;

@@ -18,7 +18,7 @@ void ensureGlWindow();
 void resetGlState();
 
 class GlTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { ensureGlWindow(); }
     void SetUp() override { resetGlState(); }
 };

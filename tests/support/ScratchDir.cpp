@@ -18,7 +18,9 @@ ScratchDir::~ScratchDir() {
     fs::remove_all(path_, ignored);
 }
 
-std::string ScratchDir::file(const std::string& name) const { return path_ + "/" + name; }
+std::string ScratchDir::file(const std::string& name) const {
+    return path_ + "/" + name;
+}
 
 std::string ScratchDir::write(const std::string& name, const std::string& contents) const {
     const std::string full = file(name);
@@ -35,5 +37,9 @@ std::string ScratchDir::read(const std::string& path) {
     return text.str();
 }
 
-std::string sourceDir() { return ARDEVON_SOURCE_DIR; }
-std::string binaryDir() { return ARDEVON_BINARY_DIR; }
+std::string sourceDir() {
+    return ARDEVON_SOURCE_DIR;
+}
+std::string binaryDir() {
+    return ARDEVON_BINARY_DIR;
+}

@@ -5,7 +5,7 @@
 #include <string>
 
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -20,7 +20,7 @@ public:
     // The whole contents of a file, or empty when it cannot be read.
     static std::string read(const std::string& path);
 
-private:
+  private:
     std::string path_;
 };
 
