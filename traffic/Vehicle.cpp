@@ -87,6 +87,7 @@ void Vehicle::place(int col, int row, int direction, int fromId, int toId, City&
 }
 
 void Vehicle::update(City& city) {
+    updating_ = true;
     if (!stopped_)
         advance(cellSize * speed_ * stepFactor, city.position());
 
@@ -109,11 +110,12 @@ void Vehicle::update(City& city) {
     stopped_ = heldAtEntry_ || blockedAhead_;
     if (crossing_ != -1)
         stopped_ = false;
+    updating_ = false;
     reindex();
 }
 
 void Vehicle::reindex() {
-    if (index_)
+    if (index_ && !updating_)
         index_->refresh(*this);
 }
 

@@ -147,4 +147,7 @@ class Vehicle final : public SceneObject {
     int32_t reservedSide_ = 0;
     VehicleIndex* index_ = nullptr;
     int32_t indexSlot_ = -1; // place among the index's entries
+    // Inside update the index is told once, at the end: no other vehicle scans meanwhile,
+    // and the vehicle's own scan reads its own fields directly.
+    bool updating_ = false;
 };

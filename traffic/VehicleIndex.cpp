@@ -8,22 +8,13 @@
 #include "traffic/Vehicle.h"
 
 namespace {
-// Cell indices along a road saturate here; vehicles stay on the grid, far inside.
-constexpr float alongLimit = static_cast<float>(1 << 29);
+// A road side keeps lists for at most this many cells; vehicles beyond go to its stray
+// list, which every scan on the side reads. The grid has 256 cells a side.
+constexpr int32_t maxSideCells = 1024;
+// Cell indices beyond this are not computed; such positions are far off any city.
+constexpr float farCell = static_cast<float>(1 << 28);
 
-// Which cell along the direction of travel holds a coordinate. Only its order matters:
-// a larger coordinate never gets a smaller cell, and one cell spans more than the closest
-// allowed distance between centres, so every vehicle too close ahead of one in cell k is
-// in cell k - 1, k or k + 1.
-int32_t alongCell(float coordinate) {
-    const float cell = std::floor(coordinate / cellSize);
-    if (!(cell > -alongLimit)) // NaN included: such a vehicle is never close to another
-        return static_cast<int32_t>(-alongLimit);
-    if (cell > alongLimit)
-        return static_cast<int32_t>(alongLimit);
-    return static_cast<int32_t>(cell);
-}
-static_assert(vehicleLength + safetyGap < cellSize, "the closest distance spans two cells");
+constexpr int gridCells = 256; // columns and rows are compared in 8 bits
 
 bool validDirection(int direction) {
     return direction >= PlusRow && direction <= MinusCol;
@@ -32,6 +23,19 @@ bool validDirection(int direction) {
 float alongOf(const Vec3& position, int direction) {
     return direction == PlusRow || direction == MinusRow ? position.z : position.x;
 }
+
+// Which cell along the direction of travel holds a coordinate; false when none does.
+// Only the order matters: a larger coordinate never gets a smaller cell, and one cell
+// spans more than the closest allowed distance between centres, so every vehicle too
+// close ahead of one in cell k is in cell k - 1, k or k + 1.
+bool alongCell(float coordinate, int32_t& cell) {
+    const float c = std::floor(coordinate / cellSize);
+    if (!(c > -farCell && c < farCell)) // NaN included: never close to anything
+        return false;
+    cell = static_cast<int32_t>(c);
+    return true;
+}
+static_assert(vehicleLength + safetyGap < cellSize, "the closest distance spans two cells");
 
 // Whether the walk from the vehicle of order own visits order a before order b: first the
 // smaller orders from the largest down, then the larger ones from the largest down.
@@ -46,14 +50,16 @@ bool visitedBefore(int64_t a, int64_t b, int64_t own) {
 int wrap8(int value) {
     return static_cast<uint8_t>(value);
 }
+
+int32_t centreSlot(int col, int row) {
+    return wrap8(col) * gridCells + wrap8(row);
+}
 } // namespace
 
-size_t VehicleIndex::RoadCellHash::operator()(const RoadCell& key) const {
+size_t VehicleIndex::SideKeyHash::operator()(const SideKey& key) const {
     uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(key.lowId)) << 32) |
                  static_cast<uint32_t>(key.highId);
-    h ^= ((static_cast<uint64_t>(static_cast<uint32_t>(key.along)) << 2) |
-          static_cast<uint32_t>(key.direction & 3)) *
-         0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(static_cast<uint32_t>(key.direction)) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
@@ -67,22 +73,56 @@ VehicleIndex::~VehicleIndex() {
 void VehicleIndex::insert(Vehicle& vehicle, int64_t order) {
     if (vehicle.index_)
         vehicle.index_->remove(vehicle);
+    if (centres_.empty())
+        centres_.assign(static_cast<size_t>(gridCells * gridCells), none);
     vehicle.index_ = this;
     vehicle.indexSlot_ = static_cast<int32_t>(entries_.size());
-    entries_.push_back(Entry{&vehicle, order, false, RoadCell{}, false, 0});
-    file(entries_.back());
+    Entry entry{};
+    entry.vehicle = &vehicle;
+    entries_.push_back(entry);
+    orders_.push_back(order);
+    road_.push_back(RoadLink{0.0f, none});
+    centre_.push_back(CentreLink{0, none});
+    file(vehicle.indexSlot_);
 }
 
 void VehicleIndex::remove(Vehicle& vehicle) {
     if (vehicle.index_ != this)
         return;
-    const size_t slot = static_cast<size_t>(vehicle.indexSlot_);
-    unfile(entries_[slot]);
-    if (slot + 1 != entries_.size()) {
-        entries_[slot] = entries_.back();
-        entries_[slot].vehicle->indexSlot_ = static_cast<int32_t>(slot);
+    const int32_t slot = vehicle.indexSlot_;
+    unlinkRoad(slot);
+    unlinkCentre(slot);
+    const int32_t last = static_cast<int32_t>(entries_.size()) - 1;
+    if (slot != last) {
+        // The last entry moves into the freed slot: its lists follow it there.
+        const size_t to = static_cast<size_t>(slot);
+        Entry& moved = entries_[to];
+        moved = entries_.back();
+        orders_[to] = orders_.back();
+        road_[to] = road_.back();
+        centre_[to] = centre_.back();
+        moved.vehicle->indexSlot_ = slot;
+        if (moved.onRoad) {
+            if (moved.roadPrev != none)
+                road_[static_cast<size_t>(moved.roadPrev)].next = slot;
+            else
+                roadHead(moved) = slot;
+            if (road_[to].next != none)
+                entries_[static_cast<size_t>(road_[to].next)].roadPrev = slot;
+        }
+        if (moved.oncoming) {
+            if (moved.centrePrev != none)
+                centre_[static_cast<size_t>(moved.centrePrev)].next = slot;
+            else
+                centreHead(moved) = slot;
+            if (centre_[to].next != none)
+                entries_[static_cast<size_t>(centre_[to].next)].centrePrev = slot;
+        }
     }
     entries_.pop_back();
+    orders_.pop_back();
+    road_.pop_back();
+    centre_.pop_back();
     vehicle.index_ = nullptr;
     vehicle.indexSlot_ = -1;
 }
@@ -93,87 +133,70 @@ void VehicleIndex::clear() {
         entry.vehicle->indexSlot_ = -1;
     }
     entries_.clear();
-    alongRoads_.clear();
-    byCell_.clear();
+    orders_.clear();
+    road_.clear();
+    centre_.clear();
+    sideIds_.clear();
+    sides_.clear();
+    centres_.clear();
 }
 
 void VehicleIndex::refresh(const Vehicle& vehicle) {
-    if (vehicle.index_ != this)
-        return;
-    Entry& entry = entries_[static_cast<size_t>(vehicle.indexSlot_)];
-    RoadCell roadCell{};
-    const bool onRoad = roadCellOf(vehicle, roadCell);
-    if (onRoad != entry.onRoad || (onRoad && !(roadCell == entry.roadCell))) {
-        if (entry.onRoad)
-            take(alongRoads_[entry.roadCell], entry.vehicle);
-        entry.onRoad = onRoad;
-        entry.roadCell = roadCell;
-        if (onRoad)
-            alongRoads_[roadCell].push_back(Item{entry.vehicle, entry.order});
-    }
-    uint64_t cell = 0;
-    const bool oncoming = oncomingCellOf(vehicle, cell);
-    if (oncoming != entry.oncoming || (oncoming && cell != entry.cell)) {
-        if (entry.oncoming)
-            take(byCell_[entry.cell], entry.vehicle);
-        entry.oncoming = oncoming;
-        entry.cell = cell;
-        if (oncoming)
-            byCell_[cell].push_back(Item{entry.vehicle, entry.order});
-    }
+    if (vehicle.index_ == this)
+        file(vehicle.indexSlot_);
 }
 
 VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle) const {
     Scan result;
     if (vehicle.index_ != this)
         return result;
-    const int64_t own = entries_[static_cast<size_t>(vehicle.indexSlot_)].order;
+    const int32_t own = vehicle.indexSlot_;
+    const int64_t ownOrder = orders_[static_cast<size_t>(own)];
     const int direction = vehicle.direction();
+    const Vec3 p = vehicle.position();
 
     // The vehicle too close ahead that the walk meets first ends it.
     bool blocked = false;
     int64_t blocker = 0;
-    if (validDirection(direction)) {
-        const Vec3 p = vehicle.position();
+    const int32_t sideId = entries_[static_cast<size_t>(own)].side;
+    if (sideId != none) {
+        const RoadSide& side = sides_[static_cast<size_t>(sideId)];
+        const float a = alongOf(p, direction);
         const float reach = vehicle.length() + safetyGap;
-        const int32_t cell = alongCell(alongOf(p, direction));
-        const int32_t lowId = std::min(vehicle.fromId(), vehicle.toId());
-        const int32_t highId = std::max(vehicle.fromId(), vehicle.toId());
-        for (int32_t along = cell - 1; along <= cell + 1; ++along) {
-            const auto found = alongRoads_.find(RoadCell{lowId, highId, direction, along});
-            if (found == alongRoads_.end())
-                continue;
-            for (const Item& item : found->second) {
-                if (item.vehicle == &vehicle)
+        auto visit = [&](int32_t slot) {
+            for (; slot != none; slot = road_[static_cast<size_t>(slot)].next) {
+                if (slot == own)
                     continue;
-                const Vec3 q = item.vehicle->position();
+                const float qAlong = road_[static_cast<size_t>(slot)].along;
                 // The comparisons of the walk, expression for expression.
                 bool ahead = false;
                 bool tooClose = false;
-                switch (direction) {
-                case PlusRow:
-                    ahead = p.z < q.z;
-                    tooClose = p.z + reach >= q.z;
-                    break;
-                case PlusCol:
-                    ahead = p.x < q.x;
-                    tooClose = p.x + reach >= q.x;
-                    break;
-                case MinusRow:
-                    ahead = p.z > q.z;
-                    tooClose = q.z + reach >= p.z;
-                    break;
-                default:
-                    ahead = p.x > q.x;
-                    tooClose = q.x + reach >= p.x;
-                    break;
+                if (direction == PlusRow || direction == PlusCol) {
+                    ahead = a < qAlong;
+                    tooClose = a + reach >= qAlong;
+                } else {
+                    ahead = a > qAlong;
+                    tooClose = qAlong + reach >= a;
                 }
-                if (ahead && tooClose && (!blocked || visitedBefore(item.order, blocker, own))) {
+                if (!ahead || !tooClose)
+                    continue;
+                const int64_t order = orders_[static_cast<size_t>(slot)];
+                if (!blocked || visitedBefore(order, blocker, ownOrder)) {
                     blocked = true;
-                    blocker = item.order;
+                    blocker = order;
                 }
             }
+        };
+        int32_t cell = 0;
+        if (alongCell(a, cell)) {
+            const int32_t cells = static_cast<int32_t>(side.cells.size());
+            for (int32_t c = cell - 1; c <= cell + 1; ++c) {
+                const int32_t at = c - side.firstCell;
+                if (at >= 0 && at < cells)
+                    visit(side.cells[static_cast<size_t>(at)]);
+            }
         }
+        visit(side.stray);
     }
     result.blockedAhead = blocked;
 
@@ -184,18 +207,16 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle) const {
     const int oncoming = oppositeOf(direction);
     const int nextCol = wrap8(vehicle.col() + colStep(direction));
     const int nextRow = wrap8(vehicle.row() + rowStep(direction));
-    for (int steps = 1; steps <= 2; ++steps) {
-        if (steps == 2 && colStep(oncoming) == 0 && rowStep(oncoming) == 0)
-            break; // both steps lead to the same cell
-        const int col = wrap8(nextCol - steps * colStep(oncoming));
-        const int row = wrap8(nextRow - steps * rowStep(oncoming));
-        const auto found = byCell_.find(cellKey(oncoming, col, row));
-        if (found == byCell_.end())
-            continue;
-        for (const Item& item : found->second) {
-            if (item.vehicle == &vehicle)
+    // The cells from which one or two steps in the oncoming direction reach the next
+    // cell; a direction outside 0..3 has no step, and both are the next cell itself.
+    const int stepsTaken = colStep(oncoming) == 0 && rowStep(oncoming) == 0 ? 1 : 2;
+    for (int steps = 1; steps <= stepsTaken; ++steps) {
+        int32_t slot = centres_[static_cast<size_t>(
+            centreSlot(nextCol - steps * colStep(oncoming), nextRow - steps * rowStep(oncoming)))];
+        for (; slot != none; slot = centre_[static_cast<size_t>(slot)].next) {
+            if (slot == own || centre_[static_cast<size_t>(slot)].direction != oncoming)
                 continue;
-            if (!blocked || visitedBefore(item.order, blocker, own)) {
+            if (!blocked || visitedBefore(orders_[static_cast<size_t>(slot)], blocker, ownOrder)) {
                 result.mustYield = true;
                 return result;
             }
@@ -204,53 +225,139 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle) const {
     return result;
 }
 
-bool VehicleIndex::roadCellOf(const Vehicle& vehicle, RoadCell& key) {
+int32_t VehicleIndex::sideFor(const SideKey& key) {
+    const auto found = sideIds_.find(key);
+    if (found != sideIds_.end())
+        return found->second;
+    const int32_t id = static_cast<int32_t>(sides_.size());
+    sides_.emplace_back();
+    sideIds_.emplace(key, id);
+    return id;
+}
+
+int32_t& VehicleIndex::roadHead(const Entry& entry) {
+    RoadSide& side = sides_[static_cast<size_t>(entry.side)];
+    if (entry.stray)
+        return side.stray;
+    return side.cells[static_cast<size_t>(entry.cell - side.firstCell)];
+}
+
+int32_t& VehicleIndex::centreHead(const Entry& entry) {
+    return centres_[static_cast<size_t>(entry.centre)];
+}
+
+void VehicleIndex::linkRoad(int32_t slot) {
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    int32_t& head = roadHead(entry);
+    entry.roadPrev = none;
+    road_[static_cast<size_t>(slot)].next = head;
+    if (head != none)
+        entries_[static_cast<size_t>(head)].roadPrev = slot;
+    head = slot;
+}
+
+void VehicleIndex::unlinkRoad(int32_t slot) {
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    if (!entry.onRoad)
+        return;
+    const int32_t next = road_[static_cast<size_t>(slot)].next;
+    if (entry.roadPrev != none)
+        road_[static_cast<size_t>(entry.roadPrev)].next = next;
+    else
+        roadHead(entry) = next;
+    if (next != none)
+        entries_[static_cast<size_t>(next)].roadPrev = entry.roadPrev;
+    entry.onRoad = false;
+}
+
+void VehicleIndex::linkCentre(int32_t slot) {
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    int32_t& head = centreHead(entry);
+    entry.centrePrev = none;
+    centre_[static_cast<size_t>(slot)] = CentreLink{entry.vehicle->direction(), head};
+    if (head != none)
+        entries_[static_cast<size_t>(head)].centrePrev = slot;
+    head = slot;
+}
+
+void VehicleIndex::unlinkCentre(int32_t slot) {
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    if (!entry.oncoming)
+        return;
+    const int32_t next = centre_[static_cast<size_t>(slot)].next;
+    if (entry.centrePrev != none)
+        centre_[static_cast<size_t>(entry.centrePrev)].next = next;
+    else
+        centreHead(entry) = next;
+    if (next != none)
+        entries_[static_cast<size_t>(next)].centrePrev = entry.centrePrev;
+    entry.oncoming = false;
+}
+
+void VehicleIndex::file(int32_t slot) {
+    const Vehicle& vehicle = *entries_[static_cast<size_t>(slot)].vehicle;
     const int direction = vehicle.direction();
-    if (vehicle.crossing() != -1 || !validDirection(direction))
-        return false;
-    key.lowId = std::min(vehicle.fromId(), vehicle.toId());
-    key.highId = std::max(vehicle.fromId(), vehicle.toId());
-    key.direction = direction;
-    key.along = alongCell(alongOf(vehicle.position(), direction));
-    return true;
-}
 
-bool VehicleIndex::oncomingCellOf(const Vehicle& vehicle, uint64_t& key) {
-    if (vehicle.plannedTurn() == TurnLeft || vehicle.stopped())
-        return false;
-    key = cellKey(vehicle.direction(), wrap8(vehicle.col()), wrap8(vehicle.row()));
-    return true;
-}
-
-uint64_t VehicleIndex::cellKey(int direction, int col, int row) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(direction)) << 16) |
-           static_cast<uint64_t>(col << 8) | static_cast<uint64_t>(row);
-}
-
-void VehicleIndex::take(Bucket& bucket, const Vehicle* vehicle) {
-    for (size_t i = 0; i < bucket.size(); ++i) {
-        if (bucket[i].vehicle == vehicle) {
-            bucket[i] = bucket.back();
-            bucket.pop_back();
-            return;
+    // The road side, looked up again only when the road or the direction changed.
+    int32_t side = none;
+    SideKey key{std::min(vehicle.fromId(), vehicle.toId()),
+                std::max(vehicle.fromId(), vehicle.toId()), direction};
+    if (validDirection(direction)) {
+        const Entry& entry = entries_[static_cast<size_t>(slot)];
+        side = entry.side != none && entry.key == key ? entry.side : sideFor(key);
+    }
+    const bool onRoad = side != none && vehicle.crossing() == -1;
+    const float along = alongOf(vehicle.position(), direction);
+    int32_t cell = 0;
+    bool stray = !alongCell(along, cell);
+    if (onRoad && !stray) {
+        // Grow the side's cells to take this one, within their limit.
+        RoadSide& s = sides_[static_cast<size_t>(side)];
+        const int32_t count = static_cast<int32_t>(s.cells.size());
+        if (count == 0) {
+            s.firstCell = cell;
+            s.cells.assign(1, none);
+        } else if (cell < s.firstCell) {
+            if (static_cast<int64_t>(s.firstCell) + count - cell > maxSideCells)
+                stray = true;
+            else {
+                s.cells.insert(s.cells.begin(), static_cast<size_t>(s.firstCell - cell), none);
+                s.firstCell = cell;
+            }
+        } else if (cell >= s.firstCell + count) {
+            if (static_cast<int64_t>(cell) - s.firstCell + 1 > maxSideCells)
+                stray = true;
+            else
+                s.cells.resize(static_cast<size_t>(cell - s.firstCell + 1), none);
         }
     }
-}
 
-void VehicleIndex::file(Entry& entry) {
-    entry.onRoad = roadCellOf(*entry.vehicle, entry.roadCell);
-    if (entry.onRoad)
-        alongRoads_[entry.roadCell].push_back(Item{entry.vehicle, entry.order});
-    entry.oncoming = oncomingCellOf(*entry.vehicle, entry.cell);
-    if (entry.oncoming)
-        byCell_[entry.cell].push_back(Item{entry.vehicle, entry.order});
-}
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    const bool sameList =
+        entry.onRoad == onRoad &&
+        (!onRoad || (entry.side == side && entry.stray == stray && (stray || entry.cell == cell)));
+    if (!sameList) {
+        unlinkRoad(slot);
+        entry.side = side;
+        entry.stray = stray;
+        entry.cell = cell;
+        entry.onRoad = onRoad;
+        if (onRoad)
+            linkRoad(slot);
+    }
+    entry.side = side;
+    entry.key = key;
+    road_[static_cast<size_t>(slot)].along = along;
 
-void VehicleIndex::unfile(Entry& entry) {
-    if (entry.onRoad)
-        take(alongRoads_[entry.roadCell], entry.vehicle);
-    if (entry.oncoming)
-        take(byCell_[entry.cell], entry.vehicle);
-    entry.onRoad = false;
-    entry.oncoming = false;
+    const bool oncoming = vehicle.plannedTurn() != TurnLeft && !vehicle.stopped();
+    const int32_t centre = centreSlot(vehicle.col(), vehicle.row());
+    if (entry.oncoming != oncoming ||
+        (oncoming &&
+         (entry.centre != centre || centre_[static_cast<size_t>(slot)].direction != direction))) {
+        unlinkCentre(slot);
+        entry.centre = centre;
+        entry.oncoming = oncoming;
+        if (oncoming)
+            linkCentre(slot);
+    }
 }

@@ -44,45 +44,67 @@ class VehicleIndex {
     size_t size() const { return entries_.size(); }
 
   private:
-    // A road side's vehicles in one cell along the road: the road's two ends in either
-    // order, the direction of travel, and the cell index along that direction.
-    struct RoadCell {
+    static constexpr int32_t none = -1;
+
+    // One road and direction of travel: the road's two ends in either order.
+    struct SideKey {
         int32_t lowId;
         int32_t highId;
         int32_t direction;
-        int32_t along;
-        bool operator==(const RoadCell& o) const {
-            return lowId == o.lowId && highId == o.highId && direction == o.direction &&
-                   along == o.along;
+        bool operator==(const SideKey& o) const {
+            return lowId == o.lowId && highId == o.highId && direction == o.direction;
         }
     };
-    struct RoadCellHash {
-        size_t operator()(const RoadCell& key) const;
+    struct SideKeyHash {
+        size_t operator()(const SideKey& key) const;
     };
-    struct Item {
-        const Vehicle* vehicle;
-        int64_t order;
+    // The vehicles on a road side, by cell along the direction of travel: lists of entries
+    // for the cells from firstCell on, and one list for any vehicle too far from them.
+    struct RoadSide {
+        int32_t firstCell = 0;
+        std::vector<int32_t> cells;
+        int32_t stray = none;
     };
-    using Bucket = std::vector<Item>;
+    // A vehicle's record; the lists are threaded through the slots, their forward links
+    // and what a scan reads of each vehicle kept apart in small arrays.
     struct Entry {
         Vehicle* vehicle;
-        int64_t order;
-        bool onRoad; // may stop a follower: on a road (not crossing), a valid direction
-        RoadCell roadCell;
-        bool oncoming; // may make a left turner give way: moving and not turning left
-        uint64_t cell; // direction and 8-bit centre cell
+        SideKey key;         // the vehicle's road side, valid when side is not none
+        int32_t side = none; // among sides_; none for a direction outside 0..3
+        bool onRoad = false; // listed on its side: not crossing, so it may stop a follower
+        bool stray = false;  // in the side's stray list rather than a cell's
+        int32_t cell = 0;    // cell along the road when listed in one
+        int32_t roadPrev = none;
+        bool oncoming = false; // listed by centre cell: moving and not turning left
+        int32_t centre = 0;    // slot in centres_ when listed
+        int32_t centrePrev = none;
+    };
+    struct RoadLink {
+        float along;  // the position along the direction of travel, world units
+        int32_t next; // on the same road side and cell
+    };
+    struct CentreLink {
+        int32_t direction;
+        int32_t next; // in the same centre cell
     };
 
-    static bool roadCellOf(const Vehicle& vehicle, RoadCell& key);
-    static bool oncomingCellOf(const Vehicle& vehicle, uint64_t& key);
-    static uint64_t cellKey(int direction, int col, int row);
-    static void take(Bucket& bucket, const Vehicle* vehicle);
-    void file(Entry& entry);
-    void unfile(Entry& entry);
+    int32_t sideFor(const SideKey& key);
+    int32_t& roadHead(const Entry& entry);
+    int32_t& centreHead(const Entry& entry);
+    void linkRoad(int32_t slot);
+    void unlinkRoad(int32_t slot);
+    void linkCentre(int32_t slot);
+    void unlinkCentre(int32_t slot);
+    // Refiles the entry from the vehicle's fields.
+    void file(int32_t slot);
 
-    std::vector<Entry> entries_; // a vehicle's slot is its place here
-    // Buckets are kept once made, empty or not: there are at most as many as the cells
-    // of the roads and junctions the vehicles have driven on.
-    std::unordered_map<RoadCell, Bucket, RoadCellHash> alongRoads_;
-    std::unordered_map<uint64_t, Bucket> byCell_;
+    // A vehicle's slot is its place in each of these.
+    std::vector<Entry> entries_;
+    std::vector<int64_t> orders_;
+    std::vector<RoadLink> road_;
+    std::vector<CentreLink> centre_;
+    std::unordered_map<SideKey, int32_t, SideKeyHash> sideIds_;
+    std::vector<RoadSide> sides_;
+    // List heads by 8-bit centre cell, made with the first vehicle.
+    std::vector<int32_t> centres_;
 };
