@@ -11,9 +11,6 @@ namespace {
 // A road side keeps lists for at most this many cells; vehicles beyond go to its stray
 // list, which every scan on the side reads. The grid has 256 cells a side.
 constexpr int32_t maxSideCells = 1024;
-// Cell indices beyond this are not computed; such positions are far off any city.
-constexpr float farCell = static_cast<float>(1 << 28);
-
 constexpr int gridCells = 256; // columns and rows are compared in 8 bits
 
 bool validDirection(int direction) {
@@ -24,18 +21,25 @@ float alongOf(const Vec3& position, int direction) {
     return direction == PlusRow || direction == MinusRow ? position.z : position.x;
 }
 
-// Which cell along the direction of travel holds a coordinate; false when none does.
-// Only the order matters: a larger coordinate never gets a smaller cell, and one cell
-// spans more than the closest allowed distance between centres, so every vehicle too
-// close ahead of one in cell k is in cell k - 1, k or k + 1.
+// Vehicles are filed by the cell along the direction of travel that holds their
+// coordinate, floor(coordinate / cellSize) in float arithmetic, while the coordinate is
+// below fileLimit in magnitude (a city spans a few thousand units); farther ones are
+// strays, in a list of their own. A larger coordinate never gets a smaller cell. For a
+// vehicle below queryLimit, float steps are at most 1/8 and the sum that the comparison
+// rounds at most 1/16 off, so a vehicle ahead and too close is less than 3.47 away:
+// with the division's rounding less than a cell, in the same cell or the next one in the
+// direction of travel. Beyond queryLimit no filed vehicle can be that close.
+constexpr float fileLimit = static_cast<float>(1 << 19);
+constexpr float queryLimit = 2.0f * fileLimit;
+static_assert(vehicleLength + safetyGap + 0.25f < cellSize, "the closest distance spans two cells");
+
+// False when the coordinate is filed as a stray (NaN included: never close to anything).
 bool alongCell(float coordinate, int32_t& cell) {
-    const float c = std::floor(coordinate / cellSize);
-    if (!(c > -farCell && c < farCell)) // NaN included: never close to anything
+    if (!(std::fabs(coordinate) < fileLimit))
         return false;
-    cell = static_cast<int32_t>(c);
+    cell = static_cast<int32_t>(std::floor(coordinate / cellSize));
     return true;
 }
-static_assert(vehicleLength + safetyGap < cellSize, "the closest distance spans two cells");
 
 // Whether the walk from the vehicle of order own visits order a before order b: first the
 // smaller orders from the largest down, then the larger ones from the largest down.
@@ -138,6 +142,7 @@ void VehicleIndex::clear() {
     centre_.clear();
     sideIds_.clear();
     sides_.clear();
+    cellHeads_.clear();
     centres_.clear();
 }
 
@@ -158,9 +163,8 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle) const {
     // The vehicle too close ahead that the walk meets first ends it.
     bool blocked = false;
     int64_t blocker = 0;
-    const int32_t sideId = entries_[static_cast<size_t>(own)].side;
-    if (sideId != none) {
-        const RoadSide& side = sides_[static_cast<size_t>(sideId)];
+    const Entry& self = entries_[static_cast<size_t>(own)];
+    if (self.side != none) {
         const float a = alongOf(p, direction);
         const float reach = vehicle.length() + safetyGap;
         auto visit = [&](int32_t slot) {
@@ -187,13 +191,17 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle) const {
                 }
             }
         };
-        int32_t cell = 0;
-        if (alongCell(a, cell)) {
-            const int32_t cells = static_cast<int32_t>(side.cells.size());
-            for (int32_t c = cell - 1; c <= cell + 1; ++c) {
+        const RoadSide& side = sides_[static_cast<size_t>(self.side)];
+        // The cells that can hold a vehicle too close ahead (see fileLimit): this one and
+        // the next in the direction of travel. Farther out only strays can be close.
+        if (std::fabs(a) < queryLimit) {
+            const int32_t cell = static_cast<int32_t>(std::floor(a / cellSize));
+            const bool increasing = direction == PlusRow || direction == PlusCol;
+            const int32_t low = increasing ? cell : cell - 1;
+            for (int32_t c = low; c <= low + 1; ++c) {
                 const int32_t at = c - side.firstCell;
-                if (at >= 0 && at < cells)
-                    visit(side.cells[static_cast<size_t>(at)]);
+                if (at >= 0 && at < side.cells)
+                    visit(cellHeads_[static_cast<size_t>(side.offset + at)]);
             }
         }
         visit(side.stray);
@@ -235,11 +243,36 @@ int32_t VehicleIndex::sideFor(const SideKey& key) {
     return id;
 }
 
+bool VehicleIndex::reach(RoadSide& side, int32_t cell) {
+    if (side.cells > 0 && cell >= side.firstCell && cell < side.firstCell + side.cells)
+        return true;
+    // The new range takes the cell and, on the side it grows towards, room for as many
+    // cells again as it had, so that a side moves a few times only.
+    int64_t low = side.cells > 0 ? std::min<int64_t>(side.firstCell, cell) : cell;
+    int64_t high = side.cells > 0 ? std::max<int64_t>(side.firstCell + side.cells - 1, cell) : cell;
+    if (high - low + 1 > maxSideCells)
+        return false;
+    const int64_t room = std::min<int64_t>(side.cells, maxSideCells - (high - low + 1));
+    if (side.cells > 0 && cell < side.firstCell)
+        low -= room;
+    else
+        high += room;
+    const int32_t offset = static_cast<int32_t>(cellHeads_.size());
+    cellHeads_.resize(cellHeads_.size() + static_cast<size_t>(high - low + 1), none);
+    for (int32_t i = 0; i < side.cells; ++i)
+        cellHeads_[static_cast<size_t>(offset + (side.firstCell + i - low))] =
+            cellHeads_[static_cast<size_t>(side.offset + i)];
+    side.firstCell = static_cast<int32_t>(low);
+    side.cells = static_cast<int32_t>(high - low + 1);
+    side.offset = offset;
+    return true;
+}
+
 int32_t& VehicleIndex::roadHead(const Entry& entry) {
     RoadSide& side = sides_[static_cast<size_t>(entry.side)];
     if (entry.stray)
         return side.stray;
-    return side.cells[static_cast<size_t>(entry.cell - side.firstCell)];
+    return cellHeads_[static_cast<size_t>(side.offset + entry.cell - side.firstCell)];
 }
 
 int32_t& VehicleIndex::centreHead(const Entry& entry) {
@@ -311,25 +344,7 @@ void VehicleIndex::file(int32_t slot) {
     int32_t cell = 0;
     bool stray = !alongCell(along, cell);
     if (onRoad && !stray) {
-        // Grow the side's cells to take this one, within their limit.
-        RoadSide& s = sides_[static_cast<size_t>(side)];
-        const int32_t count = static_cast<int32_t>(s.cells.size());
-        if (count == 0) {
-            s.firstCell = cell;
-            s.cells.assign(1, none);
-        } else if (cell < s.firstCell) {
-            if (static_cast<int64_t>(s.firstCell) + count - cell > maxSideCells)
-                stray = true;
-            else {
-                s.cells.insert(s.cells.begin(), static_cast<size_t>(s.firstCell - cell), none);
-                s.firstCell = cell;
-            }
-        } else if (cell >= s.firstCell + count) {
-            if (static_cast<int64_t>(cell) - s.firstCell + 1 > maxSideCells)
-                stray = true;
-            else
-                s.cells.resize(static_cast<size_t>(cell - s.firstCell + 1), none);
-        }
+        stray = !reach(sides_[static_cast<size_t>(side)], cell);
     }
 
     Entry& entry = entries_[static_cast<size_t>(slot)];
@@ -347,6 +362,7 @@ void VehicleIndex::file(int32_t slot) {
     }
     entry.side = side;
     entry.key = key;
+
     road_[static_cast<size_t>(slot)].along = along;
 
     const bool oncoming = vehicle.plannedTurn() != TurnLeft && !vehicle.stopped();

@@ -58,11 +58,13 @@ class VehicleIndex {
     struct SideKeyHash {
         size_t operator()(const SideKey& key) const;
     };
-    // The vehicles on a road side, by cell along the direction of travel: lists of entries
-    // for the cells from firstCell on, and one list for any vehicle too far from them.
+    // The vehicles on a road side, by cell along the direction of travel: the list heads
+    // of cells firstCell to firstCell + cells - 1 stand in cellHeads_ from offset on, and
+    // one list holds any vehicle too far from them.
     struct RoadSide {
         int32_t firstCell = 0;
-        std::vector<int32_t> cells;
+        int32_t cells = 0;
+        int32_t offset = 0;
         int32_t stray = none;
     };
     // A vehicle's record; the lists are threaded through the slots, their forward links
@@ -97,6 +99,8 @@ class VehicleIndex {
     void unlinkCentre(int32_t slot);
     // Refiles the entry from the vehicle's fields.
     void file(int32_t slot);
+    // Widens the side's cells to take cell; false when they would grow beyond their limit.
+    bool reach(RoadSide& side, int32_t cell);
 
     // A vehicle's slot is its place in each of these.
     std::vector<Entry> entries_;
@@ -105,6 +109,9 @@ class VehicleIndex {
     std::vector<CentreLink> centre_;
     std::unordered_map<SideKey, int32_t, SideKeyHash> sideIds_;
     std::vector<RoadSide> sides_;
+    // A side that widens moves its heads to the end, so this holds at most twice the heads
+    // in use.
+    std::vector<int32_t> cellHeads_;
     // List heads by 8-bit centre cell, made with the first vehicle.
     std::vector<int32_t> centres_;
 };

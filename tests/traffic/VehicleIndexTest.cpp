@@ -115,38 +115,53 @@ TEST(VehicleIndex, AgreesWithTheWalkAcrossCellEdgesInEveryDirection) {
         // On the same road side, given as the road's two ends the other way round.
         Vehicle& q = ring.add(*city, road.col, road.row, road.direction, road.toId, road.fromId,
                               Straight, road.direction);
-        VehicleIndex index;
-        indexRing(index, {&v, &q});
         const bool alongZ = road.direction == PlusRow || road.direction == MinusRow;
         const Vec3 start = v.position();
+        auto moveTo = [&](Vehicle& vehicle, float along, float side) {
+            if (alongZ)
+                vehicle.setPosition(start.x + side, 0.0f, along);
+            else
+                vehicle.setPosition(along, 0.0f, start.z + side);
+        };
         int blocking = 0;
         int clear = 0;
-        // v slides across two whole cells; q stands at distances about the closest
-        // allowed, on both sides, and one cell to the side (which the walk ignores).
-        for (float t = -6.0f; t <= 6.0f; t += 0.37f) {
-            const float a = (alongZ ? start.z : start.x) + t;
-            const float nearFar[] = {a + reach,
-                                     std::nextafter(a + reach, 1e9f),
-                                     std::nextafter(a + reach, -1e9f),
-                                     a - reach,
-                                     std::nextafter(a - reach, -1e9f),
-                                     a + 0.01f,
-                                     a - 0.01f,
-                                     a,
-                                     a + 5.9f,
-                                     a - 5.9f};
-            for (const float b : nearFar) {
-                for (const float side : {0.0f, 7.0f}) {
-                    if (alongZ) {
-                        v.setPosition(start.x, 0.0f, a);
-                        q.setPosition(start.x + side, 0.0f, b);
-                    } else {
-                        v.setPosition(a, 0.0f, start.z);
-                        q.setPosition(b, 0.0f, start.z + side);
+        // v slides across two whole cells, on the road and about the distances where float
+        // steps grow to 1/16 and 1/8, and thousands of cells from where the road side was
+        // first filed; q stands at distances about the closest allowed, on both sides, and
+        // one cell to the side (which the walk ignores).
+        const float onRoad = alongZ ? start.z : start.x;
+        const struct {
+            float filed, base;
+        } places[] = {{onRoad, onRoad},           {524288.0f, 524288.0f},
+                      {-524288.0f, -524288.0f},   {1048576.0f, 1048576.0f},
+                      {-1048576.0f, -1048576.0f}, {onRoad, onRoad + 20000.0f}};
+        for (const auto& place : places) {
+            const float base = place.base;
+            moveTo(v, place.filed, 0.0f);
+            moveTo(q, place.filed, 0.0f);
+            VehicleIndex index;
+            indexRing(index, {&v, &q});
+            for (float t = -6.0f; t <= 6.0f; t += 0.37f) {
+                const float a = base + t;
+                const float distances[] = {a + reach,
+                                           std::nextafter(a + reach, 1e9f),
+                                           std::nextafter(a + reach, -1e9f),
+                                           a - reach,
+                                           std::nextafter(a - reach, -1e9f),
+                                           std::nextafter(a - reach, 1e9f),
+                                           a + 0.01f,
+                                           a - 0.01f,
+                                           a,
+                                           a + 5.9f,
+                                           a - 5.9f};
+                for (const float b : distances) {
+                    for (const float side : {0.0f, 7.0f}) {
+                        moveTo(v, a, 0.0f);
+                        moveTo(q, b, side);
+                        const bool walk = walked(v).blockedAhead;
+                        ASSERT_EQ(indexed(v).blockedAhead, walk) << "v at " << a << ", q at " << b;
+                        ++(walk ? blocking : clear);
                     }
-                    const bool walk = walked(v).blockedAhead;
-                    ASSERT_EQ(indexed(v).blockedAhead, walk) << "v at " << a << ", q at " << b;
-                    ++(walk ? blocking : clear);
                 }
             }
         }
