@@ -231,9 +231,11 @@ TEST_F(EndToEnd, TranscriptWindowAndOverlayKeys) {
     waitFor([](const RgbImage& s) { return whiteIn(s, beyondFree) > 10; },
             "c: Camera : Third person");
     ASSERT_TRUE(run_->key("c c c c c c"));
-    RgbImage back = waitFor([](const RgbImage& s) { return whiteIn(s, beyondFree) == 0; },
-                            "c six more times: Camera : Free");
-    EXPECT_EQ(region(back, cameraLine), region(first_, cameraLine));
+    // "Camera : Iso" is no longer than "Camera : Free", so only the whole line tells that
+    // all six presses have arrived.
+    const auto freeLine = region(first_, cameraLine);
+    waitFor([&](const RgbImage& s) { return region(s, cameraLine) == freeLine; },
+            "c six more times: Camera : Free");
 
     quitWithEsc();
 }
