@@ -84,30 +84,30 @@ BENCHMARK_CAPTURE(BM_ScanStep, indexed, false)
     ->ArgName("vehicles")
     ->Args({100})
     ->Iterations(50000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScanStep, indexed, false)
     ->ArgName("vehicles")
     ->Args({1000})
     ->Iterations(5000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScanStep, indexed, false)
     ->ArgName("vehicles")
     ->Args({10000})
     ->Iterations(500)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScanStep, walked, true)
     ->ArgName("vehicles")
     ->Args({100})
     ->Iterations(20000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScanStep, walked, true)
     ->ArgName("vehicles")
     ->Args({1000})
     ->Iterations(100)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScanStep, walked, true)
     ->ArgName("vehicles")
     ->Args({10000})
     ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScanLightsOnly)->Iterations(100000)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanLightsOnly)->Iterations(100000)->Unit(benchmark::kMicrosecond);
