@@ -22,13 +22,12 @@ float alongOf(const Vec3& position, int direction) {
 }
 
 // Vehicles are filed by the cell along the direction of travel that holds their
-// coordinate, floor(coordinate / cellSize) in float arithmetic, while the coordinate is
-// below fileLimit in magnitude (a city spans a few thousand units); farther ones are
-// strays, in a list of their own. A larger coordinate never gets a smaller cell. For a
-// vehicle below queryLimit, float steps are at most 1/8 and the sum that the comparison
-// rounds at most 1/16 off, so a vehicle ahead and too close is less than 3.47 away:
-// with the division's rounding less than a cell, in the same cell or the next one in the
-// direction of travel. Beyond queryLimit no filed vehicle can be that close.
+// coordinate, floor(coordinate / cellSize) in float arithmetic; a larger coordinate never
+// gets a smaller cell. Coordinates of fileLimit or more in magnitude, far off any city, are
+// filed as strays, in a list of their own. Below queryLimit a float step is at most 1/8, so
+// the rounded sum of the too-close comparison lets a vehicle ahead be at most 3.47 away;
+// with the division's rounding that is less than a cell, so the vehicle is in the same cell
+// or the next one in the direction of travel. Beyond queryLimit no filed vehicle is close.
 constexpr float fileLimit = static_cast<float>(1 << 19);
 constexpr float queryLimit = 2.0f * fileLimit;
 static_assert(vehicleLength + safetyGap + 0.25f < cellSize, "the closest distance spans two cells");
@@ -343,16 +342,15 @@ void VehicleIndex::file(int32_t slot) {
     const float along = alongOf(vehicle.position(), direction);
     int32_t cell = 0;
     bool stray = !alongCell(along, cell);
-    if (onRoad && !stray) {
+    if (onRoad && !stray)
         stray = !reach(sides_[static_cast<size_t>(side)], cell);
-    }
 
     Entry& entry = entries_[static_cast<size_t>(slot)];
     const bool sameList =
         entry.onRoad == onRoad &&
         (!onRoad || (entry.side == side && entry.stray == stray && (stray || entry.cell == cell)));
     if (!sameList) {
-        unlinkRoad(slot);
+        unlinkRoad(slot); // from the list of the entry as it was
         entry.side = side;
         entry.stray = stray;
         entry.cell = cell;

@@ -1,6 +1,7 @@
 // Look-ups that let a vehicle's scan for the vehicles ahead visit only its neighbours: the
 // vehicles on each road side by cell along the road, and by centre cell for giving way,
 // with each vehicle's place in the list so that the first one the full walk would meet wins.
+// Its memory grows with the vehicles and the road cells they have driven on.
 #pragma once
 
 #include <cstddef>
