@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs the whole test suite twice: a normal
 # build (build/normal), and one under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/sanitize), both with warnings as errors. Without a DISPLAY the suite runs under a
-# virtual X server. Prints CTest's summary; exits non-zero on any failure.
+# virtual X server. Then each file loader is fuzzed for a short while. Prints CTest's
+# summary; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test || exit 1
@@ -53,6 +54,10 @@ fi
 mkdir -p build
 suite normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDEVON_BENCHMARKS=ON
 suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDEVON_SANITIZE=ON "${sanitize_compiler[@]}"
+
+# Each loader's fuzz target for a short fixed budget; a longer run is scripts/fuzz.sh 600.
+echo "=== fuzzing ==="
+scripts/fuzz.sh 30 || status=1
 
 if [ $status -eq 0 ]; then echo "All suites passed."; else echo "Some suites FAILED."; fi
 exit $status
