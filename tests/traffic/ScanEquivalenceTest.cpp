@@ -116,7 +116,14 @@ TEST_P(ScanEquivalence, IndexedScanDrivesExactlyAsTheWalk) {
     long blocked = 0;
     long yielding = 0;
     expectSame(walked, indexed, 0, blocked, yielding);
-    ASSERT_EQ(indexed.list.index().size(), static_cast<size_t>(Vehicle::count / 2));
+    size_t listed = 0;
+    const Vehicle* v = indexed.list.head();
+    do {
+        ++listed;
+        v = v->nextVehicle();
+    } while (v != indexed.list.head());
+    ASSERT_EQ(indexed.list.index().size(), listed);
+    ASSERT_EQ(listed, static_cast<size_t>(run.vehicles)); // all fitted on the roads
     ASSERT_EQ(walked.list.index().size(), 0u);
 
     for (int frame = 1; frame <= run.frames; ++frame) {
