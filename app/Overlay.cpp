@@ -68,7 +68,9 @@ void Overlay::drawText(int x, int y, void* font, const char* format, ...) {
 }
 
 void Overlay::drawImage(int x, int y, const TgaImage& image) {
-    if (!image.pixels())
+    // A refused load can leave the previous pixels under the rejected file's size; only
+    // pixels that fill width x height may be handed on.
+    if (!image.pixelsMatch())
         return;
     const bool blended = image.bitsPerPixel() == 32;
     if (blended) {

@@ -18,7 +18,8 @@ class Overlay {
     void drawText(int x, int y, void* font, const char* format, ...)
         __attribute__((format(printf, 5, 6)));
     // The image with its lower-left corner at (x, y), blended by its alpha when it has
-    // 32 bits per pixel; nothing for an image without pixels.
+    // 32 bits per pixel; nothing for an image without pixels, or whose pixels do not
+    // fill its width and height (after a refused load).
     void drawImage(int x, int y, const TgaImage& image);
 
   private:

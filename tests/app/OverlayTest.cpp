@@ -144,9 +144,13 @@ Pixel readPixel(int x, int y) {
 
 TEST_F(OverlayTest, ImagesKeepTheirRowsAndOnly32BitOnesBlend) {
     ScratchDir dir;
-    TgaImage halfRed, rows, missing;
+    TgaImage halfRed, rows, missing, stale;
     ASSERT_EQ(halfRed.load(dir.write("red.tga", tgaFile(4, 2, 32, Rgba{255, 0, 0, 128})).c_str()),
               TGA_OK);
+    // A refused depth keeps the earlier 4 x 2 pixels but takes the rejected file's 64 x 64.
+    ASSERT_EQ(stale.load(dir.file("red.tga").c_str()), TGA_OK);
+    ASSERT_EQ(stale.load(dir.write("deep.tga", tgaFile(64, 64, 15, Rgba{0, 255, 0, 255})).c_str()),
+              TGA_BAD_DEPTH);
     // Three RGB pixels make rows of 9 bytes, which a 4-byte row alignment would misread.
     ASSERT_EQ(rows.load(dir.write("rows.tga", tgaFile(3, 2, 24, gradient)).c_str()), TGA_OK);
     EXPECT_NE(missing.load(dir.file("none.tga").c_str()), TGA_OK);
@@ -164,6 +168,7 @@ TEST_F(OverlayTest, ImagesKeepTheirRowsAndOnly32BitOnesBlend) {
     EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
     overlay.drawImage(30, 10, rows);
     overlay.drawImage(50, 10, missing);
+    overlay.drawImage(70, 10, stale);
     GLint alignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     EXPECT_EQ(alignment, 4);
@@ -183,7 +188,9 @@ TEST_F(OverlayTest, ImagesKeepTheirRowsAndOnly32BitOnesBlend) {
             EXPECT_EQ(p.b, expected.b) << x << "," << y;
         }
     }
-    const Pixel untouched = readPixel(50, 10);
-    EXPECT_EQ(untouched.r, 0);
-    EXPECT_EQ(untouched.b, 255);
+    for (const int x : {50, 70}) {
+        const Pixel untouched = readPixel(x, 10);
+        EXPECT_EQ(untouched.r, 0) << x;
+        EXPECT_EQ(untouched.b, 255) << x;
+    }
 }
