@@ -25,9 +25,9 @@ float alongOf(const Vec3& position, int direction) {
 // coordinate, floor(coordinate / cellSize) in float arithmetic; a larger coordinate never
 // gets a smaller cell. Coordinates of fileLimit or more in magnitude, far off any city, are
 // filed as strays, in a list of their own. Below queryLimit a float step is at most 1/8, so
-// the rounded sum of the too-close comparison lets a vehicle ahead be at most 3.47 away;
-// with the division's rounding that is less than a cell, so the vehicle is in the same cell
-// or the next one in the direction of travel. Beyond queryLimit no filed vehicle is close.
+// the two rounded additions of the too-close comparison let a vehicle ahead be at most 3.53
+// away; with the division's rounding that is less than a cell, so the vehicle is in the same
+// cell or the next one in the direction of travel. Beyond queryLimit no filed vehicle is close.
 constexpr float fileLimit = static_cast<float>(1 << 19);
 constexpr float queryLimit = 2.0f * fileLimit;
 static_assert(vehicleLength + safetyGap + 0.25f < cellSize, "the closest distance spans two cells");
@@ -165,7 +165,7 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle) const {
     const Entry& self = entries_[static_cast<size_t>(own)];
     if (self.side != none) {
         const float a = alongOf(p, direction);
-        const float reach = vehicle.length() + safetyGap;
+        const float length = vehicle.length();
         auto visit = [&](int32_t slot) {
             for (; slot != none; slot = road_[static_cast<size_t>(slot)].next) {
                 if (slot == own)
@@ -176,10 +176,10 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle) const {
                 bool tooClose = false;
                 if (direction == PlusRow || direction == PlusCol) {
                     ahead = a < qAlong;
-                    tooClose = a + reach >= qAlong;
+                    tooClose = a + length + safetyGap >= qAlong;
                 } else {
                     ahead = a > qAlong;
-                    tooClose = qAlong + reach >= a;
+                    tooClose = qAlong + length + safetyGap >= a;
                 }
                 if (!ahead || !tooClose)
                     continue;

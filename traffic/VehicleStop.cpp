@@ -31,7 +31,6 @@ bool Vehicle::scanAhead() {
 // The walk round the list that defines the scan: the index must give the same answers.
 bool Vehicle::referenceScanAhead() {
     mustYield_ = false;
-    const float reach = length_ + safetyGap; // closest allowed centre distance, 3.4
     const int oncoming = oppositeOf(direction_);
     const int nextCol = stepCol(col_, direction_, 1);
     const int nextRow = stepRow(row_, direction_, 1);
@@ -40,24 +39,26 @@ bool Vehicle::referenceScanAhead() {
         const bool sameRoad = (q->fromId_ == fromId_ && q->toId_ == toId_) ||
                               (q->fromId_ == toId_ && q->toId_ == fromId_);
         if (sameRoad && q->direction_ == direction_ && q->crossing_ == -1) {
+            // Centres at most length + gap (3.4) apart are too close; the sum adds the
+            // length first, then the gap, each addition rounded to float.
             bool ahead = false;
             bool tooClose = false;
             switch (direction_) {
             case PlusRow:
                 ahead = position_.z < q->position_.z;
-                tooClose = position_.z + reach >= q->position_.z;
+                tooClose = position_.z + length_ + safetyGap >= q->position_.z;
                 break;
             case PlusCol:
                 ahead = position_.x < q->position_.x;
-                tooClose = position_.x + reach >= q->position_.x;
+                tooClose = position_.x + length_ + safetyGap >= q->position_.x;
                 break;
             case MinusRow:
                 ahead = position_.z > q->position_.z;
-                tooClose = q->position_.z + reach >= position_.z;
+                tooClose = q->position_.z + length_ + safetyGap >= position_.z;
                 break;
             case MinusCol:
                 ahead = position_.x > q->position_.x;
-                tooClose = q->position_.x + reach >= position_.x;
+                tooClose = q->position_.x + length_ + safetyGap >= position_.x;
                 break;
             default:
                 break;

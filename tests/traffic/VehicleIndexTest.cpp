@@ -106,7 +106,6 @@ TEST(VehicleIndex, AgreesWithTheWalkAcrossCellEdgesInEveryDirection) {
         {5, 8, MinusRow, 3, 0},
         {2, 5, MinusCol, 0, 4},
     };
-    const float reach = vehicleLength + safetyGap;
     for (const Road& road : roads) {
         SCOPED_TRACE("direction " + std::to_string(road.direction));
         Ring ring;
@@ -143,12 +142,16 @@ TEST(VehicleIndex, AgreesWithTheWalkAcrossCellEdgesInEveryDirection) {
             indexRing(index, {&v, &q});
             for (float t = -6.0f; t <= 6.0f; t += 0.37f) {
                 const float a = base + t;
-                const float distances[] = {a + reach,
-                                           std::nextafter(a + reach, 1e9f),
-                                           std::nextafter(a + reach, -1e9f),
-                                           a - reach,
-                                           std::nextafter(a - reach, -1e9f),
-                                           std::nextafter(a - reach, 1e9f),
+                // The closest distances as the too-close test rounds them: the length
+                // added first, then the gap.
+                const float ahead = a + vehicleLength + safetyGap;
+                const float behind = a - vehicleLength - safetyGap;
+                const float distances[] = {ahead,
+                                           std::nextafter(ahead, 1e9f),
+                                           std::nextafter(ahead, -1e9f),
+                                           behind,
+                                           std::nextafter(behind, -1e9f),
+                                           std::nextafter(behind, 1e9f),
                                            a + 0.01f,
                                            a - 0.01f,
                                            a,

@@ -6,6 +6,7 @@
 #include "city/Road.h"
 #include "traffic/TrafficLight.h"
 #include "traffic/Vehicle.h"
+#include "traffic/VehicleIndex.h"
 
 namespace {
 constexpr int noLights[4] = {-1, -1, -1, -1};
@@ -132,6 +133,47 @@ TEST(VehicleStop, FollowerKeepsMoreThanTheSafetyDistanceBehindTheVehicleAhead) {
     // The follower moves off as soon as the gap has grown: one update to release the
     // leader, one for the leader's first step, one for the follower's.
     EXPECT_LE(updates, 3);
+}
+
+// The closest allowed distance is the sum of the follower's length and the gap, added in
+// that order: where float rounding makes that sum differ from one of 3.4 in the last place,
+// the vehicle ahead standing exactly on the rounded sum blocks, and one a place beyond the
+// sum does not. The walk and the index agree.
+TEST(VehicleStop, TooCloseAddsTheLengthThenTheGap) {
+    auto city = loadCity(crossCityText(noLights));
+    struct Case {
+        int col, row, direction, fromId, toId;
+        float follower, ahead; // coordinates along the road
+        bool blocked;
+    } cases[] = {
+        // (0.80000037 + 2.4) + 1 rounds to 4.20000076, 0.80000037 + 3.4 to 4.20000029
+        {5, 2, PlusRow, 1, 0, 0.80000037f, 4.20000076f, true},
+        {7, 5, PlusCol, 0, 2, 0.80000037f, 4.20000076f, true},
+        {5, 8, MinusRow, 3, 0, 4.20000076f, 0.80000037f, true},
+        {2, 5, MinusCol, 0, 4, 4.20000076f, 0.80000037f, true},
+        // (-0.499999851 + 2.4) + 1 rounds to 2.9000001, -0.499999851 + 3.4 to 2.90000033
+        {5, 2, PlusRow, 1, 0, -0.499999851f, 2.90000033f, false},
+        {5, 8, MinusRow, 3, 0, 2.90000033f, -0.499999851f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("direction " + std::to_string(c.direction) + ", follower at " +
+                     std::to_string(c.follower));
+        Ring ring;
+        Vehicle& v =
+            ring.add(*city, c.col, c.row, c.direction, c.fromId, c.toId, Straight, c.direction);
+        Vehicle& q =
+            ring.add(*city, c.col, c.row, c.direction, c.fromId, c.toId, Straight, c.direction);
+        const bool alongZ = c.direction == PlusRow || c.direction == MinusRow;
+        const Vec3 p = v.position();
+        v.setPosition(alongZ ? p.x : c.follower, p.y, alongZ ? c.follower : p.z);
+        q.setPosition(alongZ ? p.x : c.ahead, p.y, alongZ ? c.ahead : p.z);
+        EXPECT_EQ(v.referenceScanAhead(), c.blocked);
+
+        VehicleIndex index;
+        index.insert(v, VehicleIndex::headOrder);
+        index.insert(q, 0);
+        EXPECT_EQ(v.scanAhead(), c.blocked);
+    }
 }
 
 TEST(VehicleStop, VehiclesOnOtherSidesOrRoadsNeverBlock) {
