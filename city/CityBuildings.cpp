@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "app/Log.h"
@@ -24,13 +21,6 @@ int32_t mappedType(int fileType) {
     }
 }
 
-// A token read as a number the way the reader's own numbers are: atoi's digits,
-// saturated to the int range.
-int numberOf(const std::string& token) {
-    const long value = std::strtol(token.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
-}
-
 struct BuildingRecord {
     int type, col, row, sizeX, height, sizeZ;
 };
@@ -42,7 +32,9 @@ bool City::loadBuildings(const char* path) {
         logMessage("Cannot open file <%s>\n", path);
         return false;
     }
-    if (!reader.find("[Globals]")) {
+    // As in the city file: a header that ends the file leaves nothing to read after it.
+    reader.find("[Globals]");
+    if (reader.atEnd()) {
         logMessage("Invalid file <%s> : cannot find header [Globals]\n", path);
         return false;
     }
@@ -59,7 +51,7 @@ bool City::loadBuildings(const char* path) {
             if (first.empty())
                 break;
             BuildingRecord r;
-            r.type = numberOf(first);
+            r.type = TokenReader::toInt(first);
             r.col = reader.nextInt();
             r.row = reader.nextInt();
             r.sizeX = reader.nextInt();

@@ -41,7 +41,10 @@ const std::string& TokenReader::next() {
 }
 
 int TokenReader::nextInt() {
-    const std::string& text = next();
+    return toInt(next());
+}
+
+int TokenReader::toInt(const std::string& text) {
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

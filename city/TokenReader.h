@@ -23,6 +23,8 @@ class TokenReader {
     const std::string& next();
     // The next token read as a number the way atoi reads it, saturated to the int range.
     int nextInt();
+    // A token read as nextInt reads it.
+    static int toInt(const std::string& text);
     // Reads tokens until one equals header; false when the end of the file came first.
     bool find(const char* header);
 

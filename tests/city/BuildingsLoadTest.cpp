@@ -68,6 +68,8 @@ const LoadCase loadCases[] = {
      "Invalid file <%s> : invalid building size or position"},
     {"no globals header", "[globals] 1 [Buildings] 1 0 0 1 1 1\n", false, 0,
      "Invalid file <%s> : cannot find header [Globals]"},
+    {"globals header ends the file", "[Globals]", false, 0,
+     "Invalid file <%s> : cannot find header [Globals]"},
     {"missing file", nullptr, false, 0, "Cannot open file <%s>"},
 };
 
