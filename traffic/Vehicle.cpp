@@ -21,15 +21,6 @@ constexpr float nearLane = cellSize * 0.25f; // 1.5 from the cell's low edge
 constexpr float farLane = cellSize * 0.75f;  // 4.5
 constexpr float halfCell = cellSize * 0.5f;  // 3.0
 
-// Grid cells reached by stepping are computed in 8 bits, as the zones store them; a cell
-// that wraps lands outside the grid and reads as no road through City::roadAt.
-int stepCol(int col, int direction, int steps = 1) {
-    return static_cast<uint8_t>(col + steps * colStep(direction));
-}
-int stepRow(int row, int direction, int steps = 1) {
-    return static_cast<uint8_t>(row + steps * rowStep(direction));
-}
-
 // Cell index of a coordinate relative to the city corner: truncation towards zero, then
 // integer division.
 int cellOf(float relative) {
@@ -162,6 +153,7 @@ void Vehicle::advance(float step, const Vec3& origin) {
 }
 
 void Vehicle::cellBehind(int& col, int& row) const {
+    // A cell that wraps lands outside the grid and reads as no road through City::roadAt.
     col = stepCol(col_, direction_, -1);
     row = stepRow(row_, direction_, -1);
 }

@@ -11,13 +11,6 @@
 
 namespace {
 constexpr int cellUnits = static_cast<int>(cellSize);
-
-int stepCol(int col, int direction, int steps) {
-    return static_cast<uint8_t>(col + steps * colStep(direction));
-}
-int stepRow(int row, int direction, int steps) {
-    return static_cast<uint8_t>(row + steps * rowStep(direction));
-}
 } // namespace
 
 bool Vehicle::scanAhead() {
