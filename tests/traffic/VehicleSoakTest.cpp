@@ -85,8 +85,8 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
                 ++entries;
                 lateEntries += frame >= frames - 1000;
             }
-            const Zone zone = city->zoneAt(v->col(), v->row());
             ASSERT_TRUE(city->contains(v->col(), v->row()));
+            const Zone zone = city->zoneAt(v->col(), v->row());
             ASSERT_TRUE(zone.type() == ZoneType::Road || zone.type() == ZoneType::Intersection)
                 << "frame " << frame << " at " << v->col() << "," << v->row();
             v = v->nextVehicle();
