@@ -1,6 +1,7 @@
 #include "city/City.h"
 
 #include "city/Building.h"
+#include "city/Intersection.h"
 
 City::City() : SceneObject(0, ""), graph_(new IntersectionGraph(0)), noRoad_(new Road()) {
     kind_ = KindCity;
@@ -20,4 +21,14 @@ Road* City::roadAt(int col, int row) const {
         return nullptr;
     const Zone& zone = zones_[static_cast<size_t>(col + row * width_)];
     return zone.type() == ZoneType::Road ? zone.road() : nullptr;
+}
+
+Intersection* City::intersectionOn(int col, int row) const {
+    if (!contains(col, row))
+        return nullptr;
+    const Zone& zone = zones_[static_cast<size_t>(col + row * width_)];
+    if (zone.type() != ZoneType::Intersection)
+        return nullptr;
+    Intersection* intersection = graph_->get(zone.intersectionId());
+    return intersection && intersection->zone() == &zone ? intersection : nullptr;
 }

@@ -13,6 +13,7 @@
 
 class Building;
 class Frustum;
+class Intersection;
 
 class City final : public SceneObject {
   public:
@@ -42,6 +43,11 @@ class City final : public SceneObject {
     // Checked: the road covering (col, row) when that cell lies on the grid and is a road
     // cell, else null. For callers that compute neighbouring cells.
     Road* roadAt(int col, int row) const;
+    // Checked: the intersection standing on (col, row), which the city draws there and
+    // whose lights advance there; null unless the cell is of type Intersection and its id
+    // names the intersection on this very cell (a cell left behind by a repeated id, or
+    // taken over by a road or zoned land, has none).
+    Intersection* intersectionOn(int col, int row) const;
     const IntersectionGraph& graph() const { return *graph_; }
     IntersectionGraph& graph() { return *graph_; }
     const Road* noRoad() const { return noRoad_.get(); }

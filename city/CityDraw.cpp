@@ -55,16 +55,12 @@ void City::draw(const Frustum* frustum, int frameMs) {
     glTranslatef(position_.x, position_.y, position_.z);
     for (int col = 0; col < width_; ++col) {
         for (int row = 0; row < height_; ++row) {
-            const Zone& zone = zones_[static_cast<size_t>(col + row * width_)];
-            Intersection* intersection = zone.type() == ZoneType::Intersection
-                                             ? graph_->get(zone.intersectionId())
-                                             : nullptr;
             // A cell left behind by a repeated intersection id is painted like a road, so
             // that the intersection that replaced it is drawn and its lights advanced once.
-            if (intersection && intersection->zone() == &zone)
+            if (Intersection* intersection = intersectionOn(col, row))
                 intersection->draw(frustum, frameMs);
             else
-                drawZone(zone);
+                drawZone(zones_[static_cast<size_t>(col + row * width_)]);
         }
     }
     glPopMatrix();

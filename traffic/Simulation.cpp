@@ -12,17 +12,11 @@ constexpr int slotOrder[4] = {PlusCol, MinusRow, MinusCol, PlusRow};
 } // namespace
 
 Simulation::Simulation(City& city, VehicleList& vehicles) : city_(city), vehicles_(vehicles) {
-    // The city draws (and so advances) an intersection on each cell of that type whose id
-    // names the intersection standing there; cells taken over by a road or zoned land, and
-    // cells left behind by a repeated id, draw none.
+    // The city draws (and so advances) the intersections standing on their cells.
     for (int col = 0; col < city_.width(); ++col) {
         for (int row = 0; row < city_.height(); ++row) {
-            const Zone zone = city_.zoneAt(col, row);
-            if (zone.type() != ZoneType::Intersection)
-                continue;
-            Intersection* intersection = city_.graph().get(zone.intersectionId());
-            if (!intersection || intersection->zone()->col() != col ||
-                intersection->zone()->row() != row)
+            Intersection* intersection = city_.intersectionOn(col, row);
+            if (!intersection)
                 continue;
             for (int slot : slotOrder) {
                 if (intersection->approach(slot) &&
