@@ -13,6 +13,7 @@
 
 class Building;
 class Frustum;
+class TokenReader;
 class Intersection;
 
 class City final : public SceneObject {
@@ -54,6 +55,9 @@ class City final : public SceneObject {
     const std::vector<Building*>& buildings() const { return buildings_; }
 
   private:
+    // Opens a map file and reads up to its "[Globals]" header; logs and returns false when
+    // the file cannot be opened or the header is missing. Shared by both loaders.
+    static bool openAtGlobals(TokenReader& reader, const char* path);
     void layRoad(int32_t a, int32_t b);
 
     std::vector<Zone> zones_;

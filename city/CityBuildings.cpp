@@ -28,16 +28,8 @@ struct BuildingRecord {
 
 bool City::loadBuildings(const char* path) {
     TokenReader reader;
-    if (!reader.open(path)) {
-        logMessage("Cannot open file <%s>\n", path);
+    if (!openAtGlobals(reader, path))
         return false;
-    }
-    // As in the city file: a header that ends the file leaves nothing to read after it.
-    reader.find("[Globals]");
-    if (reader.atEnd()) {
-        logMessage("Invalid file <%s> : cannot find header [Globals]\n", path);
-        return false;
-    }
     const int count = reader.nextInt();
 
     while (!reader.atEnd()) {

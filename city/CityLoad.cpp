@@ -16,17 +16,24 @@ bool countValid(int32_t count) {
 }
 } // namespace
 
-bool City::load(const char* path) {
-    TokenReader reader;
+bool City::openAtGlobals(TokenReader& reader, const char* path) {
     if (!reader.open(path)) {
         logMessage("Cannot open file <%s>\n", path);
         return false;
     }
+    // A header that ends the file leaves nothing to read after it.
     reader.find("[Globals]");
     if (reader.atEnd()) {
         logMessage("Invalid file <%s> : cannot find header [Globals]\n", path);
         return false;
     }
+    return true;
+}
+
+bool City::load(const char* path) {
+    TokenReader reader;
+    if (!openAtGlobals(reader, path))
+        return false;
 
     setName(reader.next().c_str());
     width_ = static_cast<uint8_t>(reader.nextInt());
