@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -39,3 +40,13 @@ class FuzzFile {
   private:
     std::string path_;
 };
+
+// A loaded city prints its link matrix; sending standard output to /dev/null keeps the
+// fuzzer's own report readable.
+inline void silenceStandardOutput() {
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (devNull >= 0) {
+        dup2(devNull, STDOUT_FILENO);
+        close(devNull);
+    }
+}

@@ -17,11 +17,7 @@ const char* const cityText = "[Globals] fuzz 16 16 2 1 1\n"
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const int devNull = open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
-        dup2(devNull, STDOUT_FILENO);
-        close(devNull);
-    }
+    silenceStandardOutput();
     return 0;
 }
 

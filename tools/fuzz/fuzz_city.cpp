@@ -55,12 +55,7 @@ std::vector<State> run(const char* path, bool referenceScan) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A loaded city prints its link matrix; keep the fuzzer's own output readable.
-    const int devNull = open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
-        dup2(devNull, STDOUT_FILENO);
-        close(devNull);
-    }
+    silenceStandardOutput();
     return 0;
 }
 
