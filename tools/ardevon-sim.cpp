@@ -17,6 +17,7 @@
 #include "tools/CityFiles.h"
 #include "traffic/Simulation.h"
 #include "traffic/TrafficLight.h"
+#include "traffic/TrafficSeries.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 
@@ -35,12 +36,13 @@ struct Options {
     long frameMs = defaultFrameMs;
     long seed = 0;
     std::string trace;
+    std::string stats;          // the per-second series as CSV
     bool referenceScan = false; // vehicles look ahead by walking the whole list
 };
 
 void usage() {
     std::fprintf(stderr, "usage: ardevon-sim CITY [--vehicles N] [--frames F] [--frame-ms MS] "
-                         "[--seed S] [--trace FILE] [--reference-scan]\n");
+                         "[--seed S] [--trace FILE] [--stats FILE] [--reference-scan]\n");
 }
 
 bool parseNumber(const char* text, long low, long high, long& value) {
@@ -70,12 +72,15 @@ bool parseOptions(int argc, char** argv, Options& options) {
     };
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (std::strcmp(arg, "--trace") == 0) {
+        std::string* file = std::strcmp(arg, "--trace") == 0   ? &options.trace
+                            : std::strcmp(arg, "--stats") == 0 ? &options.stats
+                                                               : nullptr;
+        if (file) {
             if (i + 1 >= argc || !*argv[i + 1]) {
-                std::fprintf(stderr, "ardevon-sim: --trace needs a file name\n");
+                std::fprintf(stderr, "ardevon-sim: %s needs a file name\n", arg);
                 return false;
             }
-            options.trace = argv[++i];
+            *file = argv[++i];
             continue;
         }
         if (std::strcmp(arg, "--reference-scan") == 0) {
@@ -118,19 +123,6 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Why a stopped vehicle stands, one reason per vehicle-frame.
-enum StopReason { AtLight, Yielding, NoRoom, Behind, stopReasons };
-
-StopReason stopReason(const Vehicle& vehicle, const City& city) {
-    if (!vehicle.heldAtEntry())
-        return Behind;
-    if (vehicle.mustYield())
-        return Yielding;
-    const Intersection* ahead = city.graph().get(vehicle.toId());
-    const int light = ahead ? ahead->signalState(oppositeOf(vehicle.direction())) : -1;
-    return light == Red || light == Amber ? AtLight : NoRoom;
-}
-
 class Trace {
   public:
     bool open(const std::string& path) {
@@ -166,17 +158,6 @@ class Trace {
   private:
     FILE* file_ = nullptr;
 };
-
-struct Tally {
-    double distance = 0.0; // world units driven by all vehicles
-    uint64_t vehicleFrames = 0;
-    uint64_t stops[stopReasons] = {};
-    uint64_t turns[Vehicle::uTurn + 1] = {}; // by turn code: Turn values, then the U-turn
-};
-
-double share(uint64_t part, uint64_t whole) {
-    return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
-}
 
 } // namespace
 
@@ -221,14 +202,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ardevon-sim: only %zu of %ld vehicles fit on the roads\n",
                      vehicles.size(), options.vehicles);
 
-    Simulation simulation(city, list);
-    Tally tally;
-    std::vector<Vec3> lastPosition(vehicles.size());
-    std::vector<int> lastCrossing(vehicles.size());
-    for (size_t i = 0; i < vehicles.size(); ++i) {
-        lastPosition[i] = vehicles[i]->position();
-        lastCrossing[i] = vehicles[i]->crossing();
+    FILE* stats = nullptr;
+    if (!options.stats.empty()) {
+        stats = std::fopen(options.stats.c_str(), "w");
+        if (!stats) {
+            std::fprintf(stderr, "ardevon-sim: cannot write stats file %s: %s\n",
+                         options.stats.c_str(), std::strerror(errno));
+            return 1;
+        }
+        std::fputs(TrafficSeries::csvHeader().c_str(), stats);
     }
+
+    Simulation simulation(city, list);
+    TrafficSeries series(city);
+    series.remember(vehicles);
     if (trace.isOpen())
         trace.write(0, vehicles);
 
@@ -242,21 +229,8 @@ int main(int argc, char** argv) {
         const Clock::time_point after = Clock::now();
         simulated += after - before;
 
-        for (size_t i = 0; i < vehicles.size(); ++i) {
-            const Vehicle& v = *vehicles[i];
-            const Vec3 p = v.position();
-            const double dx = static_cast<double>(p.x) - lastPosition[i].x;
-            const double dz = static_cast<double>(p.z) - lastPosition[i].z;
-            tally.distance += std::sqrt(dx * dx + dz * dz);
-            lastPosition[i] = p;
-            if (v.stopped())
-                ++tally.stops[stopReason(v, city)];
-            if (v.crossing() != lastCrossing[i] && v.crossing() >= TurnRight &&
-                v.crossing() <= Vehicle::uTurn)
-                ++tally.turns[v.crossing()];
-            lastCrossing[i] = v.crossing();
-        }
-        tally.vehicleFrames += vehicles.size();
+        if (series.addFrame(vehicles, static_cast<int>(options.frameMs)) && stats)
+            std::fputs(TrafficSeries::csvRow(series.samples().back()).c_str(), stats);
         if (trace.isOpen())
             trace.write(frame, vehicles);
 
@@ -270,26 +244,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ardevon-sim: writing trace file %s failed\n", options.trace.c_str());
         return 1;
     }
+    if (stats) {
+        const bool failed = std::ferror(stats) != 0;
+        if (std::fclose(stats) != 0 || failed) {
+            std::fprintf(stderr, "ardevon-sim: writing stats file %s failed\n",
+                         options.stats.c_str());
+            return 1;
+        }
+    }
 
     const double seconds = static_cast<double>(options.frames) * options.frameMs / 1000.0;
-    const double vehicleSeconds = seconds * static_cast<double>(vehicles.size());
-    const double meanSpeed =
-        vehicleSeconds > 0.0 ? tally.distance / cellSize / vehicleSeconds : 0.0;
+    const TrafficTally& tally = series.meter().total();
+    const TrafficFigures figures = tally.figures();
     const double wallMs = std::chrono::duration<double, std::milli>(simulated).count();
 
     std::printf("city: %s\n", city.name());
     std::printf("vehicles: %zu\n", vehicles.size());
     std::printf("frames: %ld of %ld ms\n", options.frames, options.frameMs);
     std::printf("simulated time: %.3f s\n", seconds);
-    std::printf("mean speed: %.4f cells/s\n", meanSpeed);
-    std::printf("stopped at lights: %.2f%% of vehicle-frames\n",
-                share(tally.stops[AtLight], tally.vehicleFrames));
-    std::printf("stopped behind another vehicle: %.2f%%\n",
-                share(tally.stops[Behind], tally.vehicleFrames));
-    std::printf("yielding before a left turn: %.2f%%\n",
-                share(tally.stops[Yielding], tally.vehicleFrames));
-    std::printf("waiting for room on the road ahead: %.2f%%\n",
-                share(tally.stops[NoRoom], tally.vehicleFrames));
+    std::printf("mean speed: %.4f cells/s\n", figures.meanSpeed);
+    std::printf("stopped at lights: %.2f%% of vehicle-frames\n", figures.shares[AtLight]);
+    std::printf("stopped behind another vehicle: %.2f%%\n", figures.shares[Behind]);
+    std::printf("yielding before a left turn: %.2f%%\n", figures.shares[Yielding]);
+    std::printf("waiting for room on the road ahead: %.2f%%\n", figures.shares[NoRoom]);
     std::printf("turns passed: right %" PRIu64 ", straight %" PRIu64 ", left %" PRIu64
                 ", u-turn %" PRIu64 "\n",
                 tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft],
