@@ -6,8 +6,11 @@
 #include <GL/freeglut.h>
 
 #include "app/FrameTimer.h"
+#include "app/LiveStats.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
+#include "app/Screenshot.h"
+#include "app/StatsPanel.h"
 #include "city/Building.h"
 #include "city/City.h"
 #include "traffic/Vehicle.h"
@@ -78,6 +81,8 @@ std::vector<OverlayLine> helpBlockLines(int w, int h) {
         "t = show/hide black outlines",
         "f = show/hide frames per second",
         "m = fill or line mode",
+        "g = show/hide traffic statistics",
+        "F12 = save a screenshot",
         "esc = exit",
     };
     std::vector<OverlayLine> lines;
@@ -100,6 +105,17 @@ std::vector<OverlayLine> helpBlockLines(int w, int h) {
     return lines;
 }
 
+void drawStatsPanel(Overlay& overlay, int w) {
+    const ThirdPersonCamera* follower = nullptr;
+    for (const Camera* camera : scene.cameraSet->cameras()) {
+        if (camera->kind() == KindThirdPersonCamera)
+            follower = static_cast<const ThirdPersonCamera*>(camera);
+    }
+    FollowedVehicle followed;
+    const bool following = follower && scene.stats->describe(follower->target(), followed);
+    StatsPanel().draw(overlay, w, scene.stats->series(), following ? &followed : nullptr);
+}
+
 void drawOverlay() {
     Overlay& overlay = *scene.overlay;
     overlay.begin();
@@ -119,6 +135,8 @@ void drawOverlay() {
         overlay.drawImage(w - imageFromRight - image.width(), h - underlineFromTop - image.height(),
                           image);
     }
+    if (scene.showStats)
+        drawStatsPanel(overlay, w);
     overlay.drawText(leftMargin, cameraUnderlineFromBottom, font, "_________________");
     overlay.drawText(leftMargin, cameraLineFromBottom, font, "Camera : %s",
                      scene.cameraSet->current()->name());
@@ -147,10 +165,15 @@ void onDisplay() {
             vehicle = vehicle->nextVehicle();
         } while (vehicle != head);
     }
+    scene.stats->addFrame(scene.timer->frameMs());
 
     scene.skyBox->draw();
     scene.elapsedMs += scene.timer->frameMs();
     drawOverlay();
+    if (scene.screenshotWanted) {
+        scene.screenshotWanted = false;
+        saveScreenshot(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), scene.city->name());
+    }
     glFlush();
     glutSwapBuffers();
     Building::drawnCount = 0;

@@ -30,6 +30,10 @@ struct InfoFigures {
 std::vector<OverlayLine> infoBlockLines(int h, const InfoFigures& figures);
 std::vector<OverlayLine> helpBlockLines(int w, int h);
 
+// The statistics panel, with the vehicle that the third-person camera follows.
+class Overlay;
+void drawStatsPanel(Overlay& overlay, int w);
+
 // The overlay part of the frame, from the scene state: the frame-rate line, the
 // information or help block with the help image, and the camera line, between the
 // overlay's begin and end.

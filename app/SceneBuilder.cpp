@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/FrameTimer.h"
+#include "app/LiveStats.h"
 #include "app/Log.h"
 #include "app/MouseState.h"
 #include "app/Overlay.h"
@@ -110,4 +111,5 @@ void buildScene() {
         scene.vehicles.addVehicle(*scene.city, scene.elapsedMs);
         addCameras();
     }
+    scene.stats = new LiveStats(*scene.city, scene.vehicles);
 }

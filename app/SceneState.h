@@ -13,6 +13,7 @@ class CameraSet;
 class City;
 class FrameTimer;
 class Frustum;
+class LiveStats;
 class MouseState;
 class Overlay;
 class SkyBox;
@@ -27,7 +28,8 @@ struct SceneState {
     SkyBox* skyBox = nullptr;
     TgaImage* helpImage = nullptr;
     MouseState* mouse = nullptr;
-    VehicleList vehicles; // head() is null until the first vehicle
+    LiveStats* stats = nullptr; // the traffic measured frame by frame for the panel
+    VehicleList vehicles;       // head() is null until the first vehicle
     // Growable, so that no city name is cut or overflows a buffer.
     std::string cityPath;
     std::string buildingsPath;
@@ -36,6 +38,8 @@ struct SceneState {
     bool showInfo = false;
     bool showHelp = false;
     bool showFps = false;
+    bool showStats = false;
+    bool screenshotWanted = false; // the frame being drawn is saved before it is shown
     bool antialiasing = false;
     GLenum polygonMode = GL_FILL;
     int32_t elapsedMs = 0; // sum of the frame times, shown in whole seconds

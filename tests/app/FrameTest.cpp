@@ -39,21 +39,23 @@ TEST(OverlayBlocks, InformationLinesReadTheFiguresWithTimeInWholeSeconds) {
 
 TEST(OverlayBlocks, HelpKeysTopLeftAndCreditsBottomRight) {
     const auto lines = helpBlockLines(640, 480);
-    ASSERT_EQ(lines.size(), 18u);
+    ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[0], (OverlayLine{5, 465, "Ardevon v1.0 b030520"}));
     EXPECT_EQ(lines[1], (OverlayLine{5, 460, std::string(24, '_')}));
     EXPECT_EQ(lines[2], (OverlayLine{5, 440, "i = show/hide informations"}));
-    EXPECT_EQ(lines[12], (OverlayLine{5, 290, "esc = exit"}));
+    EXPECT_EQ(lines[12], (OverlayLine{5, 290, "g = show/hide traffic statistics"}));
+    EXPECT_EQ(lines[13], (OverlayLine{5, 275, "F12 = save a screenshot"}));
+    EXPECT_EQ(lines[14], (OverlayLine{5, 260, "esc = exit"}));
     const int creditRows[] = {56, 44, 40, 27, 14};
     for (int i = 0; i < 5; ++i) {
-        const OverlayLine& credit = lines[13 + i];
+        const OverlayLine& credit = lines[15 + i];
         EXPECT_EQ(credit.x, 380);
         EXPECT_EQ(credit.y, creditRows[i]);
         EXPECT_FALSE(credit.text.empty());
         // Every credit fits between its left edge and the window's right edge.
         EXPECT_LE(credit.text.size() * 8, 260u);
     }
-    EXPECT_EQ(lines[15].text, std::string(31, '_'));
+    EXPECT_EQ(lines[17].text, std::string(31, '_'));
 }
 
 namespace {
