@@ -1,7 +1,8 @@
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 
 #include "city/Grid.h"
 #include "traffic/TrafficLight.h"
+#include "view/CubeShape.h"
 
 namespace {
 struct Box {
@@ -25,10 +26,10 @@ void drawBox(const Box& box, bool outline) {
     glTranslatef(box.centre[0], box.centre[1], box.centre[2]);
     glColor3fv(box.colour);
     glScalef(box.scale[0], box.scale[1], box.scale[2]);
-    glutSolidCube(box.solidEdge);
+    CubeShape::solid(box.solidEdge);
     glColor3f(0.0f, 0.0f, 0.0f);
     if (outline)
-        glutWireCube(box.outlineEdge);
+        CubeShape::wire(box.outlineEdge);
     glPopMatrix();
 }
 
