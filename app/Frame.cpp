@@ -143,7 +143,7 @@ void drawOverlay() {
     overlay.end();
 }
 
-void onDisplay() {
+void drawWorld(int frameMs) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     Camera* camera = scene.cameraSet->current();
@@ -153,7 +153,7 @@ void onDisplay() {
     if (camera->kind() == KindThirdPersonCamera)
         static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
 
-    scene.city->draw(scene.frustum, scene.timer->frameMs());
+    scene.city->draw(scene.frustum, frameMs);
 
     // Each vehicle is drawn where it stands before this frame's move.
     if (Vehicle* const head = scene.vehicles.head()) {
@@ -165,10 +165,15 @@ void onDisplay() {
             vehicle = vehicle->nextVehicle();
         } while (vehicle != head);
     }
-    scene.stats->addFrame(scene.timer->frameMs());
 
     scene.skyBox->draw();
-    scene.elapsedMs += scene.timer->frameMs();
+}
+
+void onDisplay() {
+    const int frameMs = scene.timer->frameMs();
+    drawWorld(frameMs);
+    scene.stats->addFrame(frameMs);
+    scene.elapsedMs += frameMs;
     drawOverlay();
     if (scene.screenshotWanted) {
         scene.screenshotWanted = false;

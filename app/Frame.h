@@ -7,6 +7,10 @@
 #include <vector>
 
 void onDisplay();
+// The frame up to the overlay, from the scene state: the camera's view, the city with its
+// lights advanced by frameMs, each vehicle drawn where it stands and then moved unless
+// paused, the sky box.
+void drawWorld(int frameMs);
 
 // One line of overlay text; (x, y) is its first character's baseline in window pixels.
 struct OverlayLine {

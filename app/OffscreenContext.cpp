@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -11,6 +12,7 @@
 
 namespace {
 constexpr const char* toolkitProgramName = "ardevon";
+constexpr EGLint windowDepthBits = 32;
 
 // True when an X display can be opened: the toolkit ends the process when it cannot.
 bool xDisplayAvailable() {
@@ -22,6 +24,36 @@ bool xDisplayAvailable() {
         return false;
     XCloseDisplay(display);
     return true;
+}
+// EGL lists deeper colour buffers first, but the pictures must be those of a window's
+// 8-bit visual: exactly 8 bits per colour and no alpha, no multisampling, and the 32-bit
+// depth buffer that the toolkit's window gets here, or else the first 8-bit one.
+EGLConfig pickConfig(EGLDisplay display, const EGLint* attributes) {
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attributes, nullptr, 0, &count) || count < 1)
+        return nullptr;
+    std::vector<EGLConfig> configs(static_cast<size_t>(count));
+    if (!eglChooseConfig(display, attributes, configs.data(), count, &count))
+        return nullptr;
+    EGLConfig best = nullptr;
+    int bestScore = -1;
+    for (EGLint i = 0; i < count; ++i) {
+        const auto value = [&](EGLint attribute) {
+            EGLint v = 0;
+            eglGetConfigAttrib(display, configs[static_cast<size_t>(i)], attribute, &v);
+            return v;
+        };
+        if (value(EGL_RED_SIZE) != 8 || value(EGL_GREEN_SIZE) != 8 || value(EGL_BLUE_SIZE) != 8)
+            continue;
+        const int score = (value(EGL_ALPHA_SIZE) == 0) + (value(EGL_SAMPLES) == 0) * 2 +
+                          (value(EGL_DEPTH_SIZE) == windowDepthBits) +
+                          (value(EGL_STENCIL_SIZE) == 0);
+        if (score > bestScore) {
+            best = configs[static_cast<size_t>(i)];
+            bestScore = score;
+        }
+    }
+    return best;
 }
 } // namespace
 
@@ -114,15 +146,13 @@ bool OffscreenContext::createSurfaceless(std::string& error) {
                                        24,
                                        EGL_NONE};
     EGLConfig config = nullptr;
-    EGLint configs = 0;
     const EGLint pbufferAttributes[] = {EGL_WIDTH, width_, EGL_HEIGHT, height_, EGL_NONE};
     const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                         EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
     EGLSurface surface = EGL_NO_SURFACE;
     EGLContext context = EGL_NO_CONTEXT;
-    if (!eglBindAPI(EGL_OPENGL_API) ||
-        !eglChooseConfig(display, configAttributes, &config, 1, &configs) || configs < 1) {
-        error = "EGL has no desktop GL configuration with a pbuffer";
+    if (!eglBindAPI(EGL_OPENGL_API) || !(config = pickConfig(display, configAttributes))) {
+        error = "EGL has no 8-bit desktop GL configuration with a pbuffer";
     } else if ((surface = eglCreatePbufferSurface(display, config, pbufferAttributes)) ==
                EGL_NO_SURFACE) {
         error = "EGL cannot make a pbuffer of that size";

@@ -47,6 +47,8 @@ void addCamera(Camera* camera, const Vec3& eye, const Vec3& centre) {
                                     0.0f);
 }
 
+} // namespace
+
 void addCameras() {
     // The fixed cameras stand beyond the city's corners, at about half their distance
     // from the centre in height, looking at a point one cell above the centre.
@@ -72,7 +74,6 @@ void addCameras() {
     addCamera(new FreeCamera(4, "Free"), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
               Vec3(0.0f, 2.0f, 0.0f) * cellSize);
 }
-} // namespace
 
 void buildScene() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -91,25 +92,26 @@ void buildScene() {
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str());
 
+    buildSky();
+    // Before the cameras, so that the third-person camera has a vehicle to follow.
+    scene.vehicles.addVehicle(*scene.city, scene.elapsedMs);
+    addCameras();
+    scene.stats = new LiveStats(*scene.city, scene.vehicles);
+}
+
+void buildSky() {
     scene.skyBox = new SkyBox(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
     scene.helpImage = new TgaImage;
     const int helpResult = scene.helpImage->load(helpImagePath);
     if (helpResult != TGA_OK)
         logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath, helpResult);
-    {
-        TgaImage scratch;
-        for (const FaceFile& file : faceFiles) {
-            const int result = scratch.load(file.path);
-            if (result == TGA_OK)
-                scene.skyBox->setFace(file.face, scratch);
-            else
-                logMessage("Unable to load \"%s\" image : error %d\n", file.path, result);
-        }
-        scene.skyBox->build();
-
-        // Before the cameras, so that the third-person camera has a vehicle to follow.
-        scene.vehicles.addVehicle(*scene.city, scene.elapsedMs);
-        addCameras();
+    TgaImage scratch;
+    for (const FaceFile& file : faceFiles) {
+        const int result = scratch.load(file.path);
+        if (result == TGA_OK)
+            scene.skyBox->setFace(file.face, scratch);
+        else
+            logMessage("Unable to load \"%s\" image : error %d\n", file.path, result);
     }
-    scene.stats = new LiveStats(*scene.city, scene.vehicles);
+    scene.skyBox->build();
 }

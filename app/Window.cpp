@@ -84,6 +84,10 @@ void initGlState() {
     std::printf("%s\n", driverString(GL_RENDERER));
     std::printf("%s\n", driverString(GL_VERSION));
     std::fflush(stdout);
+    setGlStartState();
+}
+
+void setGlStartState() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glShadeModel(GL_SMOOTH);
     glDepthFunc(GL_LEQUAL);

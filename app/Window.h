@@ -4,7 +4,10 @@
 
 void setUpWindow();
 void askFullScreen();
+// Prints the driver's vendor, renderer and version, then sets the start-up state.
 void initGlState();
+// The rendering state every drawing assumes.
+void setGlStartState();
 void onReshape(int width, int height);
 // Leaves full screen, closes the log, prints the credits and exits with status 0.
 [[noreturn]] void quit();
