@@ -6,6 +6,7 @@
 
 #include "app/FrameTimer.h"
 #include "app/Log.h"
+#include "app/LogReporter.h"
 #include "app/MouseState.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
@@ -82,13 +83,14 @@ void buildScene() {
     scene.frustum = new Frustum;
 
     scene.city = new City;
-    if (!scene.city->load(scene.cityPath.c_str())) {
+    LogReporter log;
+    if (!scene.city->load(scene.cityPath.c_str(), log)) {
         std::printf("Error see <log.txt> file\n");
         std::fflush(stdout);
         std::exit(0);
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
-    scene.city->loadBuildings(scene.buildingsPath.c_str());
+    scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
 
     scene.skyBox = new SkyBox(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
     scene.helpImage = new TgaImage;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "city/Grid.h"
@@ -88,12 +89,12 @@ TEST(IntersectionGraph, AddGetAndDumpLeaveEmptySlotsOut) {
 
     graph.link(0, 2);
     graph.link(0, 1); // a link to an empty slot is not shown
-    ::testing::internal::CaptureStdout();
-    graph.dump();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "     0  2  3 \n"
-                                                        " 0|  0  1  0 \n"
-                                                        " 2|  1  0  0 \n"
-                                                        " 3|  0  0  0 \n");
+    std::ostringstream matrix;
+    graph.dump(matrix);
+    EXPECT_EQ(matrix.str(), "     0  2  3 \n"
+                            " 0|  0  1  0 \n"
+                            " 2|  1  0  0 \n"
+                            " 3|  0  0  0 \n");
 }
 
 } // namespace
