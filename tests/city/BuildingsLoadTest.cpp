@@ -95,6 +95,15 @@ TEST_F(BuildingsLoad, RecordsChecksAndMessages) {
         EXPECT_EQ(target.loadBuildings(path.c_str(), found), c.result);
         EXPECT_EQ(target.buildings().size(), c.buildings);
         const std::vector<std::string> added = linesOf(found, path);
+        if (c.contents) {
+            // The same text from memory: the same result, buildings and messages.
+            City inMemory;
+            MessageList given;
+            ASSERT_TRUE(inMemory.loadText(emptyCity, "test.city", given, nullptr));
+            EXPECT_EQ(inMemory.loadBuildingsText(c.contents, path.c_str(), given), c.result);
+            EXPECT_EQ(inMemory.buildings().size(), c.buildings);
+            EXPECT_EQ(linesOf(given, path), added);
+        }
         if (c.message)
             EXPECT_EQ(added, std::vector<std::string>{c.message});
         else
