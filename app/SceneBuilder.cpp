@@ -7,6 +7,7 @@
 #include "app/FrameTimer.h"
 #include "app/LiveStats.h"
 #include "app/Log.h"
+#include "app/LogReporter.h"
 #include "app/MouseState.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
@@ -84,13 +85,14 @@ void buildScene() {
     scene.frustum = new Frustum;
 
     scene.city = new City;
-    if (!scene.city->load(scene.cityPath.c_str())) {
+    LogReporter log;
+    if (!scene.city->load(scene.cityPath.c_str(), log)) {
         std::printf("Error see <log.txt> file\n");
         std::fflush(stdout);
         std::exit(0);
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
-    scene.city->loadBuildings(scene.buildingsPath.c_str());
+    scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
 
     buildSky();
     // Before the cameras, so that the third-person camera has a vehicle to follow.

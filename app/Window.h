@@ -2,10 +2,13 @@
 // in step with the window size, the toolkit callbacks, and the orderly exit.
 #pragma once
 
+#include <iostream>
+
 void setUpWindow();
 void askFullScreen();
-// Prints the driver's vendor, renderer and version, then sets the start-up state.
-void initGlState();
+// Writes the driver's vendor, renderer and version, a line each, to driverInfo,
+// then sets the start-up state.
+void initGlState(std::ostream& driverInfo = std::cout);
 // The rendering state every drawing assumes.
 void setGlStartState();
 void onReshape(int width, int height);

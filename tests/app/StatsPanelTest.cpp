@@ -7,8 +7,8 @@
 #include "app/Overlay.h"
 #include "app/StatsPanel.h"
 #include "city/City.h"
+#include "city/MessageList.h"
 #include "support/GlTest.h"
-#include "support/ScratchDir.h"
 #include "traffic/Simulation.h"
 #include "traffic/TrafficSeries.h"
 #include "traffic/Vehicle.h"
@@ -27,8 +27,8 @@ struct MeasuredRun {
     std::vector<Vehicle*> vehicles;
 
     explicit MeasuredRun(int seconds) {
-        ScratchDir dir;
-        EXPECT_TRUE(city.load(dir.write("ring.city", ringCity).c_str()));
+        MessageList messages;
+        EXPECT_TRUE(city.loadText(ringCity, "ring.city", messages, nullptr)) << messages.text();
         for (int i = 0; i < 4; ++i)
             list.addVehicle(city, i);
         Vehicle* v = list.head();
