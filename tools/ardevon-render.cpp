@@ -23,6 +23,7 @@
 #include "city/Building.h"
 #include "city/City.h"
 #include "tools/CityFiles.h"
+#include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 #include "view/Camera.h"
@@ -239,12 +240,18 @@ int main(int argc, char** argv) {
 
     const bool terminal = isatty(STDERR_FILENO) != 0;
     long written = 0;
+    Simulation simulation(*scene.city, scene.vehicles);
     for (long frame = 0; frame < options.frames; ++frame) {
+        if (frame % options.every != 0) {
+            // A frame not written is not drawn: the cameras follow and the model steps as
+            // the drawn frame would have made them.
+            scene.cameraSet->updateAll();
+            simulation.step(frameMs);
+            continue;
+        }
         drawWorld(frameMs);
         Building::drawnCount = 0;
         Vehicle::drawnCount = 0;
-        if (frame % options.every != 0)
-            continue;
         glFinish();
         char name[64];
         std::snprintf(name, sizeof name, "/%s-%06ld.png", scene.city->name(), frame);

@@ -286,10 +286,11 @@ TEST(Render, SameArgumentsGiveTheSameBytesWithoutADisplay) {
     ScratchDir dir;
     writeMaps(dir, "tiny", tinyCity, tinyBuildings);
     writeImages(dir);
-    const auto render = [&](const std::string& out, const std::string& seed) {
+    const auto render = [&](const std::string& out, const std::string& seed,
+                            const std::string& every = "8") {
         RunOptions options;
         options.args = {"tiny",     "--vehicles", "3",       "--seed", seed,
-                        "--frames", "40",         "--every", "8",      "--size",
+                        "--frames", "40",         "--every", every,    "--size",
                         "160x120",  "--camera",   "fixed1",  "--out",  out};
         options.withDisplay = false;
         return runProgram(binaryDir() + "/ardevon-render", dir.path(), options, 60000);
@@ -297,7 +298,9 @@ TEST(Render, SameArgumentsGiveTheSameBytesWithoutADisplay) {
     const ProgramResult a = render("a", "7");
     const ProgramResult b = render("b/c", "7");
     const ProgramResult other = render("other", "8");
-    for (const ProgramResult* run : {&a, &b, &other})
+    // Frames left out are stepped without drawing, to the same state.
+    const ProgramResult all = render("all", "7", "1");
+    for (const ProgramResult* run : {&a, &b, &other, &all})
         ASSERT_EQ(run->exitStatus, 0) << run->err;
     EXPECT_EQ(a.out, "5 frames of tiny from Fixed 1 written to a\n");
     EXPECT_EQ(a.err, ""); // no progress line off a terminal
@@ -308,6 +311,9 @@ TEST(Render, SameArgumentsGiveTheSameBytesWithoutADisplay) {
         const std::string first = ScratchDir::read(dir.file("a") + name);
         EXPECT_EQ(first.empty(), f % 8 != 0) << name;
         EXPECT_TRUE(first == ScratchDir::read(dir.file("b/c") + name)) << name;
+        if (!first.empty()) {
+            EXPECT_TRUE(first == ScratchDir::read(dir.file("all") + name)) << name;
+        }
         anyOtherDiffers |= first != ScratchDir::read(dir.file("other") + name);
     }
     Picture picture;
