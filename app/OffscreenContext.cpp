@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/freeglut.h>
@@ -25,6 +27,16 @@ bool xDisplayAvailable() {
     XCloseDisplay(display);
     return true;
 }
+// Mesa's software driver stays loaded to the end of the process: terminating the display
+// would unload it with allocations it never frees, which a leak checker can then not
+// attribute to it.
+void keepDriverLoaded() {
+    for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"}) {
+        if (dlopen(driver, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE))
+            return;
+    }
+}
+
 // EGL lists deeper colour buffers first, but the pictures must be those of a window's
 // 8-bit visual: exactly 8 bits per colour and no alpha, no multisampling, and the 32-bit
 // depth buffer that the toolkit's window gets here, or else the first 8-bit one.
@@ -112,6 +124,7 @@ void OffscreenContext::initToolkit() {
 }
 
 bool OffscreenContext::createSurfaceless(std::string& error) {
+    keepDriverLoaded();
     const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!extensions || !std::strstr(extensions, "EGL_MESA_platform_surfaceless")) {
         error = "EGL offers no surfaceless platform";
