@@ -8,15 +8,14 @@
 
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
+#include "city/WorldObject.h"
 #include "city/Zone.h"
-#include "view/SceneObject.h"
 
 class Building;
-class Frustum;
 class TokenReader;
 class Intersection;
 
-class City final : public SceneObject {
+class City final : public WorldObject {
   public:
     City();
     ~City();
@@ -26,11 +25,6 @@ class City final : public SceneObject {
     bool load(const char* path);
     // Reads a buildings file and appends its buildings; false on any problem (logged).
     bool loadBuildings(const char* path);
-    // Zones, intersections with their lights (advanced by frameMs), then buildings.
-    void draw(const Frustum* frustum, int frameMs);
-    using SceneObject::draw; // the default marker stays reachable
-    // One cell's flat square in the colour of its type, in the city's own frame.
-    static void drawZone(const Zone& zone);
 
     uint8_t width() const { return width_; }
     uint8_t height() const { return height_; }
@@ -44,8 +38,8 @@ class City final : public SceneObject {
     // Checked: the road covering (col, row) when that cell lies on the grid and is a road
     // cell, else null. For callers that compute neighbouring cells.
     Road* roadAt(int col, int row) const;
-    // Checked: the intersection standing on (col, row), which the city draws there and
-    // whose lights advance there; null unless the cell is of type Intersection and its id
+    // Checked: the intersection standing on (col, row), which the view draws there and
+    // whose lights the simulation advances; null unless the cell is of type Intersection and its id
     // names the intersection on this very cell (a cell left behind by a repeated id, or
     // taken over by a road or zoned land, has none).
     Intersection* intersectionOn(int col, int row) const;

@@ -11,8 +11,8 @@
 #include "city/Building.h"
 #include "city/City.h"
 #include "city/Intersection.h"
+#include "city/TrafficLight.h"
 #include "tools/CityFiles.h"
-#include "traffic/TrafficLight.h"
 
 namespace {
 

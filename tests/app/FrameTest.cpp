@@ -12,7 +12,7 @@
 #include "city/Building.h"
 #include "city/City.h"
 #include "city/Intersection.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"

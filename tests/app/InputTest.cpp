@@ -7,7 +7,7 @@
 #include "app/MouseState.h"
 #include "app/SceneState.h"
 #include "city/Building.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"

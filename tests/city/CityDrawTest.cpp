@@ -7,8 +7,8 @@
 #include "CityFixture.h"
 #include "city/City.h"
 #include "city/Intersection.h"
+#include "city/TrafficLight.h"
 #include "support/GlTest.h"
-#include "traffic/TrafficLight.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "city/City.h"
 #include "city/Grid.h"
 #include "city/Intersection.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 
 namespace {
 

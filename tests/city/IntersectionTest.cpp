@@ -5,8 +5,8 @@
 #include "city/Grid.h"
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
+#include "city/TrafficLight.h"
 #include "city/Zone.h"
-#include "traffic/TrafficLight.h"
 
 namespace {
 

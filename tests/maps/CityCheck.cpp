@@ -11,8 +11,8 @@
 #include "city/City.h"
 #include "city/Grid.h"
 #include "city/Intersection.h"
+#include "city/TrafficLight.h"
 #include "support/ScratchDir.h"
-#include "traffic/TrafficLight.h"
 
 namespace {
 

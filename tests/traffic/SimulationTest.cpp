@@ -7,10 +7,10 @@
 
 #include "city/City.h"
 #include "city/Intersection.h"
+#include "city/TrafficLight.h"
 #include "support/GlTest.h"
 #include "support/ScratchDir.h"
 #include "traffic/Simulation.h"
-#include "traffic/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 

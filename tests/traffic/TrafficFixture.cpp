@@ -8,8 +8,8 @@
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
+#include "city/TrafficLight.h"
 #include "support/ScratchDir.h"
-#include "traffic/TrafficLight.h"
 
 namespace {
 std::string junctionLine(int id, int col, int row, const int codes[4]) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "city/TrafficLight.h"
 #include "support/GlTest.h"
-#include "traffic/TrafficLight.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 

@@ -4,7 +4,7 @@
 
 #include "TrafficFixture.h"
 #include "city/Road.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleIndex.h"
 
