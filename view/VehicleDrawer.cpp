@@ -93,7 +93,8 @@ void deleteList(uint32_t& list) {
 constexpr float halfWidth = width * 0.5f;
 constexpr float front = -vehicleLength * 0.5f;
 constexpr float rear = vehicleLength * 0.5f;
-constexpr Vec3 points[VehicleDrawer::vertexCount] = {
+// Corners of the body (0..7) and of the cabin on its top (8..15) in the vehicle's frame.
+constexpr Vec3 points[16] = {
     {-halfWidth, clearance, front},       {halfWidth, clearance, front},
     {halfWidth, clearance, rear},         {-halfWidth, clearance, rear},
     {-halfWidth, bodyHeight, front},      {halfWidth, bodyHeight, front},
@@ -104,10 +105,6 @@ constexpr Vec3 points[VehicleDrawer::vertexCount] = {
     {halfWidth, cabinTop, cabinRear},     {-halfWidth, cabinTop, cabinRear},
 };
 } // namespace
-
-const Vec3* VehicleDrawer::vertices() {
-    return points;
-}
 
 VehicleDrawer::VehicleDrawer() {
     if (!glContextCurrent())

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "city/Vec3.h"
-
 class Frustum;
 class Vehicle;
 class VehicleList;
@@ -15,11 +13,6 @@ class VehicleDrawer {
   public:
     // Black outline on every vehicle; inverted by the t key.
     static bool showOutlines;
-
-    // Corners of the body (0..7) and of the cabin on its top (8..15) in the vehicle's
-    // frame: origin at the centre of the footprint, y up, front towards -z.
-    static constexpr int vertexCount = 16;
-    static const Vec3* vertices();
 
     // Compiles the two lists when a rendering context is current; without one there are
     // none and drawing draws nothing.

@@ -83,10 +83,7 @@ std::unique_ptr<City> loadCity(const std::string& text) {
 
 TrafficLight* lightAt(City& city, int junction, int side) {
     Intersection* intersection = city.graph().get(junction);
-    if (!intersection || !intersection->approach(side) ||
-        intersection->approach(side)->kind() != KindTrafficLight)
-        return nullptr;
-    return static_cast<TrafficLight*>(intersection->approach(side));
+    return intersection ? intersection->light(side) : nullptr;
 }
 
 std::vector<Road*> roadsOf(const City& city) {
