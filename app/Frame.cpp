@@ -8,15 +8,17 @@
 #include "app/FrameTimer.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
-#include "city/Building.h"
 #include "city/City.h"
-#include "traffic/Vehicle.h"
+#include "traffic/Simulation.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityDrawer.h"
+#include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
+#include "view/VehicleDrawer.h"
 
 namespace {
 void* const font = GLUT_BITMAP_8_BY_13;
@@ -49,6 +51,17 @@ OverlayLine line(int x, int y, const char* format, ...) {
 void drawLines(Overlay& overlay, const std::vector<OverlayLine>& lines) {
     for (const OverlayLine& l : lines)
         overlay.drawText(l.x, l.y, font, "%s", l.text.c_str());
+}
+
+// The current camera's view and the frustum from it; then every camera follows its
+// target for the next frame.
+void placeCamera(SceneState& scene) {
+    Camera* camera = scene.cameraSet->current();
+    camera->apply();
+    scene.frustum->extract();
+    scene.cameraSet->updateAll();
+    if (camera->kind() == KindThirdPersonCamera)
+        static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
 }
 } // namespace
 
@@ -100,7 +113,7 @@ std::vector<OverlayLine> helpBlockLines(int w, int h) {
     return lines;
 }
 
-void drawOverlay() {
+void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
     Overlay& overlay = *scene.overlay;
     overlay.begin();
     const int w = glutGet(GLUT_WINDOW_WIDTH);
@@ -109,8 +122,12 @@ void drawOverlay() {
         overlay.drawText(w - fpsFromRight, h - firstLineFromTop, font, "%d fps",
                          scene.timer->fps());
     if (scene.showInfo) {
-        const InfoFigures figures{scene.city->name(),  Building::drawnCount, Building::createdCount,
-                                  Vehicle::drawnCount, Vehicle::count,       scene.elapsedMs};
+        const InfoFigures figures{scene.city->name(),
+                                  drawn.buildings,
+                                  static_cast<int32_t>(scene.city->buildings().size()),
+                                  drawn.vehicles,
+                                  scene.vehicles.count(),
+                                  scene.elapsedMs};
         drawLines(overlay, infoBlockLines(h, figures));
     }
     if (scene.showHelp) {
@@ -126,33 +143,25 @@ void drawOverlay() {
 }
 
 void onDisplay() {
+    drawFrame(scene);
+}
+
+DrawCounters drawFrame(SceneState& scene) {
+    const int32_t frameMs = scene.timer->frameMs();
+    DrawCounters drawn;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    Camera* camera = scene.cameraSet->current();
-    camera->apply();
-    scene.frustum->extract();
-    scene.cameraSet->updateAll();
-    if (camera->kind() == KindThirdPersonCamera)
-        static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
-
-    scene.city->draw(scene.frustum, scene.timer->frameMs());
-
+    placeCamera(scene);
+    scene.simulation->tickLights(frameMs);
+    scene.cityDrawer->draw(scene.frustum.get(), drawn);
     // Each vehicle is drawn where it stands before this frame's move.
-    if (Vehicle* const head = scene.vehicles.head()) {
-        Vehicle* vehicle = head;
-        do {
-            vehicle->draw(scene.frustum);
-            if (!scene.paused)
-                vehicle->update(*scene.city);
-            vehicle = vehicle->nextVehicle();
-        } while (vehicle != head);
-    }
-
+    scene.vehicleDrawer->drawAll(scene.vehicles, scene.frustum.get(), drawn);
+    if (!scene.paused)
+        scene.simulation->updateVehicles();
     scene.skyBox->draw();
-    scene.elapsedMs += scene.timer->frameMs();
-    drawOverlay();
+    scene.elapsedMs += frameMs;
+    drawOverlay(scene, drawn);
     glFlush();
     glutSwapBuffers();
-    Building::drawnCount = 0;
-    Vehicle::drawnCount = 0;
+    return drawn;
 }
