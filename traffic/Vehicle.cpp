@@ -79,6 +79,7 @@ void Vehicle::place(int col, int row, int direction, int fromId, int toId, City&
 
 void Vehicle::update(City& city) {
     updating_ = true;
+    frameParity_ = !frameParity_;
     if (!stopped_)
         advance(cellSize * speed_ * stepFactor, city.position());
 
@@ -86,6 +87,8 @@ void Vehicle::update(City& city) {
     const Intersection* ahead = city.graph().get(aheadId);
 
     blockedAhead_ = scanAhead();
+    if (!designJunctions_)
+        blockedAhead_ = pathBlocked(city);
 
     if (crossing_ != -1 && !stopped_) {
         crossStep(city);
@@ -93,13 +96,17 @@ void Vehicle::update(City& city) {
                row_ == ahead->zone()->row()) {
         // A held vehicle waits where it stands, even with its centre already in the cell
         // (after a turn into an adjacent intersection), until the approach releases it.
-        enterIntersection(city);
+        if (!designJunctions_ && exitTaken(city))
+            heldAtEntry_ = true;
+        else
+            enterIntersection(city);
     }
 
     approachDecision(city, aheadId);
 
     stopped_ = heldAtEntry_ || blockedAhead_;
-    if (crossing_ != -1)
+    // By the design a vehicle inside a junction always drives on.
+    if (crossing_ != -1 && designJunctions_)
         stopped_ = false;
     updating_ = false;
     reindex();

@@ -49,8 +49,9 @@ class Vehicle final : public SceneObject {
     void crossStep(City& city);
     void enterIntersection(City& city);
     // Looks at the other vehicles only: true when one on the same road side is too close
-    // ahead; also decides mustYield. Asks the list's index when the vehicle is indexed,
-    // else walks the list.
+    // ahead (by the junction design; under the other rules always false, pathBlocked
+    // deciding instead); also decides mustYield. Asks the list's index when the vehicle
+    // is indexed, else walks the list.
     bool scanAhead();
     // The same scan by the walk round the whole list, whatever the index.
     bool referenceScanAhead();
@@ -104,6 +105,23 @@ class Vehicle final : public SceneObject {
     // The index that files this vehicle, or null.
     const VehicleIndex* index() const { return index_; }
 
+    // Stops at junctions and behind other vehicles by the junction design (a vehicle
+    // inside a junction never stops, and each sees only its own road side) or by the rules
+    // that keep every vehicle out of the others' way (PathRules, the default). The list
+    // sets it on its vehicles.
+    void setDesignJunctions(bool design) { designJunctions_ = design; }
+    bool designJunctions() const { return designJunctions_; }
+    // Flips at every update: vehicles with the same parity as one inside its update have
+    // had theirs in the current frame. A vehicle joining between frames takes the parity
+    // of those already there.
+    bool frameParity() const { return frameParity_; }
+    void setFrameParity(bool parity) { frameParity_ = parity; }
+    // By the rules that keep vehicles apart: whether a vehicle nearby is in the way ahead;
+    // whether one inside the junction ahead, come by another approach, leaves by this
+    // vehicle's exit.
+    bool pathBlocked(const City& city) const;
+    bool exitTaken(const City& city) const;
+
     // The road side whose share this vehicle reserved when it last entered an
     // intersection; null when it reserved none (adjacent intersections).
     Road* reservedRoad() const { return reservedRoad_; }
@@ -145,6 +163,8 @@ class Vehicle final : public SceneObject {
     bool mustYield_ = false;
     Road* reservedRoad_ = nullptr;
     int32_t reservedSide_ = 0;
+    bool designJunctions_ = false;
+    bool frameParity_ = false;
     VehicleIndex* index_ = nullptr;
     int32_t indexSlot_ = -1; // place among the index's entries
     // Inside update the index is told once, at the end: no other vehicle scans meanwhile,
