@@ -33,6 +33,8 @@ std::vector<Road*> roadsOf(const City& city);
 // Vehicles owned by the test and linked into one ring in the order they were added.
 class Ring {
   public:
+    // Vehicles of the ring stop by the junction design, or by the default rules.
+    explicit Ring(bool designJunctions = false) : designJunctions_(designJunctions) {}
     // Places a vehicle with the given turn ahead and the direction it leads to; adds no
     // road share.
     Vehicle& add(City& city, int col, int row, int direction, int fromId, int toId, int turn,
@@ -42,6 +44,7 @@ class Ring {
     Vehicle& operator[](size_t i) { return *vehicles_[i]; }
 
   private:
+    bool designJunctions_;
     std::vector<std::unique_ptr<Vehicle>> vehicles_;
 };
 

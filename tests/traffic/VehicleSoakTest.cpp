@@ -21,15 +21,22 @@ using Side = std::pair<const Road*, int>;
 
 // Where a vehicle's share should sit, worked out from where it is rather than from what
 // it remembered: on its road while on one; inside a junction it has entered, on the road
-// it leaves by; none while it waits in the cell of a junction it has not entered yet.
+// it leaves by; while it waits in the cell of a junction it has not entered yet, on the
+// road it came by (none after a turn out of an adjacent junction).
 bool expectedSide(const City& city, const Vehicle& v, Side& side) {
     if (const Road* road = city.roadAt(v.col(), v.row())) {
         side = {road, sideOf(v.direction())};
         return true;
     }
     const Intersection* ahead = city.graph().get(v.toId());
-    if (ahead && ahead->zone()->col() == v.col() && ahead->zone()->row() == v.row())
-        return false;
+    if (ahead && ahead->zone()->col() == v.col() && ahead->zone()->row() == v.row()) {
+        const Road* behind =
+            city.roadAt(v.col() - colStep(v.direction()), v.row() - rowStep(v.direction()));
+        if (!behind)
+            return false;
+        side = {behind, sideOf(v.direction())};
+        return true;
+    }
     const int out = v.crossing() == -1 ? v.direction() : v.nextDirection();
     const Road* road = city.roadAt(v.col() + colStep(out), v.row() + rowStep(out));
     if (!road)
