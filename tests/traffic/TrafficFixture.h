@@ -20,6 +20,11 @@ std::string teeCityText();
 // row and column neighbours; two of every three carry lights out of phase.
 std::string gridCityText(int junctions, int spacing);
 
+// Intersections on every crossing of the columns 0, 1, 5, 6, 10, 11 with the same rows,
+// joined to their row and column neighbours: pairs of adjacent junctions, blocks of four,
+// and roads of three cells between them; one junction in three without lights.
+std::string clusterCityText();
+
 // Loads text as a city; fails the test when the load fails.
 std::unique_ptr<City> loadCity(const std::string& text);
 
