@@ -96,7 +96,7 @@ bool PathRules::blockedBy(const Vehicle& q) const {
                           laneDirection(q) == laneDirection_;
     const bool inNext = hasNext_ && q.fromId() == self_.toId() && q.col() == nextCol_ &&
                         q.row() == nextRow_ && q.direction() == laneDirection_;
-    if ((!sameLane && !inNext) || !ahead(q))
+    if ((!sameLane && !inNext) || q.waitDepth() >= maxWaitDepth || !ahead(q))
         return false;
     const Vec3 p = self_.position();
     const Vec3 o = q.position();
@@ -113,7 +113,8 @@ bool PathRules::blockedBy(const Vehicle& q) const {
 }
 
 bool PathRules::takesExit(const Vehicle& q) const {
-    if (!hasNext_ || q.fromId() != self_.toId() || q.col() != nextCol_ || q.row() != nextRow_)
+    if (!hasNext_ || q.stopped() || q.fromId() != self_.toId() || q.col() != nextCol_ ||
+        q.row() != nextRow_)
         return false;
     // Inside the junction a vehicle's direction is the one it came by until its turn ends;
     // a straight crossing comes and leaves by the same one.

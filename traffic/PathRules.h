@@ -10,14 +10,21 @@ class Vehicle;
 
 class PathRules {
   public:
+    // A vehicle does not wait for one with this waitDepth: more vehicles standing in
+    // junction cells one behind the other than any cluster of adjacent junctions holds,
+    // which only a closed chain of waiting reaches.
+    static constexpr int maxWaitDepth = 16;
+
     PathRules(const Vehicle& self, const City& city);
 
     // Whether q is in the way: on the same lane (the road side, or for a vehicle inside a
     // junction the road side it leaves by) or inside the junction ahead, having come the
-    // way this vehicle goes; ahead of it and too close.
+    // way this vehicle goes; ahead of it and too close; and not at the end of a closed
+    // chain of waiting.
     bool blockedBy(const Vehicle& q) const;
-    // Whether q, inside the junction this vehicle is about to enter, came by another
-    // approach and leaves by the exit this vehicle will take.
+    // Whether q, moving inside the junction this vehicle is about to enter, came by
+    // another approach and leaves by the exit this vehicle will take. One stopped there is
+    // waited for, if need be, once inside, behind it.
     bool takesExit(const Vehicle& q) const;
 
     // Both rules only ever concern vehicles whose centre cells are at most one apart, in

@@ -87,8 +87,9 @@ void Vehicle::update(City& city) {
     const Intersection* ahead = city.graph().get(aheadId);
 
     blockedAhead_ = scanAhead();
+    int blockerDepth = 0;
     if (!designJunctions_)
-        blockedAhead_ = pathBlocked(city);
+        blockedAhead_ = pathBlocked(city, &blockerDepth);
 
     if (crossing_ != -1 && !stopped_) {
         crossStep(city);
@@ -108,6 +109,12 @@ void Vehicle::update(City& city) {
     // By the design a vehicle inside a junction always drives on.
     if (crossing_ != -1 && designJunctions_)
         stopped_ = false;
+    waitDepth_ = 0;
+    if (!designJunctions_ && stopped_ && blockedAhead_ && !heldAtEntry_) {
+        const bool inJunction =
+            city.contains(col_, row_) && city.zoneAt(col_, row_).type() == ZoneType::Intersection;
+        waitDepth_ = blockerDepth + (inJunction ? 1 : 0);
+    }
     updating_ = false;
     reindex();
 }

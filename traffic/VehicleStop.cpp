@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "city/City.h"
@@ -138,21 +139,44 @@ void Vehicle::approachDecision(City& city, int intersectionAhead) {
 
 // The rules that keep vehicles apart look only at the vehicles nearby: the index's cells
 // around this one's centre, or the walk round the list with the same test of nearness.
-bool Vehicle::pathBlocked(const City& city) const {
+// Every blocker is looked at for the least depth, so that the order of the visit does not
+// matter.
+namespace {
+struct BlockerSearch {
+    const PathRules* rules;
+    bool blocked = false;
+    int depth = 0;
+    // True once nothing can lower the depth further.
+    bool look(const Vehicle& q) {
+        if (!rules->blockedBy(q))
+            return false;
+        depth = blocked ? std::min(depth, q.waitDepth()) : q.waitDepth();
+        blocked = true;
+        return depth == 0;
+    }
+};
+} // namespace
+
+bool Vehicle::pathBlocked(const City& city, int* depth) const {
     const PathRules rules(*this, city);
+    BlockerSearch search{&rules};
     if (index_) {
-        return index_->visitNear(
+        index_->visitNear(
             *this,
             [](const Vehicle& q, const void* context) {
-                return static_cast<const PathRules*>(context)->blockedBy(q);
+                return const_cast<BlockerSearch*>(static_cast<const BlockerSearch*>(context))
+                    ->look(q);
             },
-            &rules);
+            &search);
+    } else {
+        for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_) {
+            if (PathRules::near(*this, *q) && search.look(*q))
+                break;
+        }
     }
-    for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_) {
-        if (PathRules::near(*this, *q) && rules.blockedBy(*q))
-            return true;
-    }
-    return false;
+    if (depth)
+        *depth = search.depth;
+    return search.blocked;
 }
 
 bool Vehicle::exitTaken(const City& city) const {

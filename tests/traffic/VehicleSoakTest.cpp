@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
+#include "traffic/OverlapCounter.h"
+#include "traffic/Simulation.h"
 #include "traffic/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
@@ -63,6 +67,35 @@ void checkShares(const City& city, const VehicleList& list, int frame) {
         }
     }
 }
+
+// Frames during which every vehicle must move at least once at the end of a soak: more
+// than a light's whole cycle.
+constexpr int moveWithin = 3000;
+// No pair overlaps for more than a second.
+constexpr int longestOverlap = 30;
+
+// Each vehicle's last frame of movement, forgotten when it is removed.
+class Movement {
+  public:
+    explicit Movement(VehicleList& list) {
+        list.addRemovalListener([this](const Vehicle* gone) { moved_.erase(gone); });
+    }
+    void note(const Vehicle& v, const Vec3& before, int frame) {
+        auto found = moved_.find(&v);
+        if (found == moved_.end() || !(v.position() == before))
+            moved_[&v] = frame;
+    }
+    // The frame since which the longest-standing vehicle has not moved.
+    int stillSince() const {
+        int oldest = INT32_MAX;
+        for (const auto& entry : moved_)
+            oldest = std::min(oldest, entry.second);
+        return oldest;
+    }
+
+  private:
+    std::map<const Vehicle*, int> moved_;
+};
 } // namespace
 
 TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
@@ -75,6 +108,8 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
     ASSERT_FALSE(lights.empty());
 
     VehicleList list;
+    Movement movement(list);
+    OverlapCounter overlaps;
     for (int i = 0; i < vehicleCount; ++i)
         list.addVehicle(*city, i * frameMs);
     ASSERT_EQ(Vehicle::count, vehicleCount);
@@ -87,7 +122,9 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
         Vehicle* v = list.head();
         do {
             const int from = v->fromId();
+            const Vec3 before = v->position();
             v->update(*city);
+            movement.note(*v, before, frame);
             if (v->fromId() != from) {
                 ++entries;
                 lateEntries += frame >= frames - 1000;
@@ -98,6 +135,8 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
                 << "frame " << frame << " at " << v->col() << "," << v->row();
             v = v->nextVehicle();
         } while (v != list.head());
+
+        overlaps.count(*city, list.head());
 
         // Now and then one vehicle goes and another comes, wherever they are.
         if (frame % 997 == 0) {
@@ -112,4 +151,51 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
     // Traffic still flows at the end: nothing has locked up for good.
     EXPECT_GT(lateEntries, vehicleCount);
     EXPECT_GT(entries, lateEntries);
+    // No vehicle stands for good, and none drives through another.
+    EXPECT_GE(movement.stillSince(), frames - moveWithin);
+    EXPECT_LE(overlaps.longest(), longestOverlap);
+}
+
+// Adjacent junctions in pairs and blocks of four, where the design's vehicles drive through
+// each other most: the default rules keep them apart without locking any of them up.
+TEST(VehicleSoak, AdjacentJunctionsNeitherOverlapNorLockUp) {
+    auto city = loadCity(clusterCityText());
+    struct Run {
+        uint64_t pairFrames;
+        int longest;
+        int stillSince;
+    } runs[2] = {};
+    constexpr int soakFrames = 9000;
+    for (int design = 0; design < 2; ++design) {
+        VehicleList list;
+        list.setDesignJunctions(design == 1);
+        Movement movement(list);
+        OverlapCounter overlaps;
+        Simulation simulation(*city, list);
+        for (int i = 0; i < 45; ++i)
+            list.addVehicle(*city, i);
+        for (int frame = 0; frame < soakFrames; ++frame) {
+            std::vector<Vec3> before;
+            const Vehicle* v = list.head();
+            do {
+                before.push_back(v->position());
+                v = v->nextVehicle();
+            } while (v != list.head());
+            simulation.step(frameMs);
+            size_t i = 0;
+            v = list.head();
+            do {
+                movement.note(*v, before[i++], frame);
+                v = v->nextVehicle();
+            } while (v != list.head());
+            overlaps.count(*city, list.head());
+        }
+        runs[design] = {overlaps.pairFrames(), overlaps.longest(), movement.stillSince()};
+    }
+    const Run& kept = runs[0];
+    const Run& design = runs[1];
+    EXPECT_GT(design.pairFrames, 1000u);
+    EXPECT_LE(kept.pairFrames * 100, design.pairFrames);
+    EXPECT_LE(kept.longest, longestOverlap);
+    EXPECT_GE(kept.stillSince, soakFrames - moveWithin);
 }
