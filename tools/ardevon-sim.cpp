@@ -16,6 +16,7 @@
 #include "city/Intersection.h"
 #include "city/TrafficLight.h"
 #include "tools/CityFiles.h"
+#include "traffic/OverlapCounter.h"
 #include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
@@ -35,12 +36,14 @@ struct Options {
     long frameMs = defaultFrameMs;
     long seed = 0;
     std::string trace;
-    bool referenceScan = false; // vehicles look ahead by walking the whole list
+    bool referenceScan = false;   // vehicles look ahead by walking the whole list
+    bool designJunctions = false; // the stop rules of the junction design
 };
 
 void usage() {
     std::fprintf(stderr, "usage: ardevon-sim CITY [--vehicles N] [--frames F] [--frame-ms MS] "
-                         "[--seed S] [--trace FILE] [--reference-scan]\n");
+                         "[--seed S] [--trace FILE] [--reference-scan] "
+                         "[--design-junctions]\n");
 }
 
 bool parseNumber(const char* text, long low, long high, long& value) {
@@ -80,6 +83,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         }
         if (std::strcmp(arg, "--reference-scan") == 0) {
             options.referenceScan = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--design-junctions") == 0) {
+            options.designJunctions = true;
             continue;
         }
         bool matched = false;
@@ -209,6 +216,7 @@ int main(int argc, char** argv) {
     // The vehicles in the order they were made; the list itself runs head, newest, ...
     VehicleList list;
     list.setReferenceScan(options.referenceScan);
+    list.setDesignJunctions(options.designJunctions);
     std::vector<Vehicle*> vehicles;
     for (long i = 0; i < options.vehicles; ++i) {
         const int before = list.count();
@@ -223,6 +231,7 @@ int main(int argc, char** argv) {
 
     Simulation simulation(city, list);
     Tally tally;
+    OverlapCounter overlaps;
     std::vector<Vec3> lastPosition(vehicles.size());
     std::vector<int> lastCrossing(vehicles.size());
     for (size_t i = 0; i < vehicles.size(); ++i) {
@@ -257,6 +266,7 @@ int main(int argc, char** argv) {
             lastCrossing[i] = v.crossing();
         }
         tally.vehicleFrames += vehicles.size();
+        overlaps.count(city, list.head());
         if (trace.isOpen())
             trace.write(frame, vehicles);
 
@@ -294,6 +304,8 @@ int main(int argc, char** argv) {
                 ", u-turn %" PRIu64 "\n",
                 tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft],
                 tally.turns[Vehicle::uTurn]);
+    std::printf("overlapping vehicle-frames: %" PRIu64 "\n", overlaps.pairFrames());
+    std::printf("longest overlap: %d frames\n", overlaps.longest());
     std::printf("wall time per frame: %.4f ms\n",
                 options.frames > 0 ? wallMs / static_cast<double>(options.frames) : 0.0);
     return 0;
