@@ -4,37 +4,22 @@
 //   ardevon-citygen --width W --height H --seed S --name NAME [--out DIR]
 //
 // writes DIR/NAME.city and DIR/NAME.gcity (DIR defaults to maps) and prints one summary
-// line. The town itself is TownGenerator's; this is its command line.
+// line. The town itself is TownGenerator's; this is its command line. The two files
+// replace the earlier pair together or not at all.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "tools/citygen/TownGenerator.h"
+#include "tools/common/FileSet.h"
 
 namespace {
 
 constexpr int minSide = TownGenerator::minSide;
 constexpr int maxSide = TownGenerator::maxSide;
 constexpr size_t maxNameLength = 29; // a token of the map files
-
-bool writeFile(const std::string& path, const std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "ardevon-citygen: cannot write %s: %s\n", path.c_str(),
-                     std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::fprintf(stderr, "ardevon-citygen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
 
 struct Options {
     int width = 0;
@@ -151,8 +136,9 @@ int main(int argc, char** argv) {
                                    std::to_string(options.width) + " --height " +
                                    std::to_string(options.height) + " --seed " +
                                    std::to_string(options.seed) + " --name " + options.name;
-    if (!writeFile(base + ".city", town.cityText(options.name, provenance)) ||
-        !writeFile(base + ".gcity", town.buildingsText(provenance))) {
+    FileSet files("ardevon-citygen");
+    if (!files.add(base + ".city", town.cityText(options.name, provenance)) ||
+        !files.add(base + ".gcity", town.buildingsText(provenance)) || !files.commit()) {
         return 1;
     }
     std::fputs(town.summary(options.name).c_str(), stdout);
