@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite twice: a normal
-# build (build/normal), and one under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build/sanitize), both with warnings as errors. Without a DISPLAY the suite runs under a
+# Installs what is missing, checks that every C++ source is formatted by .clang-format,
+# then builds and runs the whole test suite twice: a normal build (build/normal), and one
+# under AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize), both with
+# warnings as errors. Without a DISPLAY the suite runs under a
 # virtual X server. Then each file loader is fuzzed for a short while. Prints CTest's
 # summary; exits non-zero on any failure.
 set -uo pipefail
@@ -20,6 +21,16 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 status=0
+
+# The program's, the tools' and the tests' sources as .clang-format formats them; the
+# offending lines are printed. Fix with clang-format -i on the files named.
+echo "=== format ==="
+if ! find app city traffic view tools tests \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror; then
+    echo "Unformatted sources: run clang-format -i on the files above."
+    status=1
+fi
+
 suite() { # name, cmake options...
     local name=$1
     shift
