@@ -15,9 +15,12 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The GL tests share this server. Without -noreset an X server starts over whenever its
+# last client leaves, and refuses the clients that connect meanwhile: a test starting at
+# that moment cannot open the display and fails at once.
 x_server=()
 if [ -z "${DISPLAY:-}" ]; then
-    x_server=(xvfb-run -a -s "-screen 0 1280x1024x24")
+    x_server=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 fi
 
 status=0
