@@ -17,9 +17,9 @@
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
 #include "city/MessageList.h"
+#include "city/TrafficLight.h"
 #include "city/Zone.h"
 #include "traffic/Simulation.h"
-#include "city/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 
