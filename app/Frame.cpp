@@ -11,15 +11,17 @@
 #include "app/SceneState.h"
 #include "app/Screenshot.h"
 #include "app/StatsPanel.h"
-#include "city/Building.h"
 #include "city/City.h"
-#include "traffic/Vehicle.h"
+#include "traffic/Simulation.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityDrawer.h"
+#include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
+#include "view/VehicleDrawer.h"
 
 namespace {
 void* const font = GLUT_BITMAP_8_BY_13;
@@ -52,6 +54,29 @@ OverlayLine line(int x, int y, const char* format, ...) {
 void drawLines(Overlay& overlay, const std::vector<OverlayLine>& lines) {
     for (const OverlayLine& l : lines)
         overlay.drawText(l.x, l.y, font, "%s", l.text.c_str());
+}
+
+// The current camera's view and the frustum from it; then every camera follows its
+// target for the next frame.
+void placeCamera(SceneState& scene) {
+    Camera* camera = scene.cameraSet->current();
+    camera->apply();
+    scene.frustum->extract();
+    scene.cameraSet->updateAll();
+    if (camera->kind() == KindThirdPersonCamera)
+        static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
+}
+
+// The statistics panel, with the vehicle that the third-person camera follows.
+void drawStatsPanel(const SceneState& scene, Overlay& overlay, int w) {
+    const ThirdPersonCamera* follower = nullptr;
+    for (const Camera* camera : scene.cameraSet->cameras()) {
+        if (camera->kind() == KindThirdPersonCamera)
+            follower = static_cast<const ThirdPersonCamera*>(camera);
+    }
+    FollowedVehicle followed;
+    const bool following = follower && scene.stats->describe(follower->target(), followed);
+    StatsPanel().draw(overlay, w, scene.stats->series(), following ? &followed : nullptr);
 }
 } // namespace
 
@@ -105,18 +130,7 @@ std::vector<OverlayLine> helpBlockLines(int w, int h) {
     return lines;
 }
 
-void drawStatsPanel(Overlay& overlay, int w) {
-    const ThirdPersonCamera* follower = nullptr;
-    for (const Camera* camera : scene.cameraSet->cameras()) {
-        if (camera->kind() == KindThirdPersonCamera)
-            follower = static_cast<const ThirdPersonCamera*>(camera);
-    }
-    FollowedVehicle followed;
-    const bool following = follower && scene.stats->describe(follower->target(), followed);
-    StatsPanel().draw(overlay, w, scene.stats->series(), following ? &followed : nullptr);
-}
-
-void drawOverlay() {
+void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
     Overlay& overlay = *scene.overlay;
     overlay.begin();
     const int w = glutGet(GLUT_WINDOW_WIDTH);
@@ -125,8 +139,12 @@ void drawOverlay() {
         overlay.drawText(w - fpsFromRight, h - firstLineFromTop, font, "%d fps",
                          scene.timer->fps());
     if (scene.showInfo) {
-        const InfoFigures figures{scene.city->name(),  Building::drawnCount, Building::createdCount,
-                                  Vehicle::drawnCount, Vehicle::count,       scene.elapsedMs};
+        const InfoFigures figures{scene.city->name(),
+                                  drawn.buildings,
+                                  static_cast<int32_t>(scene.city->buildings().size()),
+                                  drawn.vehicles,
+                                  scene.vehicles.count(),
+                                  scene.elapsedMs};
         drawLines(overlay, infoBlockLines(h, figures));
     }
     if (scene.showHelp) {
@@ -136,51 +154,43 @@ void drawOverlay() {
                           image);
     }
     if (scene.showStats)
-        drawStatsPanel(overlay, w);
+        drawStatsPanel(scene, overlay, w);
     overlay.drawText(leftMargin, cameraUnderlineFromBottom, font, "_________________");
     overlay.drawText(leftMargin, cameraLineFromBottom, font, "Camera : %s",
                      scene.cameraSet->current()->name());
     overlay.end();
 }
 
-void drawWorld(int frameMs) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    Camera* camera = scene.cameraSet->current();
-    camera->apply();
-    scene.frustum->extract();
-    scene.cameraSet->updateAll();
-    if (camera->kind() == KindThirdPersonCamera)
-        static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
-
-    scene.city->draw(scene.frustum, frameMs);
-
-    // Each vehicle is drawn where it stands before this frame's move.
-    if (Vehicle* const head = scene.vehicles.head()) {
-        Vehicle* vehicle = head;
-        do {
-            vehicle->draw(scene.frustum);
-            if (!scene.paused)
-                vehicle->update(*scene.city);
-            vehicle = vehicle->nextVehicle();
-        } while (vehicle != head);
-    }
-
-    scene.skyBox->draw();
+void onDisplay() {
+    drawFrame(scene);
 }
 
-void onDisplay() {
-    const int frameMs = scene.timer->frameMs();
-    drawWorld(frameMs);
+DrawCounters drawWorld(SceneState& scene, int32_t frameMs) {
+    DrawCounters drawn;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    placeCamera(scene);
+    scene.simulation->tickLights(frameMs);
+    scene.cityDrawer->draw(scene.frustum.get(), drawn);
+    // Each vehicle is drawn where it stands before this frame's move.
+    scene.vehicleDrawer->drawAll(scene.vehicles, scene.frustum.get(), drawn);
+    if (!scene.paused)
+        scene.simulation->updateVehicles();
+    scene.skyBox->draw();
+    return drawn;
+}
+
+DrawCounters drawFrame(SceneState& scene) {
+    const int32_t frameMs = scene.timer->frameMs();
+    const DrawCounters drawn = drawWorld(scene, frameMs);
     scene.stats->addFrame(frameMs);
     scene.elapsedMs += frameMs;
-    drawOverlay();
+    drawOverlay(scene, drawn);
     if (scene.screenshotWanted) {
         scene.screenshotWanted = false;
         saveScreenshot(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), scene.city->name());
     }
     glFlush();
     glutSwapBuffers();
-    Building::drawnCount = 0;
-    Vehicle::drawnCount = 0;
+    return drawn;
 }

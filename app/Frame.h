@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
+struct DrawCounters;
+struct SceneState;
+
+// drawFrame on the program's scene.
 void onDisplay();
-// The frame up to the overlay, from the scene state: the camera's view, the city with its
-// lights advanced by frameMs, each vehicle drawn where it stands and then moved unless
-// paused, the sky box.
-void drawWorld(int frameMs);
+// One frame of the scene, in its stages: the world (below), the statistics' measure of the
+// step, the overlay, the screenshot when one was asked for. Returns what it drew.
+DrawCounters drawFrame(SceneState& scene);
+// The frame up to the overlay: the camera, the lights' tick by frameMs, the city, the
+// vehicles where they stand, their move unless paused, the sky.
+DrawCounters drawWorld(SceneState& scene, int32_t frameMs);
 
 // One line of overlay text; (x, y) is its first character's baseline in window pixels.
 struct OverlayLine {
@@ -34,11 +40,7 @@ struct InfoFigures {
 std::vector<OverlayLine> infoBlockLines(int h, const InfoFigures& figures);
 std::vector<OverlayLine> helpBlockLines(int w, int h);
 
-// The statistics panel, with the vehicle that the third-person camera follows.
-class Overlay;
-void drawStatsPanel(Overlay& overlay, int w);
-
-// The overlay part of the frame, from the scene state: the frame-rate line, the
-// information or help block with the help image, and the camera line, between the
-// overlay's begin and end.
-void drawOverlay();
+// The overlay part of the frame, from the scene state and what the frame drew: the
+// frame-rate line, the information or help block with the help image, the statistics
+// panel, and the camera line, between the overlay's begin and end.
+void drawOverlay(const SceneState& scene, const DrawCounters& drawn);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
 #include "app/Window.h"
-#include "city/Building.h"
 #include "city/City.h"
 #include "tools/CityFiles.h"
 #include "traffic/Simulation.h"
@@ -28,8 +28,11 @@
 #include "traffic/VehicleList.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityDrawer.h"
+#include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/Picture.h"
+#include "view/VehicleDrawer.h"
 
 namespace {
 
@@ -155,7 +158,7 @@ std::string nameKey(const std::string& name) {
     return key;
 }
 
-Camera* findCamera(const std::string& name) {
+Camera* findCamera(const SceneState& scene, const std::string& name) {
     for (Camera* camera : scene.cameraSet->cameras()) {
         if (nameKey(camera->name()) == nameKey(name))
             return camera;
@@ -194,8 +197,11 @@ int main(int argc, char** argv) {
     setGlStartState();
     onReshape(width, height);
 
+    // The scene as the program builds it, but with the city, the vehicles and the clock
+    // of ardevon-sim.
+    SceneState scene;
     CityFiles files(options.city);
-    scene.city = new City;
+    scene.city = std::make_unique<City>();
     const bool loaded = files.loadCity(*scene.city);
     if (loaded)
         files.loadBuildings(*scene.city); // as at start-up, a faulty buildings file is not fatal
@@ -211,28 +217,32 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    scene.cameraSet = new CameraSet;
-    scene.frustum = new Frustum;
-    buildSky();
+    scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
+    scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
+    scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
+    scene.cameraSet = std::make_unique<CameraSet>();
+    scene.frustum = std::make_unique<Frustum>();
+    buildSky(scene);
     // The vehicles as ardevon-sim adds them.
     long added = 0;
     for (long i = 0; i < options.vehicles; ++i, ++added) {
-        const int before = Vehicle::count;
+        const int32_t before = scene.vehicles.count();
         scene.vehicles.addVehicle(*scene.city, static_cast<int>(options.seed + i));
-        if (Vehicle::count == before)
+        if (scene.vehicles.count() == before)
             break; // as many vehicles as road cells
     }
     if (added < options.vehicles)
         std::fprintf(stderr, "ardevon-render: only %ld of %ld vehicles fit on the roads\n", added,
                      options.vehicles);
-    addCameras();
-    Camera* camera = findCamera(options.camera);
+    addCameras(scene);
+    Camera* camera = findCamera(scene, options.camera);
     if (!camera) {
         std::fprintf(stderr, "ardevon-render: no camera %s; the cameras are",
                      options.camera.c_str());
         for (const Camera* c : scene.cameraSet->cameras())
             std::fprintf(stderr, " \"%s\"", c->name());
         std::fprintf(stderr, "\n");
+        releaseScene(scene);
         return 1;
     }
     while (scene.cameraSet->current() != camera)
@@ -240,34 +250,35 @@ int main(int argc, char** argv) {
 
     const bool terminal = isatty(STDERR_FILENO) != 0;
     long written = 0;
-    Simulation simulation(*scene.city, scene.vehicles);
-    for (long frame = 0; frame < options.frames; ++frame) {
+    bool failed = false;
+    for (long frame = 0; frame < options.frames && !failed; ++frame) {
         if (frame % options.every != 0) {
             // A frame not written is not drawn: the cameras follow and the model steps as
             // the drawn frame would have made them.
             scene.cameraSet->updateAll();
-            simulation.step(frameMs);
+            scene.simulation->step(frameMs);
             continue;
         }
-        drawWorld(frameMs);
-        Building::drawnCount = 0;
-        Vehicle::drawnCount = 0;
+        drawWorld(scene, frameMs);
         glFinish();
         char name[64];
         std::snprintf(name, sizeof name, "/%s-%06ld.png", scene.city->name(), frame);
         const std::string path = options.out + name;
         if (!Picture::readFramebuffer(width, height).writePng(path, error)) {
             std::fprintf(stderr, "%sardevon-render: %s\n", terminal ? "\n" : "", error.c_str());
-            return 1;
+            failed = true;
+            break;
         }
         ++written;
         if (terminal)
             std::fprintf(stderr, "\rardevon-render: frame %ld of %ld, %ld written", frame + 1,
                          options.frames, written);
     }
-    if (terminal)
+    if (terminal && !failed)
         std::fprintf(stderr, "\n");
-    std::printf("%ld frames of %s from %s written to %s\n", written, scene.city->name(),
-                camera->name(), options.out.c_str());
-    return 0;
+    if (!failed)
+        std::printf("%ld frames of %s from %s written to %s\n", written, scene.city->name(),
+                    camera->name(), options.out.c_str());
+    releaseScene(scene);
+    return failed ? 1 : 0;
 }

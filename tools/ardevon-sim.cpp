@@ -14,9 +14,10 @@
 
 #include "city/City.h"
 #include "city/Intersection.h"
+#include "city/TrafficLight.h"
 #include "tools/CityFiles.h"
+#include "traffic/OverlapCounter.h"
 #include "traffic/Simulation.h"
-#include "traffic/TrafficLight.h"
 #include "traffic/TrafficSeries.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
@@ -36,13 +37,15 @@ struct Options {
     long frameMs = defaultFrameMs;
     long seed = 0;
     std::string trace;
-    std::string stats;          // the per-second series as CSV
-    bool referenceScan = false; // vehicles look ahead by walking the whole list
+    std::string stats;            // the per-second series as CSV
+    bool referenceScan = false;   // vehicles look ahead by walking the whole list
+    bool designJunctions = false; // the stop rules of the junction design
 };
 
 void usage() {
     std::fprintf(stderr, "usage: ardevon-sim CITY [--vehicles N] [--frames F] [--frame-ms MS] "
-                         "[--seed S] [--trace FILE] [--stats FILE] [--reference-scan]\n");
+                         "[--seed S] [--trace FILE] [--stats FILE] [--reference-scan] "
+                         "[--design-junctions]\n");
 }
 
 bool parseNumber(const char* text, long low, long high, long& value) {
@@ -85,6 +88,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         }
         if (std::strcmp(arg, "--reference-scan") == 0) {
             options.referenceScan = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--design-junctions") == 0) {
+            options.designJunctions = true;
             continue;
         }
         bool matched = false;
@@ -190,11 +197,12 @@ int main(int argc, char** argv) {
     // The vehicles in the order they were made; the list itself runs head, newest, ...
     VehicleList list;
     list.setReferenceScan(options.referenceScan);
+    list.setDesignJunctions(options.designJunctions);
     std::vector<Vehicle*> vehicles;
     for (long i = 0; i < options.vehicles; ++i) {
-        const int before = Vehicle::count;
+        const int before = list.count();
         list.addVehicle(city, static_cast<int>(options.seed + i));
-        if (Vehicle::count == before)
+        if (list.count() == before)
             break; // as many vehicles as road cells
         vehicles.push_back(vehicles.empty() ? list.head() : list.head()->nextVehicle());
     }
@@ -215,6 +223,7 @@ int main(int argc, char** argv) {
 
     Simulation simulation(city, list);
     TrafficSeries series(city);
+    OverlapCounter overlaps;
     series.remember(vehicles);
     if (trace.isOpen())
         trace.write(0, vehicles);
@@ -231,6 +240,7 @@ int main(int argc, char** argv) {
 
         if (series.addFrame(vehicles, static_cast<int>(options.frameMs)) && stats)
             std::fputs(TrafficSeries::csvRow(series.samples().back()).c_str(), stats);
+        overlaps.count(city, list.head());
         if (trace.isOpen())
             trace.write(frame, vehicles);
 
@@ -271,6 +281,8 @@ int main(int argc, char** argv) {
                 ", u-turn %" PRIu64 "\n",
                 tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft],
                 tally.turns[Vehicle::uTurn]);
+    std::printf("overlapping vehicle-frames: %" PRIu64 "\n", overlaps.pairFrames());
+    std::printf("longest overlap: %d frames\n", overlaps.longest());
     std::printf("wall time per frame: %.4f ms\n",
                 options.frames > 0 ? wallMs / static_cast<double>(options.frames) : 0.0);
     return 0;

@@ -2,7 +2,7 @@
 
 #include "city/City.h"
 #include "city/Intersection.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 #include "traffic/Vehicle.h"
 
 StopReason stopReason(const Vehicle& vehicle, const City& city) {

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "city/Vec3.h"
 #include "traffic/TrafficTally.h"
-#include "view/Vec3.h"
 
 class City;
 class Vehicle;

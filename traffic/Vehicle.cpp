@@ -10,10 +10,6 @@
 #include "city/Zone.h"
 #include "traffic/VehicleIndex.h"
 
-int32_t Vehicle::count = 0;
-int32_t Vehicle::drawnCount = 0;
-bool Vehicle::showOutlines = true;
-
 namespace {
 // Cell arithmetic works in whole cells of this many world units.
 constexpr int cellUnits = static_cast<int>(cellSize);
@@ -28,18 +24,13 @@ int cellOf(float relative) {
 }
 } // namespace
 
-Vehicle::Vehicle(int id, const char* name) : SceneObject(id, name), nextVehicle_(this) {
+Vehicle::Vehicle(int id, const char* name) : WorldObject(id, name), nextVehicle_(this) {
     kind_ = KindVehicle;
-    ++count;
-    fillVertices();
-    compileLists();
 }
 
 Vehicle::~Vehicle() {
     if (index_)
         index_->remove(*this);
-    releaseLists();
-    --count;
 }
 
 void Vehicle::place(int col, int row, int direction, int fromId, int toId, City& city) {
@@ -72,13 +63,14 @@ void Vehicle::place(int col, int row, int direction, int fromId, int toId, City&
     default:
         break;
     }
-    heading_ = static_cast<float>(headings_[direction & 3]);
+    heading_ = static_cast<float>(headings[direction & 3]);
     chooseNextTurn(city);
     reindex();
 }
 
 void Vehicle::update(City& city) {
     updating_ = true;
+    frameParity_ = !frameParity_;
     if (!stopped_)
         advance(cellSize * speed_ * stepFactor, city.position());
 
@@ -86,6 +78,9 @@ void Vehicle::update(City& city) {
     const Intersection* ahead = city.graph().get(aheadId);
 
     blockedAhead_ = scanAhead();
+    int blockerDepth = 0;
+    if (!designJunctions_)
+        blockedAhead_ = pathBlocked(city, &blockerDepth);
 
     if (crossing_ != -1 && !stopped_) {
         crossStep(city);
@@ -93,14 +88,24 @@ void Vehicle::update(City& city) {
                row_ == ahead->zone()->row()) {
         // A held vehicle waits where it stands, even with its centre already in the cell
         // (after a turn into an adjacent intersection), until the approach releases it.
-        enterIntersection(city);
+        if (!designJunctions_ && exitTaken(city))
+            heldAtEntry_ = true;
+        else
+            enterIntersection(city);
     }
 
     approachDecision(city, aheadId);
 
     stopped_ = heldAtEntry_ || blockedAhead_;
-    if (crossing_ != -1)
+    // By the design a vehicle inside a junction always drives on.
+    if (crossing_ != -1 && designJunctions_)
         stopped_ = false;
+    waitDepth_ = 0;
+    if (!designJunctions_ && stopped_ && blockedAhead_ && !heldAtEntry_) {
+        const bool inJunction =
+            city.contains(col_, row_) && city.zoneAt(col_, row_).type() == ZoneType::Intersection;
+        waitDepth_ = blockerDepth + (inJunction ? 1 : 0);
+    }
     updating_ = false;
     reindex();
 }
@@ -214,7 +219,7 @@ void Vehicle::crossStep(City& city) {
     }
 
     // The centre has left the cell: settle on the lane of the new direction.
-    heading_ = static_cast<float>(headings_[nextDirection_ & 3]);
+    heading_ = static_cast<float>(headings[nextDirection_ & 3]);
     direction_ = nextDirection_;
     crossing_ = -1;
     const Vec3 origin = city.position();

@@ -10,7 +10,14 @@
 #include "traffic/Vehicle.h"
 
 VehicleList::~VehicleList() {
+    clear();
+}
+
+void VehicleList::clear() {
     index_.clear();
+    removalListeners_.clear();
+    nextOrder_ = 0;
+    count_ = 0;
     if (!head_)
         return;
     Vehicle* vehicle = head_->nextVehicle();
@@ -35,7 +42,7 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
     }
     const int k = static_cast<int>(candidates.size());
     // Never more vehicles than road cells, so the draw below always finds a free cell.
-    if (Vehicle::count >= k)
+    if (count_ >= k)
         return;
 
     const Zone* choice = nullptr;
@@ -54,10 +61,15 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
     }
 
     Vehicle* vehicle = new Vehicle(0, "");
+    vehicle->setDesignJunctions(designJunctions_);
+    // Between frames every vehicle has had as many updates as the head.
+    if (head_)
+        vehicle->setFrameParity(head_->frameParity());
     Road* road = choice->road();
     vehicle->place(choice->col(), choice->row(), road->direction(), road->from(), road->to(), city);
     // No capacity test: a new vehicle may fill a side beyond its length.
     road->addOccupied(sideOf(road->direction()), roadShare);
+    ++count_;
 
     if (!head_) {
         head_ = vehicle;
@@ -80,6 +92,7 @@ void VehicleList::removeVehicle(City& city) {
     head_->setNextVehicle(victim->nextVehicle());
     victim->setNextVehicle(victim);
     index_.remove(*victim);
+    --count_;
 
     if (Road* road = city.roadAt(victim->col(), victim->row())) {
         road->removeOccupied(sideOf(victim->direction()), roadShare);
@@ -101,6 +114,17 @@ void VehicleList::setReferenceScan(bool reference) {
         index_.clear();
     else
         indexAll();
+}
+
+void VehicleList::setDesignJunctions(bool design) {
+    designJunctions_ = design;
+    if (!head_)
+        return;
+    Vehicle* v = head_;
+    do {
+        v->setDesignJunctions(design);
+        v = v->nextVehicle();
+    } while (v != head_);
 }
 
 void VehicleList::indexAll() {

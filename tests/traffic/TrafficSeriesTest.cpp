@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "city/City.h"
-#include "support/GlTest.h"
 #include "traffic/Simulation.h"
 #include "traffic/TrafficSeries.h"
 #include "traffic/Vehicle.h"
@@ -30,9 +29,7 @@ std::vector<Vehicle*> listed(const VehicleList& list) {
 }
 } // namespace
 
-class TrafficSeriesTest : public GlTest {};
-
-TEST_F(TrafficSeriesTest, ClosesASampleEachSimulatedSecondAndKeepsTheLastMinute) {
+TEST(TrafficSeriesTest, ClosesASampleEachSimulatedSecondAndKeepsTheLastMinute) {
     std::unique_ptr<City> city = loadCity(crossCityText(noLights));
     VehicleList list;
     for (int i = 0; i < 3; ++i)
@@ -72,7 +69,7 @@ TEST_F(TrafficSeriesTest, ClosesASampleEachSimulatedSecondAndKeepsTheLastMinute)
     EXPECT_FALSE(series.addFrame(vehicles, 33));
 }
 
-TEST_F(TrafficSeriesTest, MeterPairsVehiclesByIdentityWhenTheyComeGoOrChangeOrder) {
+TEST(TrafficSeriesTest, MeterPairsVehiclesByIdentityWhenTheyComeGoOrChangeOrder) {
     std::unique_ptr<City> city = loadCity(crossCityText(noLights));
     VehicleList list;
     for (int i = 0; i < 3; ++i)
