@@ -10,8 +10,6 @@
 #include "traffic/TrafficSeries.h"
 
 namespace {
-void* const font = GLUT_BITMAP_8_BY_13;
-
 constexpr float frameColour[3] = {0.6f, 0.6f, 0.6f};
 constexpr float speedColour[3] = {0.0f, 1.0f, 0.0f};
 constexpr float stoppedColour[3] = {1.0f, 0.3f, 0.3f};
@@ -83,8 +81,7 @@ std::vector<OverlayLine> StatsPanel::lines(int w, const TrafficSeries& series,
 
 void StatsPanel::draw(Overlay& overlay, int w, const TrafficSeries& series,
                       const FollowedVehicle* followed) const {
-    for (const OverlayLine& l : lines(w, series, followed))
-        overlay.drawText(l.x, l.y, font, "%s", l.text.c_str());
+    overlay.drawLines(lines(w, series, followed));
 
     const float left = static_cast<float>(plotLeft(w));
     const float bottomY = static_cast<float>(plotBottom);

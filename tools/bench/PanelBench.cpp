@@ -1,15 +1,19 @@
-// The cost of the statistics panel in a frame: its text and its plot over a full minute of
-// samples, drawn in an offscreen context of the program's window size, finished each time.
-// Measured in a child process, since the toolkit starts once per process and the frame
-// benchmarks start it in theirs.
+// The statistics panel's cost per frame, in its two parts: the measure of every frame's
+// traffic (LiveStats, done whether the panel is shown or not), and the panel's drawing
+// over a full minute of samples, in an offscreen context of the program's window size,
+// as the difference between frames with and without it that both draw the camera line.
+// The drawing is measured in a child process, since the toolkit starts once per process
+// and the frame benchmarks start it in theirs.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <GL/gl.h>
+#include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
+#include "app/LiveStats.h"
 #include "app/OffscreenContext.h"
 #include "app/Overlay.h"
 #include "app/StatsPanel.h"
@@ -23,7 +27,8 @@
 namespace {
 constexpr int width = 640;
 constexpr int height = 480;
-constexpr int draws = 2000;
+constexpr int draws = 400; // frames per round
+constexpr int rounds = 5;
 
 // Seconds per panel, or a negative value when it cannot be measured here.
 double measurePanel() {
@@ -56,30 +61,38 @@ double measurePanel() {
     Overlay overlay;
     const StatsPanel panel;
     const FollowedVehicle followed{1, 1.5, false, Behind};
-    // The panel's share of a frame: frames of a clear with and without it, each finished.
+    // The panel's share of a frame: frames with and without it, each finished, in
+    // alternating rounds; the quickest round of each counts, which a busy machine disturbs
+    // least.
     using Clock = std::chrono::steady_clock;
     const auto frames = [&](bool withPanel) {
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < draws; ++i) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            if (withPanel) {
-                glMatrixMode(GL_PROJECTION);
-                glPushMatrix();
-                glLoadIdentity();
-                glOrtho(0, width, 0, height, -1, 1);
-                glMatrixMode(GL_MODELVIEW);
-                glLoadIdentity();
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
+            glLoadIdentity();
+            glOrtho(0, width, 0, height, -1, 1);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            overlay.drawText(5, 5, GLUT_BITMAP_8_BY_13, "Camera : Free");
+            if (withPanel)
                 panel.draw(overlay, width, series, &followed);
-                glMatrixMode(GL_PROJECTION);
-                glPopMatrix();
-                glMatrixMode(GL_MODELVIEW);
-            }
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+            glMatrixMode(GL_MODELVIEW);
             glFinish();
         }
         return std::chrono::duration<double>(Clock::now() - start).count() / draws;
     };
-    const double bare = frames(false);
-    return frames(true) - bare;
+    frames(true); // the glyph atlas is made once, at the panel's first frame
+    double bare = 1e9;
+    double withPanel = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        bare = std::min(bare, frames(false));
+        withPanel = std::min(withPanel, frames(true));
+    }
+    return std::max(0.0, withPanel - bare);
 }
 
 void BM_StatsPanel(benchmark::State& state) {
@@ -112,6 +125,34 @@ void BM_StatsPanel(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
 }
+
+// The measure of one frame's traffic after its step, as the program makes it every frame:
+// the list walked, each vehicle's distance, stop and turn added, the second's sample
+// closed when due.
+void BM_StatsMeasure(benchmark::State& state) {
+    City city;
+    MessageList messages;
+    if (!city.load("maps/big.city", messages, nullptr)) {
+        state.SkipWithError("run from the repository root");
+        return;
+    }
+    VehicleList list;
+    for (int i = 0; i < state.range(0); ++i)
+        list.addVehicle(city, i);
+    Simulation simulation(city, list);
+    LiveStats stats(city, list);
+    for (int frame = 0; frame < 300; ++frame) { // into the traffic, past the start
+        simulation.step(33);
+        stats.addFrame(33);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        simulation.step(33);
+        state.ResumeTiming();
+        stats.addFrame(33);
+    }
+}
 } // namespace
 
 BENCHMARK(BM_StatsPanel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatsMeasure)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
