@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include "cli/ProgramInfo.h"
 #include "traffic/VehicleList.h"
 
 class CameraSet;
@@ -42,7 +43,3 @@ struct SceneState {
 };
 
 extern SceneState scene;
-
-constexpr const char* programName = "Ardevon";
-constexpr const char* programVersion = "1.0";
-constexpr const char* programBuild = "b030520";
