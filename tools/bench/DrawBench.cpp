@@ -54,6 +54,9 @@ Measurement measure(const char* city, const char* cameraName) {
     glutDisplayFunc([] {});
     glutHideWindow();
     glutMainLoopEvent();
+    // Standard output holds the results alone: the driver's lines go to standard error.
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
     initGlState();
     onReshape(windowWidth, windowHeight);
 
