@@ -11,6 +11,7 @@
 #include "app/SceneState.h"
 #include "city/City.h"
 #include "city/Grid.h"
+#include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/FreeCamera.h"
@@ -28,17 +29,28 @@ constexpr float skySizeY = cellSize * 200.0f;
 constexpr float skySizeZ = cellSize * 400.0f;
 constexpr float skyCentreY = cellSize * 50.0f;
 
-constexpr const char* helpImagePath = "gfx/opengl.tga";
+constexpr const char* helpImageFile = "opengl.tga";
 
 struct FaceFile {
     SkyFace face;
-    const char* path;
+    const char* file;
 };
 // In the order they are loaded, which is the order of their log messages.
 constexpr FaceFile faceFiles[] = {
-    {Bottom, "gfx/sbox_bottom.tga"}, {Right, "gfx/sbox_right.tga"}, {Left, "gfx/sbox_left.tga"},
-    {Top, "gfx/sbox_top.tga"},       {Front, "gfx/sbox_front.tga"}, {Back, "gfx/sbox_back.tga"},
+    {Bottom, "sbox_bottom.tga"}, {Right, "sbox_right.tga"}, {Left, "sbox_left.tga"},
+    {Top, "sbox_top.tga"},       {Front, "sbox_front.tga"}, {Back, "sbox_back.tga"},
 };
+
+// The vehicles a run starts with, placed as the + key places them: vehicle i as at the
+// elapsed time first + i. No more than the road cells hold.
+void addStartVehicles(int count, int first) {
+    for (int i = 0; i < count; ++i) {
+        const int before = Vehicle::count;
+        scene.vehicles.addVehicle(*scene.city, first + i);
+        if (Vehicle::count == before)
+            break;
+    }
+}
 
 void addCamera(Camera* camera, const Vec3& eye, const Vec3& centre) {
     scene.cameraSet->add(camera);
@@ -73,8 +85,9 @@ void addCameras() {
 }
 } // namespace
 
-void buildScene() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+void buildScene(const SceneSettings& settings) {
+    std::srand(settings.seedGiven ? static_cast<unsigned>(settings.seed)
+                                  : static_cast<unsigned>(std::time(nullptr)));
     scene.mouse = new MouseState;
     scene.timer = new FrameTimer;
     scene.cameraSet = new CameraSet;
@@ -83,31 +96,34 @@ void buildScene() {
 
     scene.city = new City;
     if (!scene.city->load(scene.cityPath.c_str())) {
-        std::printf("Error see <log.txt> file\n");
+        // The loader's reason is the log's last line; the console repeats it.
+        std::printf("Error see <log.txt> file\n%s\n", lastLogLine().c_str());
         std::fflush(stdout);
-        std::exit(0);
+        std::exit(1);
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str());
 
     scene.skyBox = new SkyBox(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
     scene.helpImage = new TgaImage;
-    const int helpResult = scene.helpImage->load(helpImagePath);
+    const std::string helpImagePath = settings.gfxFolder + helpImageFile;
+    const int helpResult = scene.helpImage->load(helpImagePath.c_str());
     if (helpResult != TGA_OK)
-        logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath, helpResult);
+        logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath.c_str(), helpResult);
     {
         TgaImage scratch;
         for (const FaceFile& file : faceFiles) {
-            const int result = scratch.load(file.path);
+            const std::string path = settings.gfxFolder + file.file;
+            const int result = scratch.load(path.c_str());
             if (result == TGA_OK)
                 scene.skyBox->setFace(file.face, scratch);
             else
-                logMessage("Unable to load \"%s\" image : error %d\n", file.path, result);
+                logMessage("Unable to load \"%s\" image : error %d\n", path.c_str(), result);
         }
         scene.skyBox->build();
 
         // Before the cameras, so that the third-person camera has a vehicle to follow.
-        scene.vehicles.addVehicle(*scene.city, scene.elapsedMs);
+        addStartVehicles(settings.vehicles, settings.seedGiven ? settings.seed : scene.elapsedMs);
         addCameras();
     }
 }

@@ -42,9 +42,10 @@ int StartOptions::parse(int argc, char** argv, std::ostream& out, std::ostream& 
     CommandLine line("ardevon", "Ardevon, a 3D city traffic simulator: loads a city and lets "
                                 "vehicles drive through it.");
     CLI::App& app = line.app();
-    app.add_option("CITY", city,
-                   "small, medium, big or another name in maps/, or a path to a .city file "
-                   "(its .gcity beside it); without it a menu asks");
+    CLI::Option* cityOption =
+        app.add_option("CITY", city,
+                       "small, medium, big or another name in maps/, or a path to a .city file "
+                       "(its .gcity beside it); without it a menu asks");
     app.add_option("--vehicles", vehicles, "Start with N vehicles (default 1)")
         ->type_name("N")
         ->check(CLI::Range(0, INT_MAX));
@@ -60,6 +61,7 @@ int StartOptions::parse(int argc, char** argv, std::ostream& out, std::ostream& 
     const int status = line.parse(args, out, err);
     if (status != CommandLine::statusGoOn)
         return status;
+    cityGiven = cityOption->count() > 0;
     seedGiven = seedOption->count() > 0;
     if (window->count() > 0)
         screen = Screen::Window;

@@ -10,8 +10,9 @@
 struct StartOptions {
     enum class Screen { Ask, Window, FullScreen };
 
-    std::string city; // a name or a path to a .city file; empty: the console menu asks
-    int vehicles = 1; // placed as the + key places them, vehicle i at elapsed time seed + i
+    bool cityGiven = false; // otherwise the console menu asks
+    std::string city;       // a name or a path to a .city file
+    int vehicles = 1;       // placed as the + key places them, vehicle i at elapsed time seed + i
     bool seedGiven = false;
     int seed = 0; // replaces the clock as the random seed when given
     Screen screen = Screen::Ask;

@@ -338,7 +338,7 @@ TEST_F(EndToEnd, WithoutGfxTheSevenImagesAreLoggedAndTheProgramRuns) {
     quitWithEsc();
 }
 
-TEST(EndToEndLoad, CityFileThatFailsToLoadEndsTheRunWithStatusZero) {
+TEST(EndToEndLoad, CityFileThatFailsToLoadSaysWhyAndEndsTheRunWithStatusOne) {
     ScratchDir dir;
     // No [Zones] section.
     dir.write("maps/broken.city",
@@ -348,11 +348,13 @@ TEST(EndToEndLoad, CityFileThatFailsToLoadEndsTheRunWithStatusZero) {
     options.args = {"broken"};
     const ProgramResult run = runProgram(ardevonPath(), dir.path(), options);
     ASSERT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
     const auto out = linesOf(run.out);
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.back(), "Error see <log.txt> file");
-    EXPECT_EQ(out[out.size() - 2], "Type H for help !") << "something came before the error";
+    ASSERT_GE(out.size(), 3u);
+    // The console points to the log and repeats its last line, the reason.
+    EXPECT_EQ(out[out.size() - 2], "Error see <log.txt> file");
+    EXPECT_EQ(out.back(), "Invalid file <maps/broken.city> : cannot find header [Zones]");
+    EXPECT_EQ(out[out.size() - 3], "Type H for help !") << "something came before the error";
     EXPECT_EQ(run.log, "Ardevon -- Log Init...\n"
                        "Invalid file <maps/broken.city> : cannot find header [Zones]\n");
 }

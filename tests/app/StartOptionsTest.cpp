@@ -34,7 +34,7 @@ Parsed parse(std::vector<std::string> args) {
 TEST(StartOptions, NoArgumentsAskAsBefore) {
     const Parsed parsed = parse({});
     EXPECT_EQ(parsed.status, CommandLine::statusGoOn);
-    EXPECT_EQ(parsed.options.city, "");
+    EXPECT_FALSE(parsed.options.cityGiven);
     EXPECT_EQ(parsed.options.vehicles, 1);
     EXPECT_FALSE(parsed.options.seedGiven);
     EXPECT_EQ(parsed.options.screen, StartOptions::Screen::Ask);
@@ -46,6 +46,7 @@ TEST(StartOptions, EveryOptionAndTheToolkitsOwn) {
     const Parsed parsed = parse({"-display", ":7", "maps/mytown.city", "--vehicles", "40", "--seed",
                                  "-3", "--fullscreen", "-iconic", "--quiet"});
     ASSERT_EQ(parsed.status, CommandLine::statusGoOn) << parsed.err;
+    EXPECT_TRUE(parsed.options.cityGiven);
     EXPECT_EQ(parsed.options.city, "maps/mytown.city");
     EXPECT_EQ(parsed.options.vehicles, 40);
     EXPECT_TRUE(parsed.options.seedGiven);
