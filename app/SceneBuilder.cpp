@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 
 #include "app/FrameTimer.h"
 #include "app/Log.h"
+#include "app/LogReporter.h"
 #include "app/MouseState.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
@@ -95,14 +97,15 @@ void buildScene(const SceneSettings& settings) {
     scene.frustum = new Frustum;
 
     scene.city = new City;
-    if (!scene.city->load(scene.cityPath.c_str())) {
+    LogReporter log;
+    if (!scene.city->load(scene.cityPath.c_str(), log, settings.quiet ? nullptr : &std::cout)) {
         // The loader's reason is the log's last line; the console repeats it.
         std::printf("Error see <log.txt> file\n%s\n", lastLogLine().c_str());
         std::fflush(stdout);
         std::exit(1);
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
-    scene.city->loadBuildings(scene.buildingsPath.c_str());
+    scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
 
     scene.skyBox = new SkyBox(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
     scene.helpImage = new TgaImage;

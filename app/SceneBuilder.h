@@ -10,6 +10,7 @@ struct SceneSettings {
     int vehicles = 1;               // at start, placed as the + key places them
     bool seedGiven = false;         // false: the clock seeds the random choices
     int seed = 0;                   // the seed, and the time the first vehicle is placed at
+    bool quiet = false;             // leaves the road link matrix off the console
 };
 
 void buildScene(const SceneSettings& settings = {});

@@ -2,12 +2,15 @@
 // in step with the window size, the toolkit callbacks, and the orderly exit.
 #pragma once
 
+#include <iostream>
+
 #include "app/StartOptions.h"
 
 // screen: window or full screen as the command line chose, or Ask for the question.
 void setUpWindow(StartOptions::Screen screen = StartOptions::Screen::Ask);
 void askFullScreen(StartOptions::Screen screen = StartOptions::Screen::Ask);
-void initGlState();
+// Writes the driver's vendor, renderer and version, a line each, to driverInfo.
+void initGlState(std::ostream& driverInfo = std::cout);
 void onReshape(int width, int height);
 // The toolkit's main loop; closing the window ends the run as Esc does.
 void runMainLoop();

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     settings.vehicles = options.vehicles;
     settings.seedGiven = options.seedGiven;
     settings.seed = options.seed;
+    settings.quiet = options.quiet;
     buildScene(settings);
     runMainLoop();
     return 0;

@@ -60,12 +60,12 @@ void City::draw(const Frustum* frustum, int frameMs) {
             if (Intersection* intersection = intersectionOn(col, row))
                 intersection->draw(frustum, frameMs);
             else
-                drawZone(zones_[static_cast<size_t>(col + row * width_)]);
+                drawZone(zones_[cellIndex(col, row)]);
         }
     }
     glPopMatrix();
 
     // Buildings carry world coordinates.
-    for (Building* building : buildings_)
+    for (const auto& building : buildings_)
         building->draw(frustum);
 }

@@ -7,6 +7,7 @@
 #include "CityFixture.h"
 #include "city/City.h"
 #include "city/Intersection.h"
+#include "city/MessageList.h"
 #include "support/GlTest.h"
 #include "traffic/TrafficLight.h"
 
@@ -257,7 +258,8 @@ TEST_F(CityDraw, BuildingsFollowTheCellsInFileOrder) {
     City& city = load("[Globals] Built 2 1 0 0 0 [Intersections] [Roads] [Zones]");
     const std::string path =
         files_.dir().write("test.gcity", "[Globals] 2 [Buildings] 3 1 0 1 1 1 1 0 0 1 2 1");
-    ASSERT_TRUE(city.loadBuildings(path.c_str()));
+    MessageList messages;
+    ASSERT_TRUE(city.loadBuildings(path.c_str(), messages));
     const size_t perQuad = primitivesPerQuad();
     const auto primitives = captureFrom(true, 20.0f, [&] { city.draw(nullptr, 33); });
     ASSERT_GT(primitives.size(), 2 * perQuad);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "city/Grid.h"
 #include "city/Intersection.h"
@@ -88,12 +90,52 @@ TEST(IntersectionGraph, AddGetAndDumpLeaveEmptySlotsOut) {
 
     graph.link(0, 2);
     graph.link(0, 1); // a link to an empty slot is not shown
-    ::testing::internal::CaptureStdout();
-    graph.dump();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "     0  2  3 \n"
-                                                        " 0|  0  1  0 \n"
-                                                        " 2|  1  0  0 \n"
-                                                        " 3|  0  0  0 \n");
+    std::ostringstream matrix;
+    graph.dump(matrix);
+    EXPECT_EQ(matrix.str(), "     0  2  3 \n"
+                            " 0|  0  1  0 \n"
+                            " 2|  1  0  0 \n"
+                            " 3|  0  0  0 \n");
 }
 
 } // namespace
+
+namespace {
+// Intersections 0 .. count - 1 in a chain, each linked to the next.
+std::string chainDump(int count) {
+    std::vector<Zone> zones(static_cast<size_t>(count));
+    IntersectionGraph graph(count);
+    for (int id = 0; id < count; ++id)
+        graph.add(new Intersection(id, &zones[static_cast<size_t>(id)]));
+    for (int id = 0; id + 1 < count; ++id)
+        graph.link(id, id + 1);
+    std::ostringstream out;
+    graph.dump(out);
+    return out.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+} // namespace
+
+// Up to the limit the full matrix; past it, where the matrix would grow with the square
+// of the count, one line per intersection naming only its linked ids.
+TEST(IntersectionGraph, DumpListsOnlyTheLinksPastTheMatrixLimit) {
+    const int limit = IntersectionGraph::matrixLimit;
+    const std::vector<std::string> matrix = linesOf(chainDump(limit));
+    ASSERT_EQ(matrix.size(), static_cast<size_t>(limit + 1));
+    EXPECT_EQ(matrix[1].size(), 4u + 3u * limit);
+    EXPECT_EQ(matrix[1].substr(0, 10), " 0|  0  1 ");
+
+    const std::vector<std::string> listed = linesOf(chainDump(limit + 1));
+    ASSERT_EQ(listed.size(), static_cast<size_t>(limit + 2));
+    EXPECT_EQ(listed[0], "    links");
+    EXPECT_EQ(listed[1], " 0|  1 ");
+    EXPECT_EQ(listed[2], " 1|  0  2 ");
+    EXPECT_EQ(listed[limit + 1], std::to_string(limit) + "| " + std::to_string(limit - 1) + " ");
+}

@@ -39,9 +39,8 @@ class ShippedCityTest : public ::testing::TestWithParam<ShippedCity> {};
 
 TEST_P(ShippedCityTest, LoadsCleanlyAsATown) {
     const ShippedCity& expected = GetParam();
-    ScratchDir dir;
     const std::string base = sourceDir() + "/maps/" + expected.name;
-    const CityFacts facts = checkCity(base + ".city", base + ".gcity", dir.file("log.txt"));
+    const CityFacts facts = checkCity(base + ".city", base + ".gcity");
     ASSERT_TRUE(facts.loaded);
     EXPECT_EQ(facts.width, expected.side);
     EXPECT_EQ(facts.height, expected.side);
@@ -71,10 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Maps, ShippedCityTest, ::testing::ValuesIn(shippedCitie
 TEST(ShippedCities, OneHasAdjacentIntersections) {
     int zeroLength = 0;
     for (const ShippedCity& shipped : shippedCities) {
-        ScratchDir dir;
         const std::string base = sourceDir() + "/maps/" + shipped.name;
-        zeroLength +=
-            checkCity(base + ".city", base + ".gcity", dir.file("log.txt")).zeroLengthRoads;
+        zeroLength += checkCity(base + ".city", base + ".gcity").zeroLengthRoads;
     }
     EXPECT_GT(zeroLength, 0);
 }

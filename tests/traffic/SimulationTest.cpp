@@ -7,8 +7,8 @@
 
 #include "city/City.h"
 #include "city/Intersection.h"
+#include "city/MessageList.h"
 #include "support/GlTest.h"
-#include "support/ScratchDir.h"
 #include "traffic/Simulation.h"
 #include "traffic/TrafficLight.h"
 #include "traffic/Vehicle.h"
@@ -16,15 +16,15 @@
 
 namespace {
 
-// Lights of every start state; intersection 4 is run over by the road 0-1, and id 3 is
-// given twice, so the cell (2, 7) is left behind and draws no lights.
+// Lights of every start state; intersection 4 has no road, and id 3 is given twice, so
+// the cell (2, 7) is left behind and draws no lights.
 const char* const litCity = "[Globals] lit 10 10 6 4 0\n"
                             "[Intersections]\n"
                             "0 2 2 0 1 0 1\n"
                             "1 7 2 1 2 1 0\n"
                             "2 7 7 2 0 -1 1\n"
                             "3 2 7 0 1 0 1\n"
-                            "4 5 2 0 0 0 0\n"
+                            "4 5 0 0 0 0 0\n"
                             "3 5 5 1 1 2 2\n"
                             "[Roads] 0 1 1 2 2 3 3 0\n"
                             "[Zones]\n";
@@ -57,12 +57,11 @@ std::vector<LightRecord> lightsOf(const City& city) {
 class SimulationTest : public GlTest {};
 
 TEST_F(SimulationTest, AdvancesTheLightsThatDrawingTheCityAdvances) {
-    ScratchDir dir;
-    const std::string path = dir.write("lit.city", litCity);
     City drawn;
     City stepped;
-    ASSERT_TRUE(drawn.load(path.c_str()));
-    ASSERT_TRUE(stepped.load(path.c_str()));
+    MessageList messages;
+    ASSERT_TRUE(drawn.loadText(litCity, "lit.city", messages, nullptr));
+    ASSERT_TRUE(stepped.loadText(litCity, "lit.city", messages, nullptr));
     VehicleList none;
     Simulation simulation(stepped, none);
 
@@ -80,15 +79,14 @@ TEST_F(SimulationTest, AdvancesTheLightsThatDrawingTheCityAdvances) {
 }
 
 TEST(SimulationStepTest, UpdatesEveryVehicleOnceInListOrder) {
-    ScratchDir dir;
-    const std::string path =
-        dir.write("loop.city", "[Globals] loop 10 10 4 4 0 [Intersections] 0 2 2 -1 -1 -1 -1 "
-                               "1 7 2 -1 -1 -1 -1 2 7 7 -1 -1 -1 -1 3 2 7 -1 -1 -1 -1 "
-                               "[Roads] 0 1 1 2 2 3 3 0 [Zones]");
+    const std::string text = "[Globals] loop 10 10 4 4 0 [Intersections] 0 2 2 -1 -1 -1 -1 "
+                             "1 7 2 -1 -1 -1 -1 2 7 7 -1 -1 -1 -1 3 2 7 -1 -1 -1 -1 "
+                             "[Roads] 0 1 1 2 2 3 3 0 [Zones]";
     City byHand;
     City stepped;
-    ASSERT_TRUE(byHand.load(path.c_str()));
-    ASSERT_TRUE(stepped.load(path.c_str()));
+    MessageList messages;
+    ASSERT_TRUE(byHand.loadText(text, "loop.city", messages, nullptr));
+    ASSERT_TRUE(stepped.loadText(text, "loop.city", messages, nullptr));
     VehicleList handList;
     VehicleList stepList;
     for (int i = 0; i < 8; ++i) {

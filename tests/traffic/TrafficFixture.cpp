@@ -7,6 +7,7 @@
 
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
+#include "city/MessageList.h"
 #include "city/Road.h"
 #include "support/ScratchDir.h"
 #include "traffic/TrafficLight.h"
@@ -71,13 +72,9 @@ std::string gridCityText(int junctions, int spacing) {
 }
 
 std::unique_ptr<City> loadCity(const std::string& text) {
-    ScratchDir dir;
     auto city = std::make_unique<City>();
-    const std::string path = dir.write("test.city", text);
-    testing::internal::CaptureStdout(); // the link matrix
-    const bool loaded = city->load(path.c_str());
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(loaded);
+    MessageList messages;
+    EXPECT_TRUE(city->loadText(text, "test.city", messages, nullptr)) << messages.text();
     return city;
 }
 
