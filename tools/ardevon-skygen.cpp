@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "city/Grid.h"
+#include "cli/CommandLine.h"
 
 namespace {
 
@@ -410,17 +411,17 @@ bool writeTga(const std::string& path, int width, int height, int channels,
 } // namespace
 
 int main(int argc, char** argv) {
+    CommandLine line("ardevon-skygen", "Paints the sky box faces and opengl.tga.");
     std::string out = "gfx";
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--out") == 0 && k + 1 < argc && argv[k + 1][0]) {
-            out = argv[++k];
-        } else {
-            std::fprintf(stderr, "usage: ardevon-skygen [--out DIR]\n"
-                                 "  writes the sky box faces and opengl.tga into DIR "
-                                 "(default gfx)\n");
-            return 2;
-        }
-    }
+    line.app()
+        .add_option("--out", out, "Folder to write the images into (default gfx)")
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](std::string& dir) { return dir.empty() ? "needs a folder" : std::string(); }, "",
+            "not empty"));
+    const int usage = line.parse(argc, argv);
+    if (usage != CommandLine::statusGoOn)
+        return usage;
     for (const FaceFile& f : faceFiles) {
         if (!writeTga(out + "/" + f.file, faceSide, faceSide, 3, paintFace(f.face))) {
             return 1;
