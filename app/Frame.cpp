@@ -33,6 +33,7 @@ constexpr int creditsFromRight = 260;
 // The camera line and the underline above it, from the bottom edge.
 constexpr int cameraLineFromBottom = 5;
 constexpr int cameraUnderlineFromBottom = 20;
+constexpr int speedLineFromBottom = 35;
 
 constexpr int32_t msPerSecond = 1000;
 
@@ -63,21 +64,27 @@ std::vector<OverlayLine> infoBlockLines(int h, const InfoFigures& figures) {
         line(leftMargin, first - 2 * lineSpacing, "Display vehicles : %d/%d", figures.vehiclesDrawn,
              figures.vehicles),
         line(leftMargin, first - 3 * lineSpacing, "Time : %d", figures.elapsedMs / msPerSecond),
+        line(leftMargin, first - 4 * lineSpacing, "Speed : %s%s", figures.speed,
+             figures.behind ? " (slowed down)" : ""),
     };
 }
 
 std::vector<OverlayLine> helpBlockLines(int w, int h) {
     static const char* const keys[] = {
         "i = show/hide informations",
+        "h = show/hide help",
         "p = stop vehicles",
+        "n = one step of stopped vehicles",
+        "j,l = halve/double speed",
         "left,down,right,up,left mouse button",
         "q,s,d,z = move current camera",
         "c = change current camera",
-        "+ = add one vehicle",
+        "+,= = add one vehicle",
         "- = del one vehicle",
         "t = show/hide black outlines",
         "f = show/hide frames per second",
         "m = fill or line mode",
+        "a = antialiasing on/off",
         "esc = exit",
     };
     std::vector<OverlayLine> lines;
@@ -109,8 +116,10 @@ void drawOverlay() {
         overlay.drawText(w - fpsFromRight, h - firstLineFromTop, font, "%d fps",
                          scene.timer->fps());
     if (scene.showInfo) {
+        const std::string speed = scene.clock.speedText();
         const InfoFigures figures{scene.city->name(),  Building::drawnCount, Building::createdCount,
-                                  Vehicle::drawnCount, Vehicle::count,       scene.elapsedMs};
+                                  Vehicle::drawnCount, Vehicle::count,       scene.elapsedMs,
+                                  speed.c_str(),       scene.clock.behind()};
         drawLines(overlay, infoBlockLines(h, figures));
     }
     if (scene.showHelp) {
@@ -119,6 +128,10 @@ void drawOverlay() {
         overlay.drawImage(w - imageFromRight - image.width(), h - underlineFromTop - image.height(),
                           image);
     }
+    // Away from the usual speed, it stays in view without the information block.
+    if (scene.clock.speedShift() != 0)
+        overlay.drawText(leftMargin, speedLineFromBottom, font, "Speed : %s",
+                         scene.clock.speedText().c_str());
     overlay.drawText(leftMargin, cameraUnderlineFromBottom, font, "_________________");
     overlay.drawText(leftMargin, cameraLineFromBottom, font, "Camera : %s",
                      scene.cameraSet->current()->name());

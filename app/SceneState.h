@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include "app/SimulationClock.h"
 #include "cli/ProgramInfo.h"
 #include "traffic/VehicleList.h"
 
@@ -39,7 +40,8 @@ struct SceneState {
     bool showFps = false;
     bool antialiasing = false;
     GLenum polygonMode = GL_FILL;
-    int32_t elapsedMs = 0; // sum of the frame times, shown in whole seconds
+    int32_t elapsedMs = 0; // simulated time: the sum of the steps, shown in whole seconds
+    SimulationClock clock; // steps per frame, speed, single step while paused
 };
 
 extern SceneState scene;

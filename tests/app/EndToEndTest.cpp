@@ -115,7 +115,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 const Rect fpsLine = textRect(windowWidth - 67, windowHeight - 15, 6);
 const Rect blockTitle = textRect(5, windowHeight - 15, 12);           // "Informations"
 const Rect helpTitleEnd = textRect(5 + 8 * 13, windowHeight - 15, 7); // beyond "Informations"
-const Rect helpKeysBelowInfo = {5, textRect(5, 380, 1).y0, 300, textRect(5, 290, 1).y1};
+const Rect helpKeysBelowInfo = {5, textRect(5, 365, 1).y0, 300, textRect(5, 290, 1).y1};
 const Rect vehiclesLine = textRect(5, windowHeight - 70, 28);
 const Rect cameraLine = textRect(5, 5, 24);
 const Rect freeCameraName = textRect(5, 5, 13);

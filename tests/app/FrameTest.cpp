@@ -25,7 +25,7 @@ void PrintTo(const OverlayLine& l, std::ostream* os) {
 }
 
 TEST(OverlayBlocks, InformationLinesReadTheFiguresWithTimeInWholeSeconds) {
-    const InfoFigures figures{"tiny", 5, 12, 2, 3, 65400};
+    const InfoFigures figures{"tiny", 5, 12, 2, 3, 65400, "x1/4", true};
     const std::vector<OverlayLine> expected = {
         {5, 585, "Informations"},
         {5, 580, "_____________"},
@@ -33,27 +33,38 @@ TEST(OverlayBlocks, InformationLinesReadTheFiguresWithTimeInWholeSeconds) {
         {5, 545, "Display buildings : 5/12"},
         {5, 530, "Display vehicles : 2/3"},
         {5, 515, "Time : 65"},
+        {5, 500, "Speed : x1/4 (slowed down)"},
     };
     EXPECT_EQ(infoBlockLines(600, figures), expected);
+    const InfoFigures keepingPace{"tiny", 5, 12, 2, 3, 65400, "x8", false};
+    EXPECT_EQ(infoBlockLines(600, keepingPace).back(), (OverlayLine{5, 500, "Speed : x8"}));
 }
 
 TEST(OverlayBlocks, HelpKeysTopLeftAndCreditsBottomRight) {
     const auto lines = helpBlockLines(640, 480);
-    ASSERT_EQ(lines.size(), 18u);
+    ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[0], (OverlayLine{5, 465, "Ardevon v1.0 b030520"}));
     EXPECT_EQ(lines[1], (OverlayLine{5, 460, std::string(24, '_')}));
     EXPECT_EQ(lines[2], (OverlayLine{5, 440, "i = show/hide informations"}));
-    EXPECT_EQ(lines[12], (OverlayLine{5, 290, "esc = exit"}));
+    EXPECT_EQ(lines[16], (OverlayLine{5, 230, "esc = exit"}));
+    // Every key that acts is listed, each line 15 pixels under the one before.
+    std::string keys;
+    for (int i = 2; i <= 16; ++i) {
+        EXPECT_EQ(lines[i].y, 440 - 15 * (i - 2));
+        keys += lines[i].text.substr(0, lines[i].text.find(" = ")) + ",";
+    }
+    EXPECT_EQ(keys,
+              "i,h,p,n,j,l,left,down,right,up,left mouse button,q,s,d,z,c,+,=,-,t,f,m,a,esc,");
     const int creditRows[] = {56, 44, 40, 27, 14};
     for (int i = 0; i < 5; ++i) {
-        const OverlayLine& credit = lines[13 + i];
+        const OverlayLine& credit = lines[17 + i];
         EXPECT_EQ(credit.x, 380);
         EXPECT_EQ(credit.y, creditRows[i]);
         EXPECT_FALSE(credit.text.empty());
         // Every credit fits between its left edge and the window's right edge.
         EXPECT_LE(credit.text.size() * 8, 260u);
     }
-    EXPECT_EQ(lines[15].text, std::string(31, '_'));
+    EXPECT_EQ(lines[19].text, std::string(31, '_'));
 }
 
 namespace {
@@ -132,11 +143,20 @@ TEST_F(FrameOverlay, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
     scene.showHelp = false;
     scene.showInfo = true;
     primitives = captureFeedback(drawOverlay);
-    const InfoFigures figures{"tiny", 0, 1, 0, 1, 0};
+    const InfoFigures figures{"tiny", 0, 1, 0, 1, 0, "x1", false};
     expected = runsOf(infoBlockLines(600, figures));
     expected.insert(expected.end(), cameraRuns, cameraRuns + 2);
     EXPECT_EQ(textRuns(primitives), expected);
     EXPECT_TRUE(imageCorners(primitives).empty());
+
+    // Away from x1 the speed stays in view above the camera line.
+    scene.showInfo = false;
+    scene.clock.faster();
+    primitives = captureFeedback(drawOverlay);
+    scene.clock.slower();
+    expected = {{5, 35, 10}}; // "Speed : x2"
+    expected.insert(expected.end(), cameraRuns, cameraRuns + 2);
+    EXPECT_EQ(textRuns(primitives), expected);
 }
 
 namespace {
