@@ -10,6 +10,7 @@
 #include "app/SceneState.h"
 #include "city/Building.h"
 #include "city/City.h"
+#include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
@@ -148,21 +149,29 @@ void onDisplay() {
     if (camera->kind() == KindThirdPersonCamera)
         static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
 
-    scene.city->draw(scene.frustum, scene.timer->frameMs());
+    // The simulation advances in whole steps, as many as the time since the last frame
+    // asks: the first while the frame is drawn, the others after it.
+    const SimulationClock::Frame steps = scene.clock.advance(scene.timer->frameMs(), scene.paused);
+    scene.city->draw(scene.frustum, steps.steps > 0 ? SimulationClock::stepMs : 0);
 
     // Each vehicle is drawn where it stands before this frame's move.
     if (Vehicle* const head = scene.vehicles.head()) {
         Vehicle* vehicle = head;
         do {
             vehicle->draw(scene.frustum);
-            if (!scene.paused)
+            if (steps.vehicleSteps > 0)
                 vehicle->update(*scene.city);
             vehicle = vehicle->nextVehicle();
         } while (vehicle != head);
     }
+    for (int step = 1; step < steps.steps; ++step) {
+        scene.simulation->tickLights(SimulationClock::stepMs);
+        if (step < steps.vehicleSteps)
+            scene.simulation->updateVehicles();
+    }
 
     scene.skyBox->draw();
-    scene.elapsedMs += scene.timer->frameMs();
+    scene.elapsedMs += steps.steps * SimulationClock::stepMs;
     drawOverlay();
     glFlush();
     glutSwapBuffers();

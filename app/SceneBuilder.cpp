@@ -13,6 +13,7 @@
 #include "app/SceneState.h"
 #include "city/City.h"
 #include "city/Grid.h"
+#include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
@@ -104,6 +105,8 @@ void buildScene(const SceneSettings& settings) {
         std::fflush(stdout);
         std::exit(1);
     }
+    scene.simulation = new Simulation(*scene.city, scene.vehicles);
+    scene.clock = SimulationClock();
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
 

@@ -17,6 +17,7 @@ class FrameTimer;
 class Frustum;
 class MouseState;
 class Overlay;
+class Simulation;
 class SkyBox;
 class TgaImage;
 
@@ -29,7 +30,8 @@ struct SceneState {
     SkyBox* skyBox = nullptr;
     TgaImage* helpImage = nullptr;
     MouseState* mouse = nullptr;
-    VehicleList vehicles; // head() is null until the first vehicle
+    Simulation* simulation = nullptr; // the steps a frame makes beyond its drawn one
+    VehicleList vehicles;             // head() is null until the first vehicle
     // Growable, so that no city name is cut or overflows a buffer.
     std::string cityPath;
     std::string buildingsPath;

@@ -1,10 +1,15 @@
 #include "cli/DataFolders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 #ifndef ARDEVON_DATA_DIR
 #define ARDEVON_DATA_DIR "/usr/local/share/ardevon"
+#endif
+#ifndef ARDEVON_DATA_FROM_BIN
+#define ARDEVON_DATA_FROM_BIN "../share/ardevon"
 #endif
 
 namespace {
@@ -39,6 +44,18 @@ std::string DataFolders::folder(const std::string& name) const {
     return local + "/";
 }
 
-const char* DataFolders::installedDir() {
+std::string DataFolders::installedDir() {
+    // Beside the running program first, so that an installation moved or made under
+    // another prefix finds its own data.
+    std::vector<char> exe(4096);
+    const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    if (n > 0) {
+        const std::string program(exe.data(), static_cast<size_t>(n));
+        const size_t slash = program.rfind('/');
+        const std::string besideProgram =
+            program.substr(0, slash == std::string::npos ? 0 : slash + 1) + ARDEVON_DATA_FROM_BIN;
+        if (isFolder(besideProgram))
+            return besideProgram;
+    }
     return ARDEVON_DATA_DIR;
 }

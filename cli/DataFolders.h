@@ -17,8 +17,9 @@ class DataFolders {
     // "maps/" when neither has it, so that messages name the path a user expects.
     std::string folder(const std::string& name) const;
 
-    // The data folder of an installation, from the build's install prefix.
-    static const char* installedDir();
+    // The data folder of an installation: share/ardevon beside the running program's
+    // bin/ when there is one, otherwise the one the build was configured to install into.
+    static std::string installedDir();
 
   private:
     std::string workingDir_;

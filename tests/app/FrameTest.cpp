@@ -182,6 +182,8 @@ TrafficLight& firstLight() {
 
 using FrameSimulation = SceneFixture;
 
+// Frames of 100 ms: the first makes one 33 ms step, the next ones three each (with 1 ms
+// carried on).
 TEST_F(FrameSimulation, PausedVehiclesStayWhileTimeAndLightsGoOn) {
     build(tinyCity, tinyBuildings, false);
     if (IsSkipped())
@@ -197,17 +199,27 @@ TEST_F(FrameSimulation, PausedVehiclesStayWhileTimeAndLightsGoOn) {
     const int32_t remaining = light.remainingMs();
     onDisplay();
     EXPECT_EQ(positions(), before);
-    EXPECT_EQ(scene.elapsedMs, 100);
-    EXPECT_EQ(light.remainingMs(), remaining - 100);
+    EXPECT_EQ(scene.elapsedMs, 33);
+    EXPECT_EQ(light.remainingMs(), remaining - 33);
     // The per-frame counters start again from 0 for the next frame.
     EXPECT_EQ(Vehicle::drawnCount, 0);
     EXPECT_EQ(Building::drawnCount, 0);
 
+    // One step asked for while paused moves the vehicles in one frame only.
+    scene.clock.stepOnce(true);
+    onDisplay();
+    const auto stepped = positions();
+    EXPECT_NE(stepped, before);
+    EXPECT_EQ(scene.elapsedMs, 132);
+    onDisplay();
+    EXPECT_EQ(positions(), stepped);
+    EXPECT_EQ(scene.elapsedMs, 231);
+
     scene.paused = false;
     onDisplay();
-    EXPECT_NE(positions(), before);
-    EXPECT_EQ(scene.elapsedMs, 200);
-    EXPECT_EQ(light.remainingMs(), remaining - 200);
+    EXPECT_NE(positions(), stepped);
+    EXPECT_EQ(scene.elapsedMs, 330);
+    EXPECT_EQ(light.remainingMs(), remaining - 330);
 }
 
 TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
