@@ -8,16 +8,17 @@
 #include "app/FrameTimer.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
-#include "city/Building.h"
 #include "city/City.h"
 #include "traffic/Simulation.h"
-#include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityDrawer.h"
+#include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
+#include "view/VehicleDrawer.h"
 
 namespace {
 void* const font = GLUT_BITMAP_8_BY_13;
@@ -51,6 +52,17 @@ OverlayLine line(int x, int y, const char* format, ...) {
 void drawLines(Overlay& overlay, const std::vector<OverlayLine>& lines) {
     for (const OverlayLine& l : lines)
         overlay.drawText(l.x, l.y, font, "%s", l.text.c_str());
+}
+
+// The current camera's view and the frustum from it; then every camera follows its
+// target for the next frame.
+void placeCamera(SceneState& scene) {
+    Camera* camera = scene.cameraSet->current();
+    camera->apply();
+    scene.frustum->extract();
+    scene.cameraSet->updateAll();
+    if (camera->kind() == KindThirdPersonCamera)
+        static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
 }
 } // namespace
 
@@ -108,7 +120,7 @@ std::vector<OverlayLine> helpBlockLines(int w, int h) {
     return lines;
 }
 
-void drawOverlay() {
+void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
     Overlay& overlay = *scene.overlay;
     overlay.begin();
     const int w = glutGet(GLUT_WINDOW_WIDTH);
@@ -118,9 +130,14 @@ void drawOverlay() {
                          scene.timer->fps());
     if (scene.showInfo) {
         const std::string speed = scene.clock.speedText();
-        const InfoFigures figures{scene.city->name(),  Building::drawnCount, Building::createdCount,
-                                  Vehicle::drawnCount, Vehicle::count,       scene.elapsedMs,
-                                  speed.c_str(),       scene.clock.behind()};
+        const InfoFigures figures{scene.city->name(),
+                                  drawn.buildings,
+                                  static_cast<int32_t>(scene.city->buildings().size()),
+                                  drawn.vehicles,
+                                  scene.vehicles.count(),
+                                  scene.elapsedMs,
+                                  speed.c_str(),
+                                  scene.clock.behind()};
         drawLines(overlay, infoBlockLines(h, figures));
     }
     if (scene.showHelp) {
@@ -140,41 +157,34 @@ void drawOverlay() {
 }
 
 void onDisplay() {
+    drawFrame(scene);
+}
+
+DrawCounters drawFrame(SceneState& scene) {
+    const int32_t frameMs = scene.timer->frameMs();
+    DrawCounters drawn;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    Camera* camera = scene.cameraSet->current();
-    camera->apply();
-    scene.frustum->extract();
-    scene.cameraSet->updateAll();
-    if (camera->kind() == KindThirdPersonCamera)
-        static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
-
+    placeCamera(scene);
     // The simulation advances in whole steps, as many as the time since the last frame
-    // asks: the first while the frame is drawn, the others after it.
-    const SimulationClock::Frame steps = scene.clock.advance(scene.timer->frameMs(), scene.paused);
-    scene.city->draw(scene.frustum, steps.steps > 0 ? SimulationClock::stepMs : 0);
-
+    // asks: the first one around the drawing, the others after it.
+    const SimulationClock::Frame steps = scene.clock.advance(frameMs, scene.paused);
+    if (steps.steps > 0)
+        scene.simulation->tickLights(SimulationClock::stepMs);
+    scene.cityDrawer->draw(scene.frustum.get(), drawn);
     // Each vehicle is drawn where it stands before this frame's move.
-    if (Vehicle* const head = scene.vehicles.head()) {
-        Vehicle* vehicle = head;
-        do {
-            vehicle->draw(scene.frustum);
-            if (steps.vehicleSteps > 0)
-                vehicle->update(*scene.city);
-            vehicle = vehicle->nextVehicle();
-        } while (vehicle != head);
-    }
+    scene.vehicleDrawer->drawAll(scene.vehicles, scene.frustum.get(), drawn);
+    if (steps.vehicleSteps > 0)
+        scene.simulation->updateVehicles();
     for (int step = 1; step < steps.steps; ++step) {
         scene.simulation->tickLights(SimulationClock::stepMs);
         if (step < steps.vehicleSteps)
             scene.simulation->updateVehicles();
     }
-
     scene.skyBox->draw();
     scene.elapsedMs += steps.steps * SimulationClock::stepMs;
-    drawOverlay();
+    drawOverlay(scene, drawn);
     glFlush();
     glutSwapBuffers();
-    Building::drawnCount = 0;
-    Vehicle::drawnCount = 0;
+    return drawn;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <string>
 
 #include "app/FrameTimer.h"
 #include "app/Log.h"
@@ -14,15 +15,16 @@
 #include "city/City.h"
 #include "city/Grid.h"
 #include "traffic/Simulation.h"
-#include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityDrawer.h"
 #include "view/FreeCamera.h"
 #include "view/Frustum.h"
 #include "view/IsoCamera.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
+#include "view/VehicleDrawer.h"
 
 namespace {
 // The sky box spans 400 by 200 by 400 cells around a centre 50 cells above the ground,
@@ -46,22 +48,23 @@ constexpr FaceFile faceFiles[] = {
 
 // The vehicles a run starts with, placed as the + key places them: vehicle i as at the
 // elapsed time first + i. No more than the road cells hold.
-void addStartVehicles(int count, int first) {
+void addStartVehicles(SceneState& scene, int count, int first) {
     for (int i = 0; i < count; ++i) {
-        const int before = Vehicle::count;
+        const int32_t before = scene.vehicles.count();
         scene.vehicles.addVehicle(*scene.city, first + i);
-        if (Vehicle::count == before)
+        if (scene.vehicles.count() == before)
             break;
     }
 }
 
-void addCamera(Camera* camera, const Vec3& eye, const Vec3& centre) {
+void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& centre) {
+    scene.cameras.emplace_back(camera);
     scene.cameraSet->add(camera);
     scene.cameraSet->current()->set(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0.0f, 1.0f,
                                     0.0f);
 }
 
-void addCameras() {
+void addCameras(SceneState& scene) {
     // The fixed cameras stand beyond the city's corners, at about half their distance
     // from the centre in height, looking at a point one cell above the centre.
     const int gridX = scene.city->width() - scene.city->width() / 3;
@@ -77,27 +80,27 @@ void addCameras() {
     // has 6, since 4 is the free camera's.
     auto* thirdPerson = new ThirdPersonCamera(7, "Third person", scene.vehicles.head());
     thirdPerson->watch(scene.vehicles);
-    addCamera(thirdPerson, origin, origin);
-    addCamera(new IsoCamera(5, "Iso"), Vec3(0.0f, 5.0f, 3.0f) * cellSize, origin);
-    addCamera(new Camera(1, "Fixed 1"), Vec3(-x, y, z), fixedCentre);
-    addCamera(new Camera(2, "Fixed 2"), Vec3(-x, y, -z), fixedCentre);
-    addCamera(new Camera(3, "Fixed 3"), Vec3(x, y, -z), fixedCentre);
-    addCamera(new Camera(6, "Fixed 4"), Vec3(x, y, z), fixedCentre);
-    addCamera(new FreeCamera(4, "Free"), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
+    addCamera(scene, thirdPerson, origin, origin);
+    addCamera(scene, new IsoCamera(5, "Iso"), Vec3(0.0f, 5.0f, 3.0f) * cellSize, origin);
+    addCamera(scene, new Camera(1, "Fixed 1"), Vec3(-x, y, z), fixedCentre);
+    addCamera(scene, new Camera(2, "Fixed 2"), Vec3(-x, y, -z), fixedCentre);
+    addCamera(scene, new Camera(3, "Fixed 3"), Vec3(x, y, -z), fixedCentre);
+    addCamera(scene, new Camera(6, "Fixed 4"), Vec3(x, y, z), fixedCentre);
+    addCamera(scene, new FreeCamera(4, "Free"), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
               Vec3(0.0f, 2.0f, 0.0f) * cellSize);
 }
 } // namespace
 
-void buildScene(const SceneSettings& settings) {
+void buildScene(SceneState& scene, const SceneSettings& settings) {
     std::srand(settings.seedGiven ? static_cast<unsigned>(settings.seed)
                                   : static_cast<unsigned>(std::time(nullptr)));
-    scene.mouse = new MouseState;
-    scene.timer = new FrameTimer;
-    scene.cameraSet = new CameraSet;
-    scene.overlay = new Overlay;
-    scene.frustum = new Frustum;
+    scene.mouse = std::make_unique<MouseState>();
+    scene.timer = std::make_unique<FrameTimer>();
+    scene.cameraSet = std::make_unique<CameraSet>();
+    scene.overlay = std::make_unique<Overlay>();
+    scene.frustum = std::make_unique<Frustum>();
 
-    scene.city = new City;
+    scene.city = std::make_unique<City>();
     LogReporter log;
     if (!scene.city->load(scene.cityPath.c_str(), log, settings.quiet ? nullptr : &std::cout)) {
         // The loader's reason is the log's last line; the console repeats it.
@@ -105,13 +108,15 @@ void buildScene(const SceneSettings& settings) {
         std::fflush(stdout);
         std::exit(1);
     }
-    scene.simulation = new Simulation(*scene.city, scene.vehicles);
-    scene.clock = SimulationClock();
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
+    scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
+    scene.clock = SimulationClock();
+    scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
+    scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
 
-    scene.skyBox = new SkyBox(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
-    scene.helpImage = new TgaImage;
+    scene.skyBox = std::make_unique<SkyBox>(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
+    scene.helpImage = std::make_unique<TgaImage>();
     const std::string helpImagePath = settings.gfxFolder + helpImageFile;
     const int helpResult = scene.helpImage->load(helpImagePath.c_str());
     if (helpResult != TGA_OK)
@@ -129,7 +134,35 @@ void buildScene(const SceneSettings& settings) {
         scene.skyBox->build();
 
         // Before the cameras, so that the third-person camera has a vehicle to follow.
-        addStartVehicles(settings.vehicles, settings.seedGiven ? settings.seed : scene.elapsedMs);
-        addCameras();
+        addStartVehicles(scene, settings.vehicles,
+                         settings.seedGiven ? settings.seed : scene.elapsedMs);
+        addCameras(scene);
     }
+}
+
+void releaseScene(SceneState& scene) {
+    // The list forgets the camera that watches it; the drawers and the simulation go
+    // before the city they read.
+    scene.vehicles.clear();
+    scene.cameraSet.reset();
+    scene.cameras.clear();
+    scene.vehicleDrawer.reset();
+    scene.cityDrawer.reset();
+    scene.simulation.reset();
+    scene.city.reset();
+    scene.skyBox.reset();
+    scene.helpImage.reset();
+    scene.frustum.reset();
+    scene.overlay.reset();
+    scene.timer.reset();
+    scene.mouse.reset();
+    scene.fullScreen = false;
+    scene.paused = false;
+    scene.showInfo = false;
+    scene.showHelp = false;
+    scene.showFps = false;
+    scene.antialiasing = false;
+    scene.polygonMode = GL_FILL;
+    scene.elapsedMs = 0;
+    scene.clock = SimulationClock();
 }

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     settings.seedGiven = options.seedGiven;
     settings.seed = options.seed;
     settings.quiet = options.quiet;
-    buildScene(settings);
+    buildScene(scene, settings);
     runMainLoop();
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "city/Grid.h"
 #include "city/Intersection.h"
 
-City::City() : SceneObject(0, ""), graph_(new IntersectionGraph(0)), noRoad_(new Road()) {
+City::City() : WorldObject(0, ""), graph_(new IntersectionGraph(0)), noRoad_(new Road()) {
     kind_ = KindCity;
 }
 

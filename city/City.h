@@ -11,16 +11,15 @@
 
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
+#include "city/WorldObject.h"
 #include "city/Zone.h"
-#include "view/SceneObject.h"
 
 class Building;
-class Frustum;
 class Reporter;
 class TokenReader;
 class Intersection;
 
-class City final : public SceneObject {
+class City final : public WorldObject {
   public:
     City();
     ~City();
@@ -36,11 +35,6 @@ class City final : public SceneObject {
     // Reads a buildings file and appends its buildings; false on any problem (reported).
     bool loadBuildings(const char* path, Reporter& reporter);
     bool loadBuildingsText(const std::string& text, const char* name, Reporter& reporter);
-    // Zones, intersections with their lights (advanced by frameMs), then buildings.
-    void draw(const Frustum* frustum, int frameMs);
-    using SceneObject::draw; // the default marker stays reachable
-    // One cell's flat square in the colour of its type, in the city's own frame.
-    static void drawZone(const Zone& zone);
 
     uint8_t width() const { return width_; }
     uint8_t height() const { return height_; }
@@ -58,10 +52,10 @@ class City final : public SceneObject {
     // Checked: the road covering (col, row) when that cell lies on the grid and is a road
     // cell, else null. For callers that compute neighbouring cells.
     Road* roadAt(int col, int row) const;
-    // Checked: the intersection standing on (col, row), which the city draws there and
-    // whose lights advance there; null unless the cell is of type Intersection and its id
-    // names the intersection on this very cell (a cell left behind by a repeated id has
-    // none).
+    // Checked: the intersection standing on (col, row), which the view draws there and
+    // whose lights the simulation advances; null unless the cell is of type Intersection
+    // and its id names the intersection on this very cell (a cell left behind by a
+    // repeated id has none).
     Intersection* intersectionOn(int col, int row) const;
     const IntersectionGraph& graph() const { return *graph_; }
     IntersectionGraph& graph() { return *graph_; }

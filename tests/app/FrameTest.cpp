@@ -9,13 +9,14 @@
 #include "app/Frame.h"
 #include "app/SceneState.h"
 #include "app/Window.h"
-#include "city/Building.h"
 #include "city/City.h"
 #include "city/Intersection.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/DrawCounters.h"
+#include "view/VehicleDrawer.h"
 
 bool operator==(const OverlayLine& a, const OverlayLine& b) {
     return a.x == b.x && a.y == b.y && a.text == b.text;
@@ -117,17 +118,17 @@ using FrameOverlay = SceneFixture;
 
 TEST_F(FrameOverlay, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
     build(tinyCity, tinyBuildings, true);
-    if (IsSkipped())
-        return;
     setFrameMs(40); // 25 fps
+    const DrawCounters nothingDrawn;
+    const auto overlay = [&] { drawOverlay(scene, nothingDrawn); };
 
     // Start-up shows only the camera line.
-    auto primitives = captureFeedback(drawOverlay);
+    auto primitives = captureFeedback(overlay);
     EXPECT_EQ(textRuns(primitives), std::vector<TextRun>(cameraRuns, cameraRuns + 2));
 
     scene.showFps = true;
     scene.showHelp = true;
-    primitives = captureFeedback(drawOverlay);
+    primitives = captureFeedback(overlay);
     std::vector<TextRun> expected = {{733, 585, 6}}; // "25 fps"
     for (const TextRun& r : runsOf(helpBlockLines(800, 600)))
         expected.push_back(r);
@@ -142,7 +143,7 @@ TEST_F(FrameOverlay, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
     scene.showFps = false;
     scene.showHelp = false;
     scene.showInfo = true;
-    primitives = captureFeedback(drawOverlay);
+    primitives = captureFeedback(overlay);
     const InfoFigures figures{"tiny", 0, 1, 0, 1, 0, "x1", false};
     expected = runsOf(infoBlockLines(600, figures));
     expected.insert(expected.end(), cameraRuns, cameraRuns + 2);
@@ -152,7 +153,7 @@ TEST_F(FrameOverlay, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
     // Away from x1 the speed stays in view above the camera line.
     scene.showInfo = false;
     scene.clock.faster();
-    primitives = captureFeedback(drawOverlay);
+    primitives = captureFeedback(overlay);
     scene.clock.slower();
     expected = {{5, 35, 10}}; // "Speed : x2"
     expected.insert(expected.end(), cameraRuns, cameraRuns + 2);
@@ -174,58 +175,62 @@ std::vector<Vec3> positions() {
 
 TrafficLight& firstLight() {
     // Intersection 0 has a light on its approach from direction 0.
-    SceneObject* approach = scene.city->graph().get(0)->approach(0);
-    EXPECT_EQ(approach->kind(), KindTrafficLight);
-    return *static_cast<TrafficLight*>(approach);
+    TrafficLight* light = scene.city->graph().get(0)->light(0);
+    EXPECT_NE(light, nullptr);
+    return *light;
 }
 } // namespace
 
 using FrameSimulation = SceneFixture;
 
-// Frames of 100 ms: the first makes one 33 ms step, the next ones three each (with 1 ms
-// carried on).
+// Frames of 100 ms: the first makes one 33 ms step, the next ones three each, the
+// milliseconds left over carried on.
 TEST_F(FrameSimulation, PausedVehiclesStayWhileTimeAndLightsGoOn) {
     build(tinyCity, tinyBuildings, false);
-    if (IsSkipped())
-        return;
     scene.vehicles.addVehicle(*scene.city, 1);
     scene.vehicles.addVehicle(*scene.city, 2);
-    ASSERT_EQ(Vehicle::count, 3);
+    ASSERT_EQ(scene.vehicles.count(), 3);
     setFrameMs(100);
     TrafficLight& light = firstLight();
 
+    // Seen from above, the whole tiny city is in view.
+    onReshape(800, 600);
+    scene.cameraSet->current()->set(0, 40, 20, 0, 0, 0, 0, 1, 0);
     scene.paused = true;
     const auto before = positions();
     const int32_t remaining = light.remainingMs();
-    onDisplay();
+    const DrawCounters first = drawFrame(scene);
     EXPECT_EQ(positions(), before);
     EXPECT_EQ(scene.elapsedMs, 33);
     EXPECT_EQ(light.remainingMs(), remaining - 33);
-    // The per-frame counters start again from 0 for the next frame.
-    EXPECT_EQ(Vehicle::drawnCount, 0);
-    EXPECT_EQ(Building::drawnCount, 0);
+    // Each frame counts only what it drew: the same view counts the same again.
+    const DrawCounters second = drawFrame(scene);
+    EXPECT_EQ(first.vehicles, 3);
+    EXPECT_EQ(first.buildings, 1);
+    EXPECT_EQ(second.vehicles, 3);
+    EXPECT_EQ(second.buildings, 1);
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(light.remainingMs(), remaining - 132);
 
     // One step asked for while paused moves the vehicles in one frame only.
     scene.clock.stepOnce(true);
-    onDisplay();
+    drawFrame(scene);
     const auto stepped = positions();
     EXPECT_NE(stepped, before);
-    EXPECT_EQ(scene.elapsedMs, 132);
-    onDisplay();
-    EXPECT_EQ(positions(), stepped);
     EXPECT_EQ(scene.elapsedMs, 231);
+    drawFrame(scene);
+    EXPECT_EQ(positions(), stepped);
+    EXPECT_EQ(scene.elapsedMs, 330);
 
     scene.paused = false;
     onDisplay();
     EXPECT_NE(positions(), stepped);
-    EXPECT_EQ(scene.elapsedMs, 330);
-    EXPECT_EQ(light.remainingMs(), remaining - 330);
+    EXPECT_EQ(scene.elapsedMs, 429);
+    EXPECT_EQ(light.remainingMs(), remaining - 429);
 }
 
 TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
     build(tinyCity, "", false);
-    if (IsSkipped())
-        return;
     onReshape(800, 600);
     Camera& camera = *scene.cameraSet->current();
     camera.set(0, 40, 20, 0, 0, 0, 0, 1, 0);
@@ -234,7 +239,8 @@ TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
         return captureFeedback([&] {
             glLoadIdentity();
             camera.apply();
-            vehicle.draw(nullptr);
+            DrawCounters counters;
+            scene.vehicleDrawer->draw(vehicle, nullptr, counters);
         });
     };
     const auto alone = drawAlone();

@@ -18,10 +18,10 @@ TEST(Install, InstalledProgramsRunFromAnotherFolder) {
     const ProgramResult installed =
         runProgram(ARDEVON_CMAKE_COMMAND, prefix.path(), install, 60000);
     ASSERT_EQ(installed.exitStatus, 0) << installed.out << installed.err;
-    for (const char* file : {"bin/ardevon", "bin/ardevon-sim", "bin/ardevon-check",
-                             "bin/ardevon-citygen", "bin/ardevon-skygen",
-                             "share/ardevon/maps/small.city", "share/ardevon/maps/big.gcity",
-                             "share/ardevon/gfx/opengl.tga", "share/ardevon/gfx/sbox_top.tga"})
+    for (const char* file :
+         {"bin/ardevon", "bin/ardevon-sim", "bin/ardevon-check", "bin/ardevon-citygen",
+          "bin/ardevon-skygen", "share/ardevon/maps/small.city", "share/ardevon/maps/big.gcity",
+          "share/ardevon/gfx/opengl.tga", "share/ardevon/gfx/sbox_top.tga"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix.file(file))) << file;
 
     ScratchDir elsewhere;

@@ -10,7 +10,7 @@
 #include "city/Grid.h"
 #include "city/Intersection.h"
 #include "city/MessageList.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "city/Grid.h"
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
+#include "city/TrafficLight.h"
 #include "city/Zone.h"
-#include "traffic/TrafficLight.h"
 
 namespace {
 
@@ -33,15 +33,16 @@ TEST(Intersection, NeighboursAndDirectionOf) {
     EXPECT_EQ(intersection.directionOf(5), -1);
 }
 
-TEST(Intersection, SignalCodesGiveLightsOrPlainApproaches) {
+TEST(Intersection, SignalCodesGiveLightsOrNone) {
     Zone zone(0, 0, nullptr);
     Intersection intersection(0, &zone);
     const int32_t codes[4] = {-1, 0, 1, 2};
     intersection.buildApproaches(codes);
-    EXPECT_EQ(intersection.approach(0)->kind(), KindPlain);
+    EXPECT_EQ(intersection.light(0), nullptr);
     EXPECT_EQ(intersection.signalState(0), -1);
     for (int side = 1; side < 4; ++side) {
-        EXPECT_EQ(intersection.approach(side)->kind(), KindTrafficLight);
+        ASSERT_NE(intersection.light(side), nullptr);
+        EXPECT_EQ(intersection.light(side)->kind(), KindTrafficLight);
         EXPECT_EQ(intersection.signalState(side), side - 1);
     }
     const int32_t others[4] = {3, -7, 100, 1};
@@ -51,7 +52,8 @@ TEST(Intersection, SignalCodesGiveLightsOrPlainApproaches) {
     EXPECT_EQ(intersection.signalState(3), Green);
 
     // The state follows the light as it advances.
-    auto* light = static_cast<TrafficLight*>(intersection.approach(3));
+    TrafficLight* light = intersection.light(3);
+    ASSERT_NE(light, nullptr);
     light->tick(TrafficLight::greenMs);
     EXPECT_EQ(intersection.signalState(3), Amber);
     light->tick(TrafficLight::amberMs);

@@ -12,7 +12,7 @@
 #include "city/CityCheck.h"
 #include "city/Grid.h"
 #include "city/Intersection.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The shipped cities and images: each city loads cleanly with the program's loaders and
 // holds a sound network, lights and buildings; each image loads at its size and depth; the
 // sky box faces meet without seams; and the generators rebuild every file byte for byte.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,7 +95,7 @@ TEST(ShippedImages, LoadAtTheirSizeAndDepth) {
         EXPECT_EQ(image.width(), shipped.width);
         EXPECT_EQ(image.height(), shipped.height);
         EXPECT_EQ(image.bitsPerPixel(), shipped.depth);
-        EXPECT_EQ(image.format(), shipped.depth == 32 ? GL_RGBA : GL_RGB);
+        EXPECT_EQ(image.format(), shipped.depth == 32 ? TgaImage::formatRgba : TgaImage::formatRgb);
     }
 }
 

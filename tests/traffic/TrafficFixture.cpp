@@ -9,8 +9,8 @@
 #include "city/IntersectionGraph.h"
 #include "city/MessageList.h"
 #include "city/Road.h"
+#include "city/TrafficLight.h"
 #include "support/ScratchDir.h"
-#include "traffic/TrafficLight.h"
 
 namespace {
 std::string junctionLine(int id, int col, int row, const int codes[4]) {
@@ -80,10 +80,7 @@ std::unique_ptr<City> loadCity(const std::string& text) {
 
 TrafficLight* lightAt(City& city, int junction, int side) {
     Intersection* intersection = city.graph().get(junction);
-    if (!intersection || !intersection->approach(side) ||
-        intersection->approach(side)->kind() != KindTrafficLight)
-        return nullptr;
-    return static_cast<TrafficLight*>(intersection->approach(side));
+    return intersection ? intersection->light(side) : nullptr;
 }
 
 std::vector<Road*> roadsOf(const City& city) {

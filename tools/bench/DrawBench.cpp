@@ -68,7 +68,7 @@ Measurement measure(const char* city, const char* cameraName) {
     close(devNull);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point built = Clock::now();
-    buildScene(); // ends the process when the city cannot be loaded
+    buildScene(scene); // ends the process when the city cannot be loaded
     result.sceneSeconds = std::chrono::duration<double>(Clock::now() - built).count();
 
     CameraSet& cameras = *scene.cameraSet;

@@ -1,8 +1,15 @@
+#include "view/VehicleDrawer.h"
+
 #include <GL/gl.h>
 
+#include "traffic/Turn.h"
 #include "traffic/Vehicle.h"
+#include "traffic/VehicleList.h"
+#include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/GlContext.h"
+
+bool VehicleDrawer::showOutlines = true;
 
 namespace {
 // The model frame: origin at the centre of the footprint, y up, front towards -z.
@@ -83,29 +90,25 @@ void deleteList(uint32_t& list) {
         glDeleteLists(list, 1);
     list = 0;
 }
+constexpr float halfWidth = width * 0.5f;
+constexpr float front = -vehicleLength * 0.5f;
+constexpr float rear = vehicleLength * 0.5f;
+// Corners of the body (0..7) and of the cabin on its top (8..15) in the vehicle's frame.
+constexpr Vec3 points[16] = {
+    {-halfWidth, clearance, front},       {halfWidth, clearance, front},
+    {halfWidth, clearance, rear},         {-halfWidth, clearance, rear},
+    {-halfWidth, bodyHeight, front},      {halfWidth, bodyHeight, front},
+    {halfWidth, bodyHeight, rear},        {-halfWidth, bodyHeight, rear},
+    {-halfWidth, bodyHeight, cabinFront}, {halfWidth, bodyHeight, cabinFront},
+    {halfWidth, bodyHeight, cabinRear},   {-halfWidth, bodyHeight, cabinRear},
+    {-halfWidth, cabinTop, cabinFront},   {halfWidth, cabinTop, cabinFront},
+    {halfWidth, cabinTop, cabinRear},     {-halfWidth, cabinTop, cabinRear},
+};
 } // namespace
 
-void Vehicle::fillVertices() {
-    const float x = width * 0.5f;
-    const float front = -vehicleLength * 0.5f;
-    const float rear = vehicleLength * 0.5f;
-    const Vec3 points[16] = {
-        {-x, clearance, front},      {x, clearance, front},      {x, clearance, rear},
-        {-x, clearance, rear},       {-x, bodyHeight, front},    {x, bodyHeight, front},
-        {x, bodyHeight, rear},       {-x, bodyHeight, rear},     {-x, bodyHeight, cabinFront},
-        {x, bodyHeight, cabinFront}, {x, bodyHeight, cabinRear}, {-x, bodyHeight, cabinRear},
-        {-x, cabinTop, cabinFront},  {x, cabinTop, cabinFront},  {x, cabinTop, cabinRear},
-        {-x, cabinTop, cabinRear},
-    };
-    for (int i = 0; i < 16; ++i)
-        vertices_[i] = points[i];
-}
-
-void Vehicle::compileLists() {
+VehicleDrawer::VehicleDrawer() {
     if (!glContextCurrent())
         return;
-    deleteList(bodyList_);
-    deleteList(outlineList_);
 
     bodyList_ = glGenLists(1);
     glNewList(bodyList_, GL_COMPILE);
@@ -114,7 +117,7 @@ void Vehicle::compileLists() {
     for (const Quad& quad : bodyQuads) {
         glNormal3f(quad.normal[0], quad.normal[1], quad.normal[2]);
         for (int point : quad.points)
-            glVertex3f(vertices_[point].x, vertices_[point].y, vertices_[point].z);
+            glVertex3f(points[point].x, points[point].y, points[point].z);
     }
     glEnd();
     glEndList();
@@ -125,32 +128,46 @@ void Vehicle::compileLists() {
     glColor3f(0.0f, 0.0f, 0.0f);
     glBegin(GL_LINES);
     for (const Edge& edge : outlineEdges) {
-        outlineVertex(vertices_[edge.from], edge.raiseFrom);
-        outlineVertex(vertices_[edge.to], edge.raiseTo);
+        outlineVertex(points[edge.from], edge.raiseFrom);
+        outlineVertex(points[edge.to], edge.raiseTo);
     }
     glEnd();
     glLineWidth(1.0f);
     glEndList();
 }
 
-void Vehicle::releaseLists() {
+VehicleDrawer::~VehicleDrawer() {
     deleteList(bodyList_);
     deleteList(outlineList_);
 }
 
-void Vehicle::draw(const Frustum* frustum) {
-    if (frustum && !frustum->cubeVisible(position_.x, position_.y, position_.z, length_ * 0.5f))
+void VehicleDrawer::draw(const Vehicle& vehicle, const Frustum* frustum,
+                         DrawCounters& counters) const {
+    const Vec3 p = vehicle.position();
+    if (frustum && !frustum->cubeVisible(p.x, p.y, p.z, vehicle.length() * 0.5f))
         return;
-    ++drawnCount;
+    ++counters.vehicles;
 
     GLint polygonMode[2] = {GL_FILL, GL_FILL};
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
 
     glPushMatrix();
-    glTranslatef(position_.x, position_.y, position_.z);
-    glRotatef(heading_, 0.0f, 1.0f, 0.0f);
+    glTranslatef(p.x, p.y, p.z);
+    glRotatef(vehicle.heading(), 0.0f, 1.0f, 0.0f);
     glCallList(bodyList_);
     if (showOutlines && polygonMode[0] == GL_FILL)
         glCallList(outlineList_);
     glPopMatrix();
+}
+
+void VehicleDrawer::drawAll(const VehicleList& vehicles, const Frustum* frustum,
+                            DrawCounters& counters) const {
+    const Vehicle* const head = vehicles.head();
+    if (!head)
+        return;
+    const Vehicle* vehicle = head;
+    do {
+        draw(*vehicle, frustum, counters);
+        vehicle = vehicle->nextVehicle();
+    } while (vehicle != head);
 }

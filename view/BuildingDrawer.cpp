@@ -1,9 +1,14 @@
+#include "view/BuildingDrawer.h"
+
 #include <GL/gl.h>
 
 #include "city/Building.h"
 #include "city/Zone.h"
+#include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/GlContext.h"
+
+bool BuildingDrawer::showOutlines = true;
 
 namespace {
 struct Face {
@@ -29,6 +34,7 @@ constexpr int edges[12][2] = {
 };
 
 constexpr float outlineWidth = 1.0f;
+constexpr float outlineBaseHeight = Building::baseHeight + BuildingDrawer::outlineOffset;
 
 // False for types without a colour of their own: their faces take the current colour.
 bool colourOf(int32_t type, float rgb[3]) {
@@ -54,54 +60,41 @@ constexpr bool onNearZ[8] = {true, true, false, false, true, true, false, false}
 // The corner moved outwards from the box along x and z; bottom corners also raised.
 Vec3 outlineVertex(const Vec3* corners, int index) {
     const Vec3& c = corners[index];
-    const float dx = onNearX[index] ? -Building::outlineOffset : Building::outlineOffset;
-    const float dz = onNearZ[index] ? -Building::outlineOffset : Building::outlineOffset;
+    const float offset = BuildingDrawer::outlineOffset;
+    const float dx = onNearX[index] ? -offset : offset;
+    const float dz = onNearZ[index] ? -offset : offset;
     const bool bottom = index < 4;
-    return {c.x + dx, bottom ? Building::outlineBaseHeight : c.y, c.z + dz};
-}
-
-void replaceList(uint32_t& list) {
-    if (list != 0 && glIsList(list))
-        glDeleteLists(list, 1);
-    list = glGenLists(1);
+    return {c.x + dx, bottom ? outlineBaseHeight : c.y, c.z + dz};
 }
 } // namespace
 
-Building::~Building() {
+BuildingDrawer::BuildingDrawer(const Building& building) : building_(building) {
     if (!glContextCurrent())
         return;
-    if (faceList_ != 0)
-        glDeleteLists(faceList_, 1);
-    if (outlineList_ != 0)
-        glDeleteLists(outlineList_, 1);
-}
+    const Vec3* corners = building_.corners();
 
-void Building::compileLists() {
-    if (!glContextCurrent())
-        return;
-
-    replaceList(faceList_);
+    faceList_ = glGenLists(1);
     glNewList(faceList_, GL_COMPILE);
     glBegin(GL_QUADS);
     float rgb[3];
-    if (colourOf(type_, rgb))
+    if (colourOf(building_.type(), rgb))
         glColor3f(rgb[0], rgb[1], rgb[2]);
     for (const Face& face : faces) {
         glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
         for (int index : face.corners)
-            glVertex3f(corners_[index].x, corners_[index].y, corners_[index].z);
+            glVertex3f(corners[index].x, corners[index].y, corners[index].z);
     }
     glEnd();
     glEndList();
 
-    replaceList(outlineList_);
+    outlineList_ = glGenLists(1);
     glNewList(outlineList_, GL_COMPILE);
     glLineWidth(outlineWidth);
     glBegin(GL_LINES);
     glColor3f(0, 0, 0);
     for (const auto& edge : edges) {
         for (int index : edge) {
-            const Vec3 v = outlineVertex(corners_, index);
+            const Vec3 v = outlineVertex(corners, index);
             glVertex3f(v.x, v.y, v.z);
         }
     }
@@ -110,17 +103,27 @@ void Building::compileLists() {
     glEndList();
 }
 
-void Building::draw(const Frustum* frustum) {
-    if (frustum &&
-        !frustum->pointsVisible(position_.x, position_.y, position_.z, corners_, cornerCount))
+BuildingDrawer::~BuildingDrawer() {
+    if (!glContextCurrent())
         return;
-    ++drawnCount;
+    if (faceList_ != 0)
+        glDeleteLists(faceList_, 1);
+    if (outlineList_ != 0)
+        glDeleteLists(outlineList_, 1);
+}
+
+void BuildingDrawer::draw(const Frustum* frustum, DrawCounters& counters) const {
+    const Vec3 p = building_.position();
+    if (frustum &&
+        !frustum->pointsVisible(p.x, p.y, p.z, building_.corners(), Building::cornerCount))
+        return;
+    ++counters.buildings;
 
     GLint polygonMode[2] = {GL_FILL, GL_FILL};
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
 
     glPushMatrix();
-    glTranslatef(position_.x, position_.y, position_.z);
+    glTranslatef(p.x, p.y, p.z);
     glCallList(faceList_);
     if (showOutlines && polygonMode[0] == GL_FILL)
         glCallList(outlineList_);

@@ -1,7 +1,11 @@
+#include "view/TrafficLightDrawer.h"
+
 #include <GL/freeglut.h>
 
 #include "city/Grid.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
+
+bool TrafficLightDrawer::showOutlines = true;
 
 namespace {
 struct Box {
@@ -42,7 +46,7 @@ Box lamp(float height, bool lit, const float (&colour)[3]) {
 }
 } // namespace
 
-void TrafficLight::draw(const Frustum*) {
+void TrafficLightDrawer::draw(const TrafficLight& light) {
     static constexpr float red[3] = {1.0f, 0.0f, 0.0f};
     static constexpr float amber[3] = {1.0f, 0.5f, 0.0f};
     static constexpr float green[3] = {0.0f, 1.0f, 0.0f};
@@ -51,6 +55,7 @@ void TrafficLight::draw(const Frustum*) {
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
     const bool outline = showOutlines && polygonMode[0] == GL_FILL;
 
+    const int32_t state = light.state();
     const Box boxes[] = {
         // post, its foot just above the ground
         {{0.0f, cellSize * 0.001f + cellSize * 0.25f, 0.0f},
@@ -64,15 +69,16 @@ void TrafficLight::draw(const Frustum*) {
          {cellSize / 15.0f, cellSize * 0.25f, cellSize / 15.0f},
          1.0f,
          1.0f + outlineMargin},
-        lamp(cellSize * 0.58f, state_ == Red, red),
-        lamp(cellSize * 0.51f, state_ == Amber, amber),
-        lamp(cellSize * 0.44f, state_ == Green, green),
+        lamp(cellSize * 0.58f, state == Red, red),
+        lamp(cellSize * 0.51f, state == Amber, amber),
+        lamp(cellSize * 0.44f, state == Green, green),
     };
 
     // The boxes are seen from every side, whatever their winding.
     glDisable(GL_CULL_FACE);
     glPushMatrix();
-    glTranslatef(position_.x, position_.y, position_.z);
+    const Vec3 p = light.position();
+    glTranslatef(p.x, p.y, p.z);
     for (const Box& box : boxes)
         drawBox(box, outline);
     glPopMatrix();

@@ -1,9 +1,12 @@
+#include "view/IntersectionDrawer.h"
+
 #include <GL/gl.h>
 
 #include "city/Grid.h"
 #include "city/Intersection.h"
+#include "city/TrafficLight.h"
 #include "city/Zone.h"
-#include "traffic/TrafficLight.h"
+#include "view/TrafficLightDrawer.h"
 
 namespace {
 // Each light stands at the corner on the right of the traffic arriving by its slot, its
@@ -24,9 +27,10 @@ constexpr LightPlace lightPlaces[4] = {
 };
 } // namespace
 
-void Intersection::draw(const Frustum* frustum, int frameMs) {
+void IntersectionDrawer::draw(const Intersection& intersection) {
+    const Zone& zone = *intersection.zone();
     glPushMatrix();
-    glTranslatef(zone_->col() * cellSize, 0.0f, zone_->row() * cellSize);
+    glTranslatef(zone.col() * cellSize, 0.0f, zone.row() * cellSize);
 
     glColor3f(0.5f, 0.5f, 0.5f);
     glBegin(GL_QUADS);
@@ -36,17 +40,14 @@ void Intersection::draw(const Frustum* frustum, int frameMs) {
     glVertex3f(0.0f, 0.0f, cellSize);
     glEnd();
 
-    // Lights advance here, every frame, whether or not they are in view.
     for (const LightPlace& place : lightPlaces) {
-        SceneObject* approach = approaches_[place.slot];
-        if (!approach || approach->kind() != KindTrafficLight)
+        const TrafficLight* light = intersection.light(place.slot);
+        if (!light)
             continue;
-        TrafficLight* light = static_cast<TrafficLight*>(approach);
-        light->tick(frameMs);
         glPushMatrix();
         glTranslatef(place.x, lightLift, place.z);
         glRotatef(place.degrees, 0.0f, 1.0f, 0.0f);
-        light->draw(frustum);
+        TrafficLightDrawer::draw(*light);
         glPopMatrix();
     }
 
