@@ -11,7 +11,9 @@
 #include "app/Window.h"
 #include "city/City.h"
 #include "city/Intersection.h"
+#include "city/MessageList.h"
 #include "city/TrafficLight.h"
+#include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
@@ -228,6 +230,52 @@ TEST_F(FrameSimulation, PausedVehiclesStayWhileTimeAndLightsGoOn) {
     EXPECT_EQ(scene.elapsedMs, 429);
     EXPECT_EQ(light.remainingMs(), remaining - 429);
 }
+
+// The frames' states are the headless simulation's steps of 33 ms: one per frame where the
+// cap holds, two per frame of 66 ms (after the first frame's one), whatever the drawing.
+class FrameSteps : public SceneFixture, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(FrameSteps, FramesGoThroughTheHeadlessSimulationsSteps) {
+    const int32_t frameMs = GetParam();
+    build(tinyCity, tinyBuildings, false);
+    scene.vehicles.addVehicle(*scene.city, 1);
+    scene.vehicles.addVehicle(*scene.city, 2);
+    setFrameMs(frameMs);
+    const int frames = 200;
+    std::vector<std::vector<Vec3>> drawn;
+    for (int frame = 0; frame < frames; ++frame) {
+        drawFrame(scene);
+        drawn.push_back(positions());
+    }
+    EXPECT_EQ(scene.elapsedMs, SimulationClock::stepMs * (1 + (frames - 1) * frameMs / 33));
+    ASSERT_NE(drawn.front(), drawn.back()) << "nothing moved";
+
+    // The same city and vehicles, placed as the scene placed them, without a window.
+    City city;
+    MessageList messages;
+    ASSERT_TRUE(city.load("maps/test.city", messages, nullptr)) << messages.text();
+    VehicleList vehicles;
+    for (int elapsedMs : {0, 1, 2})
+        vehicles.addVehicle(city, elapsedMs);
+    Simulation simulation(city, vehicles);
+    int step = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        const int steps = frame == 0 ? 1 : frameMs / SimulationClock::stepMs;
+        for (int i = 0; i < steps; ++i, ++step)
+            simulation.step(SimulationClock::stepMs);
+        std::vector<Vec3> now;
+        if (Vehicle* const head = vehicles.head()) {
+            Vehicle* v = head;
+            do {
+                now.push_back(v->position());
+                v = v->nextVehicle();
+            } while (v != head);
+        }
+        ASSERT_EQ(now, drawn[frame]) << "frame " << frame << ", step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CapAndHalfTheRate, FrameSteps, ::testing::Values(33, 66));
 
 TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
     build(tinyCity, "", false);
