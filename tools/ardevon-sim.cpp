@@ -19,6 +19,7 @@
 #include "city/TrafficLight.h"
 #include "cli/CommandLine.h"
 #include "tools/CityFiles.h"
+#include "traffic/OverlapCounter.h"
 #include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
@@ -38,7 +39,8 @@ struct Options {
     long frameMs = defaultFrameMs;
     long seed = 0;
     std::string trace;
-    bool referenceScan = false; // vehicles look ahead by walking the whole list
+    bool referenceScan = false;   // vehicles look ahead by walking the whole list
+    bool designJunctions = false; // the stop rules of the junction design
 };
 
 // Reads the command line into options; returns CommandLine::statusGoOn to run, or the
@@ -67,6 +69,8 @@ int parseOptions(int argc, char** argv, Options& options) {
             "", "not empty"));
     app.add_flag("--reference-scan", options.referenceScan,
                  "Vehicles look ahead by walking the whole list (slow, same results)");
+    app.add_flag("--design-junctions", options.designJunctions,
+                 "The junction stop rules of the original design, for comparison");
     const int status = line.parse(argc, argv);
     if (status != CommandLine::statusGoOn)
         return status;
@@ -190,6 +194,7 @@ int main(int argc, char** argv) {
     // The vehicles in the order they were made; the list itself runs head, newest, ...
     VehicleList list;
     list.setReferenceScan(options.referenceScan);
+    list.setDesignJunctions(options.designJunctions);
     std::vector<Vehicle*> vehicles;
     for (long i = 0; i < options.vehicles; ++i) {
         const int before = list.count();
@@ -204,6 +209,7 @@ int main(int argc, char** argv) {
 
     Simulation simulation(city, list);
     Tally tally;
+    OverlapCounter overlaps;
     std::vector<Vec3> lastPosition(vehicles.size());
     std::vector<int> lastCrossing(vehicles.size());
     for (size_t i = 0; i < vehicles.size(); ++i) {
@@ -240,6 +246,7 @@ int main(int argc, char** argv) {
             lastCrossing[i] = v.crossing();
         }
         tally.vehicleFrames += vehicles.size();
+        overlaps.count(city, list.head());
         if (trace.isOpen())
             trace.write(frame, vehicles);
 
@@ -280,6 +287,8 @@ int main(int argc, char** argv) {
                 ", u-turn %" PRIu64 "\n",
                 tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft],
                 tally.turns[Vehicle::uTurn]);
+    std::printf("overlapping vehicle-frames: %" PRIu64 "\n", overlaps.pairFrames());
+    std::printf("longest overlap: %d frames\n", overlaps.longest());
     std::printf("wall time per frame: %.4f ms\n",
                 options.frames > 0 ? wallMs / static_cast<double>(options.frames) : 0.0);
     return 0;
