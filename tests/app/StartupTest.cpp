@@ -188,16 +188,25 @@ TEST(Startup, WindowOpensAndEscEndsTheRunInOrder) {
 TEST(Startup, FullScreenQuestionAtATerminal) {
     // The virtual X server offers no 800 x 600 x 16 mode: a Yes is logged as refused and the
     // run goes on in the ordinary window; a No logs nothing.
+    // --window and --fullscreen answer it without asking.
     struct Case {
         std::string answer;
         bool refusalLogged;
+        const char* option;
     };
-    const Case cases[] = {{"yes\n", true}, {"n\n", false}, {"\n", false}};
+    const Case cases[] = {{"yes\n", true, nullptr},
+                          {"n\n", false, nullptr},
+                          {"\n", false, nullptr},
+                          {"", true, "--fullscreen"},
+                          {"", false, "--window"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("answer " + c.answer);
+        SCOPED_TRACE("answer " + c.answer + (c.option ? c.option : ""));
         ScratchDir dir;
         dir.write("maps/tiny.city", tinyCity);
-        RunOptions options = withArgs({"tiny"}, c.answer);
+        std::vector<std::string> args = {"tiny"};
+        if (c.option)
+            args.push_back(c.option);
+        RunOptions options = withArgs(args, c.answer);
         options.terminalInput = true;
         options.closeInput = false;
         ProgramRun run(ardevonPath(), dir.path(), options);
@@ -206,10 +215,10 @@ TEST(Startup, FullScreenQuestionAtATerminal) {
         const WindowGeometry g = run.geometry();
         EXPECT_EQ(g.width, 640);
         EXPECT_EQ(g.height, 480);
-        EXPECT_EQ(
-            run.out().rfind("\nStart FullScreen?\nClick Yes to go to full screen (Recommended)", 0),
-            0u)
-            << run.out();
+        const bool asked =
+            run.out().rfind("\nStart FullScreen?\nClick Yes to go to full screen (Recommended)",
+                            0) == 0;
+        EXPECT_EQ(asked, c.option == nullptr) << run.out();
         ASSERT_TRUE(run.key("Escape"));
         ASSERT_TRUE(run.finish());
         EXPECT_EQ(run.exitStatus(), 0);
