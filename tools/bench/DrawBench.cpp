@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,9 +56,7 @@ Measurement measure(const char* city, const char* cameraName) {
     glutHideWindow();
     glutMainLoopEvent();
     // Standard output holds the results alone: the driver's lines go to standard error.
-    std::fflush(stdout);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    initGlState();
+    initGlState(std::cerr);
     onReshape(windowWidth, windowHeight);
 
     scene.cityPath = std::string("maps/") + city + ".city";
