@@ -38,6 +38,7 @@ constexpr int creditsFromRight = 260;
 // The camera line and the underline above it, from the bottom edge.
 constexpr int cameraLineFromBottom = 5;
 constexpr int cameraUnderlineFromBottom = 20;
+constexpr int speedLineFromBottom = 35;
 
 constexpr int32_t msPerSecond = 1000;
 
@@ -91,21 +92,27 @@ std::vector<OverlayLine> infoBlockLines(int h, const InfoFigures& figures) {
         line(leftMargin, first - 2 * lineSpacing, "Display vehicles : %d/%d", figures.vehiclesDrawn,
              figures.vehicles),
         line(leftMargin, first - 3 * lineSpacing, "Time : %d", figures.elapsedMs / msPerSecond),
+        line(leftMargin, first - 4 * lineSpacing, "Speed : %s%s", figures.speed,
+             figures.behind ? " (slowed down)" : ""),
     };
 }
 
 std::vector<OverlayLine> helpBlockLines(int w, int h) {
     static const char* const keys[] = {
         "i = show/hide informations",
+        "h = show/hide help",
         "p = stop vehicles",
+        "n = one step of stopped vehicles",
+        "j,l = halve/double speed",
         "left,down,right,up,left mouse button",
         "q,s,d,z = move current camera",
         "c = change current camera",
-        "+ = add one vehicle",
+        "+,= = add one vehicle",
         "- = del one vehicle",
         "t = show/hide black outlines",
         "f = show/hide frames per second",
         "m = fill or line mode",
+        "a = antialiasing on/off",
         "g = show/hide traffic statistics",
         "F12 = save a screenshot",
         "esc = exit",
@@ -139,12 +146,15 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
         overlay.drawText(w - fpsFromRight, h - firstLineFromTop, font, "%d fps",
                          scene.timer->fps());
     if (scene.showInfo) {
+        const std::string speed = scene.clock.speedText();
         const InfoFigures figures{scene.city->name(),
                                   drawn.buildings,
                                   static_cast<int32_t>(scene.city->buildings().size()),
                                   drawn.vehicles,
                                   scene.vehicles.count(),
-                                  scene.elapsedMs};
+                                  scene.elapsedMs,
+                                  speed.c_str(),
+                                  scene.clock.behind()};
         drawLines(overlay, infoBlockLines(h, figures));
     }
     if (scene.showHelp) {
@@ -153,6 +163,10 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
         overlay.drawImage(w - imageFromRight - image.width(), h - underlineFromTop - image.height(),
                           image);
     }
+    // Away from the usual speed, it stays in view without the information block.
+    if (scene.clock.speedShift() != 0)
+        overlay.drawText(leftMargin, speedLineFromBottom, font, "Speed : %s",
+                         scene.clock.speedText().c_str());
     if (scene.showStats)
         drawStatsPanel(scene, overlay, w);
     overlay.drawText(leftMargin, cameraUnderlineFromBottom, font, "_________________");
@@ -165,26 +179,37 @@ void onDisplay() {
     drawFrame(scene);
 }
 
-DrawCounters drawWorld(SceneState& scene, int32_t frameMs) {
+DrawCounters drawWorld(SceneState& scene, const SimulationClock::Frame& steps) {
     DrawCounters drawn;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     placeCamera(scene);
-    scene.simulation->tickLights(frameMs);
+    // The first step around the drawing, the others after it.
+    if (steps.steps > 0)
+        scene.simulation->tickLights(SimulationClock::stepMs);
     scene.cityDrawer->draw(scene.frustum.get(), drawn);
     // Each vehicle is drawn where it stands before this frame's move.
     scene.vehicleDrawer->drawAll(scene.vehicles, scene.frustum.get(), drawn);
-    if (!scene.paused)
+    if (steps.vehicleSteps > 0)
         scene.simulation->updateVehicles();
+    for (int step = 1; step < steps.steps; ++step) {
+        scene.simulation->tickLights(SimulationClock::stepMs);
+        if (step < steps.vehicleSteps)
+            scene.simulation->updateVehicles();
+    }
     scene.skyBox->draw();
     return drawn;
 }
 
 DrawCounters drawFrame(SceneState& scene) {
-    const int32_t frameMs = scene.timer->frameMs();
-    const DrawCounters drawn = drawWorld(scene, frameMs);
-    scene.stats->addFrame(frameMs);
-    scene.elapsedMs += frameMs;
+    // The simulation advances in whole steps, as many as the time since the last frame
+    // asks.
+    const SimulationClock::Frame steps = scene.clock.advance(scene.timer->frameMs(), scene.paused);
+    const DrawCounters drawn = drawWorld(scene, steps);
+    const int32_t simulatedMs = steps.steps * SimulationClock::stepMs;
+    if (simulatedMs > 0) // a slowed clock makes frames without a step, which nothing moved
+        scene.stats->addFrame(simulatedMs);
+    scene.elapsedMs += simulatedMs;
     drawOverlay(scene, drawn);
     if (scene.screenshotWanted) {
         scene.screenshotWanted = false;

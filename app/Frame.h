@@ -6,17 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "app/SimulationClock.h"
+
 struct DrawCounters;
 struct SceneState;
 
 // drawFrame on the program's scene.
 void onDisplay();
-// One frame of the scene, in its stages: the world (below), the statistics' measure of the
-// step, the overlay, the screenshot when one was asked for. Returns what it drew.
+// One frame of the scene, in its stages: the clock's steps for the time since the last
+// frame, the world (below), the statistics' measure of the steps, the overlay, the
+// screenshot when one was asked for. Returns what it drew.
 DrawCounters drawFrame(SceneState& scene);
-// The frame up to the overlay: the camera, the lights' tick by frameMs, the city, the
-// vehicles where they stand, their move unless paused, the sky.
-DrawCounters drawWorld(SceneState& scene, int32_t frameMs);
+// The frame up to the overlay: the camera, the first step's lights' tick, the city, the
+// vehicles where they stand, the first step's move of the vehicles if it moves them, the
+// frame's other steps, the sky.
+DrawCounters drawWorld(SceneState& scene, const SimulationClock::Frame& steps);
 
 // One line of overlay text; (x, y) is its first character's baseline in window pixels.
 struct OverlayLine {
@@ -33,6 +37,8 @@ struct InfoFigures {
     int32_t vehiclesDrawn;
     int32_t vehicles;
     int32_t elapsedMs;
+    const char* speed; // "x1", "x1/8", ...
+    bool behind;       // the frames are too slow for the steps the speed asks
 };
 
 // The blocks' lines for a window of width w and height h; the information block keeps to

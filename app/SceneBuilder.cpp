@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
+#include <string>
 
 #include "app/FrameTimer.h"
 #include "app/LiveStats.h"
@@ -33,16 +35,16 @@ constexpr float skySizeY = cellSize * 200.0f;
 constexpr float skySizeZ = cellSize * 400.0f;
 constexpr float skyCentreY = cellSize * 50.0f;
 
-constexpr const char* helpImagePath = "gfx/opengl.tga";
+constexpr const char* helpImageFile = "opengl.tga";
 
 struct FaceFile {
     SkyFace face;
-    const char* path;
+    const char* file;
 };
 // In the order they are loaded, which is the order of their log messages.
 constexpr FaceFile faceFiles[] = {
-    {Bottom, "gfx/sbox_bottom.tga"}, {Right, "gfx/sbox_right.tga"}, {Left, "gfx/sbox_left.tga"},
-    {Top, "gfx/sbox_top.tga"},       {Front, "gfx/sbox_front.tga"}, {Back, "gfx/sbox_back.tga"},
+    {Bottom, "sbox_bottom.tga"}, {Right, "sbox_right.tga"}, {Left, "sbox_left.tga"},
+    {Top, "sbox_top.tga"},       {Front, "sbox_front.tga"}, {Back, "sbox_back.tga"},
 };
 
 void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& centre) {
@@ -68,20 +70,33 @@ void addCameras(SceneState& scene) {
 
     // The set finds the current camera by its identifier, so each is unique: "Fixed 4"
     // has 6, since 4 is the free camera's.
-    auto* thirdPerson = new ThirdPersonCamera(7, "Third person", scene.vehicles.head());
+    const char* const* name = sceneCameraNames;
+    auto* thirdPerson = new ThirdPersonCamera(7, *name++, scene.vehicles.head());
     thirdPerson->watch(scene.vehicles);
     addCamera(scene, thirdPerson, origin, origin);
-    addCamera(scene, new IsoCamera(5, "Iso"), Vec3(0.0f, 5.0f, 3.0f) * cellSize, origin);
-    addCamera(scene, new Camera(1, "Fixed 1"), Vec3(-x, y, z), fixedCentre);
-    addCamera(scene, new Camera(2, "Fixed 2"), Vec3(-x, y, -z), fixedCentre);
-    addCamera(scene, new Camera(3, "Fixed 3"), Vec3(x, y, -z), fixedCentre);
-    addCamera(scene, new Camera(6, "Fixed 4"), Vec3(x, y, z), fixedCentre);
-    addCamera(scene, new FreeCamera(4, "Free"), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
+    addCamera(scene, new IsoCamera(5, *name++), Vec3(0.0f, 5.0f, 3.0f) * cellSize, origin);
+    addCamera(scene, new Camera(1, *name++), Vec3(-x, y, z), fixedCentre);
+    addCamera(scene, new Camera(2, *name++), Vec3(-x, y, -z), fixedCentre);
+    addCamera(scene, new Camera(3, *name++), Vec3(x, y, -z), fixedCentre);
+    addCamera(scene, new Camera(6, *name++), Vec3(x, y, z), fixedCentre);
+    addCamera(scene, new FreeCamera(4, *name), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
               Vec3(0.0f, 2.0f, 0.0f) * cellSize);
 }
 
-void buildScene(SceneState& scene) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+int addStartVehicles(SceneState& scene, const SceneSettings& settings) {
+    const int first = settings.seedGiven ? settings.seed : scene.elapsedMs;
+    for (int i = 0; i < settings.vehicles; ++i) {
+        const int32_t before = scene.vehicles.count();
+        scene.vehicles.addVehicle(*scene.city, first + i);
+        if (scene.vehicles.count() == before)
+            return i;
+    }
+    return settings.vehicles;
+}
+
+void buildScene(SceneState& scene, const SceneSettings& settings) {
+    std::srand(settings.seedGiven ? static_cast<unsigned>(settings.seed)
+                                  : static_cast<unsigned>(std::time(nullptr)));
     scene.mouse = std::make_unique<MouseState>();
     scene.timer = std::make_unique<FrameTimer>();
     scene.cameraSet = std::make_unique<CameraSet>();
@@ -90,37 +105,41 @@ void buildScene(SceneState& scene) {
 
     scene.city = std::make_unique<City>();
     LogReporter log;
-    if (!scene.city->load(scene.cityPath.c_str(), log)) {
-        std::printf("Error see <log.txt> file\n");
+    if (!scene.city->load(scene.cityPath.c_str(), log, settings.quiet ? nullptr : &std::cout)) {
+        // The loader's reason is the log's last line; the console repeats it.
+        std::printf("Error see <log.txt> file\n%s\n", lastLogLine().c_str());
         std::fflush(stdout);
-        std::exit(0);
+        std::exit(1);
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
     scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
+    scene.clock = SimulationClock();
     scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
     scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
 
-    buildSky(scene);
+    buildSky(scene, settings.gfxFolder);
     // Before the cameras, so that the third-person camera has a vehicle to follow.
-    scene.vehicles.addVehicle(*scene.city, scene.elapsedMs);
+    addStartVehicles(scene, settings);
     addCameras(scene);
     scene.stats = std::make_unique<LiveStats>(*scene.city, scene.vehicles);
 }
 
-void buildSky(SceneState& scene) {
+void buildSky(SceneState& scene, const std::string& gfxFolder) {
     scene.skyBox = std::make_unique<SkyBox>(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
     scene.helpImage = std::make_unique<TgaImage>();
-    const int helpResult = scene.helpImage->load(helpImagePath);
+    const std::string helpImagePath = gfxFolder + helpImageFile;
+    const int helpResult = scene.helpImage->load(helpImagePath.c_str());
     if (helpResult != TGA_OK)
-        logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath, helpResult);
+        logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath.c_str(), helpResult);
     TgaImage scratch;
     for (const FaceFile& file : faceFiles) {
-        const int result = scratch.load(file.path);
+        const std::string path = gfxFolder + file.file;
+        const int result = scratch.load(path.c_str());
         if (result == TGA_OK)
             scene.skyBox->setFace(file.face, scratch);
         else
-            logMessage("Unable to load \"%s\" image : error %d\n", file.path, result);
+            logMessage("Unable to load \"%s\" image : error %d\n", path.c_str(), result);
     }
     scene.skyBox->build();
 }
@@ -152,4 +171,5 @@ void releaseScene(SceneState& scene) {
     scene.antialiasing = false;
     scene.polygonMode = GL_FILL;
     scene.elapsedMs = 0;
+    scene.clock = SimulationClock();
 }

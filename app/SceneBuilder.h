@@ -2,18 +2,36 @@
 // process when the city cannot be loaded.
 #pragma once
 
+#include <string>
+
 struct SceneState;
+
+// What the command line changes in the scene; the defaults build it as a plain start does.
+struct SceneSettings {
+    std::string gfxFolder = "gfx/"; // prefix of the images, ending in '/'
+    int vehicles = 1;               // at start, placed as the + key places them
+    bool seedGiven = false;         // false: the clock seeds the random choices
+    int seed = 0;                   // the seed, and the time the first vehicle is placed at
+    bool quiet = false;             // leaves the road link matrix off the console
+};
 
 // Loads the city at scene.cityPath with the buildings at scene.buildingsPath, then makes
 // the drawers, the sky box, the first vehicle and the cameras. A rendering context must be
 // current.
-void buildScene(SceneState& scene);
+void buildScene(SceneState& scene, const SceneSettings& settings = {});
 // Releases everything buildScene made and puts the display flags and the time back to
 // their start-up values; the paths stay.
 void releaseScene(SceneState& scene);
 
-// Parts of it for programs that set up the city and the vehicles their own way: the sky
-// box with its faces and the help image (loads logged); the seven cameras, the last one
-// added current, the third-person camera following the list's head.
-void buildSky(SceneState& scene);
+// Parts of it for programs that load the city their own way: the sky box with its faces
+// and the help image from gfxFolder (loads logged); the vehicles a run starts with, placed
+// as the + key places them, vehicle i as at the elapsed time seed + i (the scene's time
+// without a seed), no more than the road cells hold, returning how many were placed; the
+// cameras, named sceneCameraNames in the order they are added, the last one current, the
+// third-person camera following the list's head.
+void buildSky(SceneState& scene, const std::string& gfxFolder);
+int addStartVehicles(SceneState& scene, const SceneSettings& settings);
 void addCameras(SceneState& scene);
+constexpr int sceneCameraCount = 7;
+constexpr const char* sceneCameraNames[sceneCameraCount] = {
+    "Third person", "Iso", "Fixed 1", "Fixed 2", "Fixed 3", "Fixed 4", "Free"};

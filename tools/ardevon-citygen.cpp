@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/CommandLine.h"
 #include "tools/citygen/TownGenerator.h"
 #include "tools/common/FileSet.h"
 
@@ -29,28 +30,6 @@ struct Options {
     std::string out = "maps";
 };
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: ardevon-citygen --width W --height H --seed S --name NAME [--out DIR]\n"
-                 "  W and H from %d to %d cells; S a whole number; NAME up to %zu letters,\n"
-                 "  digits, '-' or '_'; writes DIR/NAME.city and DIR/NAME.gcity (DIR: maps)\n",
-                 minSide, maxSide, maxNameLength);
-}
-
-bool readNumber(const char* text, uint64_t limit, uint64_t& value) {
-    if (!text || *text < '0' || *text > '9') {
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long parsed = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || parsed > limit) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
 // The name becomes part of two file paths and the city's one-token name, so it is held to
 // plain characters: no separators, no dots, no blanks.
 bool validName(const std::string& name) {
@@ -67,64 +46,56 @@ bool validName(const std::string& name) {
     return true;
 }
 
-bool parse(int argc, char** argv, Options& options) {
-    bool haveWidth = false, haveHeight = false, haveSeed = false;
-    // Every flag takes one value.
-    for (int k = 1; k < argc; k += 2) {
-        const std::string flag = argv[k];
-        const char* value = k + 1 < argc ? argv[k + 1] : nullptr;
-        uint64_t number = 0;
-        if (flag == "--width" || flag == "--height") {
-            if (!readNumber(value, maxSide, number) || number < minSide) {
-                std::fprintf(stderr, "ardevon-citygen: %s needs a number from %d to %d\n",
-                             flag.c_str(), minSide, maxSide);
-                return false;
-            }
-            (flag == "--width" ? options.width : options.height) = static_cast<int>(number);
-            (flag == "--width" ? haveWidth : haveHeight) = true;
-        } else if (flag == "--seed") {
-            if (!readNumber(value, UINT64_MAX, number)) {
-                std::fprintf(stderr, "ardevon-citygen: --seed needs a whole number\n");
-                return false;
-            }
-            options.seed = number;
-            haveSeed = true;
-        } else if (flag == "--name") {
-            if (!value || !validName(value)) {
-                std::fprintf(stderr,
-                             "ardevon-citygen: --name needs 1 to %zu letters, digits, "
-                             "'-' or '_'\n",
-                             maxNameLength);
-                return false;
-            }
-            options.name = value;
-        } else if (flag == "--out") {
-            if (!value || !*value) {
-                std::fprintf(stderr, "ardevon-citygen: --out needs a folder\n");
-                return false;
-            }
-            options.out = value;
-        } else {
-            std::fprintf(stderr, "ardevon-citygen: unknown argument %s\n", flag.c_str());
-            return false;
-        }
-    }
-    if (!haveWidth || !haveHeight || !haveSeed || options.name.empty()) {
-        std::fprintf(stderr, "ardevon-citygen: --width, --height, --seed and --name are "
-                             "needed\n");
-        return false;
-    }
-    return true;
+// Reads the command line into options; returns CommandLine::statusGoOn to run, or the
+// status to exit with after help, version or a usage error.
+int parse(int argc, char** argv, Options& options) {
+    CommandLine line("ardevon-citygen", "Makes a town-like city and writes DIR/NAME.city and "
+                                        "DIR/NAME.gcity; the same arguments give the same files.");
+    CLI::App& app = line.app();
+    const std::string side = "Cells, " + std::to_string(minSide) + " to " + std::to_string(maxSide);
+    app.add_option("--width", options.width, side)
+        ->type_name("W")
+        ->required()
+        ->check(CLI::Range(minSide, maxSide));
+    app.add_option("--height", options.height, side)
+        ->type_name("H")
+        ->required()
+        ->check(CLI::Range(minSide, maxSide));
+    app.add_option("--seed", options.seed, "A whole number; another seed, another town")
+        ->type_name("S")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return !text.empty() && text[0] >= '0' && text[0] <= '9' ? std::string()
+                                                                         : "needs a whole number";
+            },
+            "", "whole number"));
+    app.add_option("--name", options.name,
+                   "1 to " + std::to_string(maxNameLength) + " letters, digits, '-' or '_'")
+        ->type_name("NAME")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& name) {
+                return validName(name) ? std::string()
+                                       : "needs 1 to " + std::to_string(maxNameLength) +
+                                             " letters, digits, '-' or '_'";
+            },
+            "", "plain name"));
+    app.add_option("--out", options.out, "Folder to write into (default maps)")
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](std::string& dir) { return dir.empty() ? "needs a folder" : std::string(); }, "",
+            "not empty"));
+    return line.parse(argc, argv);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, options)) {
-        usage();
-        return 2;
-    }
+    const int usage = parse(argc, argv, options);
+    if (usage != CommandLine::statusGoOn)
+        return usage;
     TownGenerator town(options.width, options.height, options.seed);
     std::string problem;
     if (!town.build(problem)) {

@@ -1,12 +1,16 @@
 // ardevon-render: runs a city's traffic as ardevon-sim runs it and writes frames as PNG
 // pictures, drawn by the program's own view of the city from one of its cameras, in a
-// context without a window: no display is needed. The same arguments give the same
-// pictures, byte for byte. The overlay is not drawn.
+// context without a window: no display is needed. The vehicles are placed and the random
+// choices seeded as `ardevon --vehicles N --seed S` does, and every frame is one step of
+// the program's clock, so frame 0 is the program's first frame. The same arguments give the
+// same pictures, byte for byte. The overlay is not drawn.
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,11 +24,13 @@
 #include "app/OffscreenContext.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
+#include "app/SimulationClock.h"
 #include "app/Window.h"
 #include "city/City.h"
+#include "cli/CommandLine.h"
+#include "cli/DataFolders.h"
 #include "tools/CityFiles.h"
 #include "traffic/Simulation.h"
-#include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
@@ -38,7 +44,6 @@ namespace {
 
 constexpr int defaultVehicles = 50; // as ardevon-sim
 constexpr int defaultFrames = 150;  // five seconds at the 30 fps cap
-constexpr int frameMs = 33;         // the frame timer's 30 fps cap, as ardevon-sim
 constexpr int defaultWidth = 640;   // the program's window
 constexpr int defaultHeight = 480;
 constexpr int maxSide = 8192;
@@ -47,106 +52,14 @@ constexpr const char* defaultCamera = "Free"; // the program's camera at start
 struct Options {
     std::string city;
     std::string camera = defaultCamera;
-    long width = defaultWidth;
-    long height = defaultHeight;
-    long vehicles = defaultVehicles;
-    long seed = 0;
-    long frames = defaultFrames;
-    long every = 1;
+    int width = defaultWidth;
+    int height = defaultHeight;
+    int vehicles = defaultVehicles;
+    int seed = 0;
+    int frames = defaultFrames;
+    int every = 1;
     std::string out = "frames";
 };
-
-void usage() {
-    std::fprintf(stderr, "usage: ardevon-render CITY [--camera NAME] [--size WxH] [--vehicles N] "
-                         "[--seed S] [--frames F] [--every K] [--out DIR]\n");
-}
-
-bool parseNumber(const char* text, long low, long high, long& value) {
-    if (!text || !*text)
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
-        return false;
-    value = parsed;
-    return true;
-}
-
-bool parseSize(const char* text, long& width, long& height) {
-    const char* x = text ? std::strchr(text, 'x') : nullptr;
-    if (!x)
-        return false;
-    const std::string w(text, x);
-    return parseNumber(w.c_str(), 1, maxSide, width) && parseNumber(x + 1, 1, maxSide, height);
-}
-
-bool parseOptions(int argc, char** argv, Options& options) {
-    struct NumberOption {
-        const char* flag;
-        long* value;
-        long low;
-        long high;
-    };
-    const NumberOption numbers[] = {
-        {"--vehicles", &options.vehicles, 0, INT_MAX},
-        {"--seed", &options.seed, INT_MIN, INT_MAX},
-        {"--frames", &options.frames, 0, INT_MAX},
-        {"--every", &options.every, 1, INT_MAX},
-    };
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        const bool last = i + 1 >= argc;
-        if (std::strcmp(arg, "--camera") == 0 || std::strcmp(arg, "--out") == 0) {
-            if (last || !*argv[i + 1]) {
-                std::fprintf(stderr, "ardevon-render: %s needs a name\n", arg);
-                return false;
-            }
-            (arg[2] == 'c' ? options.camera : options.out) = argv[++i];
-            continue;
-        }
-        if (std::strcmp(arg, "--size") == 0) {
-            if (last || !parseSize(argv[++i], options.width, options.height)) {
-                std::fprintf(stderr, "ardevon-render: --size needs WxH, each from 1 to %d\n",
-                             maxSide);
-                return false;
-            }
-            continue;
-        }
-        bool matched = false;
-        for (const NumberOption& number : numbers) {
-            if (std::strcmp(arg, number.flag) != 0)
-                continue;
-            matched = true;
-            if (!parseNumber(last ? nullptr : argv[++i], number.low, number.high, *number.value)) {
-                std::fprintf(stderr, "ardevon-render: %s needs a whole number from %ld to %ld\n",
-                             number.flag, number.low, number.high);
-                return false;
-            }
-        }
-        if (matched)
-            continue;
-        if (arg[0] == '-' && arg[1] != '\0') {
-            std::fprintf(stderr, "ardevon-render: unknown option %s\n", arg);
-            return false;
-        }
-        if (!options.city.empty()) {
-            std::fprintf(stderr, "ardevon-render: more than one city given\n");
-            return false;
-        }
-        options.city = arg;
-    }
-    if (options.city.empty()) {
-        std::fprintf(stderr, "ardevon-render: no city given\n");
-        return false;
-    }
-    // Vehicle i is added while the elapsed time is seed + i, which must stay an int.
-    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1)) {
-        std::fprintf(stderr, "ardevon-render: --seed plus --vehicles exceeds %d\n", INT_MAX);
-        return false;
-    }
-    return true;
-}
 
 // A camera's name without case, spaces, - or _: "fixed1" and "Fixed 1" alike.
 std::string nameKey(const std::string& name) {
@@ -156,6 +69,86 @@ std::string nameKey(const std::string& name) {
             key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return key;
+}
+
+// "WxH", each side from 1 to maxSide.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size())
+        return false;
+    const auto side = [](const std::string& digits, int& value) {
+        if (digits.empty() || digits.size() > 4 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        value = std::stoi(digits);
+        return value >= 1 && value <= maxSide;
+    };
+    return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+
+// Reads the command line into options; returns CommandLine::statusGoOn to run, or the
+// status to exit with after help, version or a usage error.
+int parseOptions(int argc, char** argv, Options& options) {
+    CommandLine line("ardevon-render",
+                     "Runs a city's traffic as ardevon-sim does and writes every K-th frame as a "
+                     "PNG picture, drawn as the program draws it, without a display.");
+    CLI::App& app = line.app();
+    std::string cameras;
+    for (const char* name : sceneCameraNames)
+        cameras += std::string(cameras.empty() ? "" : ", ") + name;
+    app.add_option("CITY", options.city, "a name in maps/ or a path to a .city file")->required();
+    app.add_option("--camera", options.camera, "The camera to draw from (default Free): " + cameras)
+        ->type_name("NAME")
+        ->check(CLI::Validator(
+            [](std::string& name) {
+                for (const char* known : sceneCameraNames) {
+                    if (nameKey(known) == nameKey(name))
+                        return std::string();
+                }
+                return "no camera " + name;
+            },
+            "", "a camera"));
+    std::string size;
+    app.add_option("--size", size, "Picture size in pixels (default 640x480)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int w = 0;
+                int h = 0;
+                return parseSize(text, w, h)
+                           ? std::string()
+                           : "needs WxH, each from 1 to " + std::to_string(maxSide);
+            },
+            "", "WxH"));
+    app.add_option("--vehicles", options.vehicles, "Vehicles at start (default 50)")
+        ->type_name("N")
+        ->check(CLI::Range(0, INT_MAX));
+    app.add_option("--seed", options.seed,
+                   "Random seed; vehicle i is placed at elapsed time S + i (default 0)")
+        ->type_name("S")
+        ->check(CLI::Range(INT_MIN, INT_MAX));
+    app.add_option("--frames", options.frames, "Frames to run (default 150)")
+        ->type_name("F")
+        ->check(CLI::Range(0, INT_MAX));
+    app.add_option("--every", options.every, "Write every K-th frame, from frame 0 (default 1)")
+        ->type_name("K")
+        ->check(CLI::Range(1, INT_MAX));
+    app.add_option("--out", options.out,
+                   "Folder for the pictures, made when missing (default frames)")
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](std::string& dir) { return dir.empty() ? "needs a folder name" : std::string(); },
+            "", "not empty"));
+    const int status = line.parse(argc, argv);
+    if (status != CommandLine::statusGoOn)
+        return status;
+    if (!size.empty())
+        parseSize(size, options.width, options.height);
+    // Vehicle i is placed while the elapsed time is seed + i, which must stay an int.
+    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1))
+        return line.usageError("--seed plus --vehicles exceeds " + std::to_string(INT_MAX),
+                               std::cerr);
+    return CommandLine::statusGoOn;
 }
 
 Camera* findCamera(const SceneState& scene, const std::string& name) {
@@ -181,12 +174,11 @@ bool makeFolder(const std::string& path) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parseOptions(argc, argv, options)) {
-        usage();
-        return 1;
-    }
-    const int width = static_cast<int>(options.width);
-    const int height = static_cast<int>(options.height);
+    const int usage = parseOptions(argc, argv, options);
+    if (usage != CommandLine::statusGoOn)
+        return usage;
+    const int width = options.width;
+    const int height = options.height;
 
     OffscreenContext context;
     std::string error;
@@ -197,8 +189,8 @@ int main(int argc, char** argv) {
     setGlStartState();
     onReshape(width, height);
 
-    // The scene as the program builds it, but with the city, the vehicles and the clock
-    // of ardevon-sim.
+    // The scene as the program builds it from the command line, with the messages of the
+    // city's files on standard error instead of the log.
     SceneState scene;
     CityFiles files(options.city);
     scene.city = std::make_unique<City>();
@@ -222,47 +214,40 @@ int main(int argc, char** argv) {
     scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
     scene.cameraSet = std::make_unique<CameraSet>();
     scene.frustum = std::make_unique<Frustum>();
-    buildSky(scene);
-    // The vehicles as ardevon-sim adds them.
-    long added = 0;
-    for (long i = 0; i < options.vehicles; ++i, ++added) {
-        const int32_t before = scene.vehicles.count();
-        scene.vehicles.addVehicle(*scene.city, static_cast<int>(options.seed + i));
-        if (scene.vehicles.count() == before)
-            break; // as many vehicles as road cells
-    }
-    if (added < options.vehicles)
-        std::fprintf(stderr, "ardevon-render: only %ld of %ld vehicles fit on the roads\n", added,
+    buildSky(scene, DataFolders().folder("gfx"));
+    SceneSettings settings;
+    settings.vehicles = options.vehicles;
+    settings.seedGiven = true;
+    settings.seed = options.seed;
+    std::srand(static_cast<unsigned>(options.seed)); // as buildScene seeds it
+    const int placed = addStartVehicles(scene, settings);
+    if (placed < options.vehicles)
+        std::fprintf(stderr, "ardevon-render: only %d of %d vehicles fit on the roads\n", placed,
                      options.vehicles);
     addCameras(scene);
-    Camera* camera = findCamera(scene, options.camera);
-    if (!camera) {
-        std::fprintf(stderr, "ardevon-render: no camera %s; the cameras are",
-                     options.camera.c_str());
-        for (const Camera* c : scene.cameraSet->cameras())
-            std::fprintf(stderr, " \"%s\"", c->name());
-        std::fprintf(stderr, "\n");
-        releaseScene(scene);
-        return 1;
-    }
+    Camera* const camera = findCamera(scene, options.camera); // the parser knows the names
     while (scene.cameraSet->current() != camera)
         scene.cameraSet->next();
 
     const bool terminal = isatty(STDERR_FILENO) != 0;
+    // Each frame is one step of the program's clock at the 30 fps cap.
+    SimulationClock::Frame oneStep;
+    oneStep.steps = 1;
+    oneStep.vehicleSteps = 1;
     long written = 0;
     bool failed = false;
-    for (long frame = 0; frame < options.frames && !failed; ++frame) {
+    for (int frame = 0; frame < options.frames && !failed; ++frame) {
         if (frame % options.every != 0) {
             // A frame not written is not drawn: the cameras follow and the model steps as
             // the drawn frame would have made them.
             scene.cameraSet->updateAll();
-            scene.simulation->step(frameMs);
+            scene.simulation->step(SimulationClock::stepMs);
             continue;
         }
-        drawWorld(scene, frameMs);
+        drawWorld(scene, oneStep);
         glFinish();
         char name[64];
-        std::snprintf(name, sizeof name, "/%s-%06ld.png", scene.city->name(), frame);
+        std::snprintf(name, sizeof name, "/%s-%06d.png", scene.city->name(), frame);
         const std::string path = options.out + name;
         if (!Picture::readFramebuffer(width, height).writePng(path, error)) {
             std::fprintf(stderr, "%sardevon-render: %s\n", terminal ? "\n" : "", error.c_str());
@@ -271,7 +256,7 @@ int main(int argc, char** argv) {
         }
         ++written;
         if (terminal)
-            std::fprintf(stderr, "\rardevon-render: frame %ld of %ld, %ld written", frame + 1,
+            std::fprintf(stderr, "\rardevon-render: frame %d of %d, %ld written", frame + 1,
                          options.frames, written);
     }
     if (terminal && !failed)

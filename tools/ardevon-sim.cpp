@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "city/City.h"
 #include "city/Intersection.h"
 #include "city/TrafficLight.h"
+#include "cli/CommandLine.h"
 #include "tools/CityFiles.h"
 #include "traffic/OverlapCounter.h"
 #include "traffic/Simulation.h"
@@ -42,92 +45,48 @@ struct Options {
     bool designJunctions = false; // the stop rules of the junction design
 };
 
-void usage() {
-    std::fprintf(stderr, "usage: ardevon-sim CITY [--vehicles N] [--frames F] [--frame-ms MS] "
-                         "[--seed S] [--trace FILE] [--stats FILE] [--reference-scan] "
-                         "[--design-junctions]\n");
-}
-
-bool parseNumber(const char* text, long low, long high, long& value) {
-    if (!text || !*text)
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
-        return false;
-    value = parsed;
-    return true;
-}
-
-bool parseOptions(int argc, char** argv, Options& options) {
-    struct NumberOption {
-        const char* flag;
-        long* value;
-        long low;
-        long high;
-    };
-    const NumberOption numbers[] = {
-        {"--vehicles", &options.vehicles, 0, INT_MAX},
-        {"--frames", &options.frames, 0, INT_MAX},
-        {"--frame-ms", &options.frameMs, 0, INT_MAX},
-        {"--seed", &options.seed, INT_MIN, INT_MAX},
-    };
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        std::string* file = std::strcmp(arg, "--trace") == 0   ? &options.trace
-                            : std::strcmp(arg, "--stats") == 0 ? &options.stats
-                                                               : nullptr;
-        if (file) {
-            if (i + 1 >= argc || !*argv[i + 1]) {
-                std::fprintf(stderr, "ardevon-sim: %s needs a file name\n", arg);
-                return false;
-            }
-            *file = argv[++i];
-            continue;
-        }
-        if (std::strcmp(arg, "--reference-scan") == 0) {
-            options.referenceScan = true;
-            continue;
-        }
-        if (std::strcmp(arg, "--design-junctions") == 0) {
-            options.designJunctions = true;
-            continue;
-        }
-        bool matched = false;
-        for (const NumberOption& number : numbers) {
-            if (std::strcmp(arg, number.flag) != 0)
-                continue;
-            matched = true;
-            const char* text = i + 1 < argc ? argv[++i] : nullptr;
-            if (!parseNumber(text, number.low, number.high, *number.value)) {
-                std::fprintf(stderr, "ardevon-sim: %s needs a whole number from %ld to %ld\n",
-                             number.flag, number.low, number.high);
-                return false;
-            }
-        }
-        if (matched)
-            continue;
-        if (arg[0] == '-' && arg[1] != '\0') {
-            std::fprintf(stderr, "ardevon-sim: unknown option %s\n", arg);
-            return false;
-        }
-        if (!options.city.empty()) {
-            std::fprintf(stderr, "ardevon-sim: more than one city given\n");
-            return false;
-        }
-        options.city = arg;
-    }
-    if (options.city.empty()) {
-        std::fprintf(stderr, "ardevon-sim: no city given\n");
-        return false;
-    }
+// Reads the command line into options; returns CommandLine::statusGoOn to run, or the
+// status to exit with after help, version or a usage error.
+int parseOptions(int argc, char** argv, Options& options) {
+    CommandLine line("ardevon-sim", "Runs a city's traffic without a window and prints what "
+                                    "happened; the same arguments give the same results.");
+    CLI::App& app = line.app();
+    app.add_option("CITY", options.city, "a name in maps/ or a path to a .city file")->required();
+    app.add_option("--vehicles", options.vehicles, "Vehicles to add (default 50)")
+        ->type_name("N")
+        ->check(CLI::Range(0L, long{INT_MAX}));
+    app.add_option("--frames", options.frames, "Frames to run (default 9000)")
+        ->type_name("F")
+        ->check(CLI::Range(0L, long{INT_MAX}));
+    app.add_option("--frame-ms", options.frameMs, "Milliseconds per frame, 1 or more (default 33)")
+        ->type_name("MS")
+        ->check(CLI::Range(1L, long{INT_MAX}));
+    app.add_option("--seed", options.seed, "Vehicle i is added at elapsed time S + i (default 0)")
+        ->type_name("S")
+        ->check(CLI::Range(long{INT_MIN}, long{INT_MAX}));
+    app.add_option("--trace", options.trace, "Write every vehicle of every frame to a CSV file")
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [](std::string& file) { return file.empty() ? "needs a file name" : std::string(); },
+            "", "not empty"));
+    app.add_option("--stats", options.stats,
+                   "Write the traffic's figures of every simulated second to a CSV file")
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [](std::string& file) { return file.empty() ? "needs a file name" : std::string(); },
+            "", "not empty"));
+    app.add_flag("--reference-scan", options.referenceScan,
+                 "Vehicles look ahead by walking the whole list (slow, same results)");
+    app.add_flag("--design-junctions", options.designJunctions,
+                 "The junction stop rules of the original design, for comparison");
+    const int status = line.parse(argc, argv);
+    if (status != CommandLine::statusGoOn)
+        return status;
     // Vehicle i is added while the elapsed time is seed + i, which must stay an int.
-    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1)) {
-        std::fprintf(stderr, "ardevon-sim: --seed plus --vehicles exceeds %d\n", INT_MAX);
-        return false;
-    }
-    return true;
+    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1))
+        return line.usageError("--seed plus --vehicles exceeds " + std::to_string(INT_MAX),
+                               std::cerr);
+    return CommandLine::statusGoOn;
 }
 
 class Trace {
@@ -166,14 +125,36 @@ class Trace {
     FILE* file_ = nullptr;
 };
 
+// A line on a terminal's standard error that says how far a long run is, rewritten in
+// place and wiped at the end; never written into a pipe or a file.
+struct Progress {
+    bool shown = false;
+    size_t width = 0;
+
+    void show(long frame, long frames) {
+        char text[96];
+        const int n = std::snprintf(text, sizeof text, "ardevon-sim: frame %ld of %ld (%ld%%)",
+                                    frame, frames, frames > 0 ? frame * 100 / frames : 100);
+        width = n > 0 ? static_cast<size_t>(n) : 0;
+        std::fprintf(stderr, "\r%s", text);
+        std::fflush(stderr);
+    }
+    void clear() {
+        if (width == 0)
+            return;
+        std::fprintf(stderr, "\r%*s\r", static_cast<int>(width), "");
+        std::fflush(stderr);
+        width = 0;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parseOptions(argc, argv, options)) {
-        usage();
-        return 1;
-    }
+    const int usage = parseOptions(argc, argv, options);
+    if (usage != CommandLine::statusGoOn)
+        return usage;
 
     CityFiles files(options.city);
     City city;
@@ -194,6 +175,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    FILE* stats = nullptr;
+    if (!options.stats.empty()) {
+        stats = std::fopen(options.stats.c_str(), "w");
+        if (!stats) {
+            std::fprintf(stderr, "ardevon-sim: cannot write stats file %s: %s\n",
+                         options.stats.c_str(), std::strerror(errno));
+            return 1;
+        }
+        std::fputs(TrafficSeries::csvHeader().c_str(), stats);
+    }
+
     // The vehicles in the order they were made; the list itself runs head, newest, ...
     VehicleList list;
     list.setReferenceScan(options.referenceScan);
@@ -210,17 +202,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ardevon-sim: only %zu of %ld vehicles fit on the roads\n",
                      vehicles.size(), options.vehicles);
 
-    FILE* stats = nullptr;
-    if (!options.stats.empty()) {
-        stats = std::fopen(options.stats.c_str(), "w");
-        if (!stats) {
-            std::fprintf(stderr, "ardevon-sim: cannot write stats file %s: %s\n",
-                         options.stats.c_str(), std::strerror(errno));
-            return 1;
-        }
-        std::fputs(TrafficSeries::csvHeader().c_str(), stats);
-    }
-
     Simulation simulation(city, list);
     TrafficSeries series(city);
     OverlapCounter overlaps;
@@ -232,6 +213,8 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     Clock::duration simulated{};
     double nextProgress = progressAfterSeconds;
+    Progress progress;
+    progress.shown = isatty(STDERR_FILENO) != 0;
     for (long frame = 1; frame <= options.frames; ++frame) {
         const Clock::time_point before = Clock::now();
         simulation.step(static_cast<int>(options.frameMs));
@@ -244,12 +227,15 @@ int main(int argc, char** argv) {
         if (trace.isOpen())
             trace.write(frame, vehicles);
 
-        const double elapsed = std::chrono::duration<double>(after - start).count();
-        if (elapsed >= nextProgress) {
-            std::fprintf(stderr, "ardevon-sim: frame %ld of %ld\n", frame, options.frames);
-            nextProgress = elapsed + progressEverySeconds;
+        if (progress.shown) {
+            const double elapsed = std::chrono::duration<double>(after - start).count();
+            if (elapsed >= nextProgress) {
+                progress.show(frame, options.frames);
+                nextProgress = elapsed + progressEverySeconds;
+            }
         }
     }
+    progress.clear();
     if (!trace.close()) {
         std::fprintf(stderr, "ardevon-sim: writing trace file %s failed\n", options.trace.c_str());
         return 1;

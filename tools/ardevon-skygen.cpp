@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "city/Grid.h"
+#include "cli/CommandLine.h"
 #include "tools/common/FileSet.h"
 
 namespace {
@@ -404,17 +405,17 @@ bool addTga(FileSet& files, const std::string& path, int width, int height, int 
 } // namespace
 
 int main(int argc, char** argv) {
+    CommandLine line("ardevon-skygen", "Paints the sky box faces and opengl.tga.");
     std::string out = "gfx";
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--out") == 0 && k + 1 < argc && argv[k + 1][0]) {
-            out = argv[++k];
-        } else {
-            std::fprintf(stderr, "usage: ardevon-skygen [--out DIR]\n"
-                                 "  writes the sky box faces and opengl.tga into DIR "
-                                 "(default gfx)\n");
-            return 2;
-        }
-    }
+    line.app()
+        .add_option("--out", out, "Folder to write the images into (default gfx)")
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](std::string& dir) { return dir.empty() ? "needs a folder" : std::string(); }, "",
+            "not empty"));
+    const int usage = line.parse(argc, argv);
+    if (usage != CommandLine::statusGoOn)
+        return usage;
     // The seven files replace the earlier ones together or not at all.
     FileSet files("ardevon-skygen");
     for (const FaceFile& f : faceFiles) {

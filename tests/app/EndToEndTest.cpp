@@ -97,7 +97,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 const Rect fpsLine = textRect(windowWidth - 67, windowHeight - 15, 6);
 const Rect blockTitle = textRect(5, windowHeight - 15, 12);           // "Informations"
 const Rect helpTitleEnd = textRect(5 + 8 * 13, windowHeight - 15, 7); // beyond "Informations"
-const Rect helpKeysBelowInfo = {5, textRect(5, 380, 1).y0, 300, textRect(5, 290, 1).y1};
+const Rect helpKeysBelowInfo = {5, textRect(5, 365, 1).y0, 300, textRect(5, 290, 1).y1};
 const Rect vehiclesLine = textRect(5, windowHeight - 70, 28);
 const Rect cameraLine = textRect(5, 5, 24);
 const Rect freeCameraName = textRect(5, 5, 13);
@@ -320,7 +320,7 @@ TEST_F(EndToEnd, WithoutGfxTheSevenImagesAreLoggedAndTheProgramRuns) {
     quitWithEsc();
 }
 
-TEST(EndToEndLoad, CityFileThatFailsToLoadEndsTheRunWithStatusZero) {
+TEST(EndToEndLoad, CityFileThatFailsToLoadSaysWhyAndEndsTheRunWithStatusOne) {
     ScratchDir dir;
     // No [Zones] section.
     dir.write("maps/broken.city",
@@ -330,11 +330,13 @@ TEST(EndToEndLoad, CityFileThatFailsToLoadEndsTheRunWithStatusZero) {
     options.args = {"broken"};
     const ProgramResult run = runProgram(ardevonPath(), dir.path(), options);
     ASSERT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
     const auto out = linesOf(run.out);
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.back(), "Error see <log.txt> file");
-    EXPECT_EQ(out[out.size() - 2], "Type H for help !") << "something came before the error";
+    ASSERT_GE(out.size(), 3u);
+    // The console points to the log and repeats its last line, the reason.
+    EXPECT_EQ(out[out.size() - 2], "Error see <log.txt> file");
+    EXPECT_EQ(out.back(), "Invalid file <maps/broken.city> : cannot find header [Zones]");
+    EXPECT_EQ(out[out.size() - 3], "Type H for help !") << "something came before the error";
     EXPECT_EQ(run.log, "Ardevon -- Log Init...\n"
                        "Invalid file <maps/broken.city> : cannot find header [Zones]\n");
 }

@@ -80,18 +80,6 @@ void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// tiny with no lights at all, so that nothing in a picture depends on the frame times.
-std::string unlitTinyCity() {
-    std::string city = tinyCity;
-    const std::string lit[] = {"0 0 0  0 1 -1 -1", "1 4 0  2 -1 -1 0", "2 0 4  -1 2 1 -1",
-                               "3 4 4  -1 -1 0 1"};
-    const std::string unlit[] = {"0 0 0  -1 -1 -1 -1", "1 4 0  -1 -1 -1 -1", "2 0 4  -1 -1 -1 -1",
-                                 "3 4 4  -1 -1 -1 -1"};
-    for (int i = 0; i < 4; ++i)
-        city.replace(city.find(lit[i]), lit[i].size(), unlit[i]);
-    return city;
-}
-
 class PicturesEndToEnd : public ::testing::Test {
   protected:
     void start(const std::string& city) {
@@ -109,6 +97,11 @@ class PicturesEndToEnd : public ::testing::Test {
     Picture screenshot() {
         const size_t before = run_->out().size();
         EXPECT_TRUE(run_->key("F12"));
+        return savedPicture(before);
+    }
+
+    // The picture whose path the console names after its first `before` characters.
+    Picture savedPicture(size_t before) {
         const std::string prefix = "Screenshot saved to ";
         for (int waited = 0; waited < 10000; waited += 50) {
             const std::string out = run_->out();
@@ -234,52 +227,83 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
 
 // Frame f of ardevon-render is the program's frame after f moves: one of the rendered
 // frames is the program's screenshot, but for the overlay's camera line.
-TEST_F(PicturesEndToEnd, RenderedFrameEqualsTheProgramsScreenshotButForTheOverlay) {
-    start(unlitTinyCity());
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(run_->key("c"));
-    Picture shot;
-    for (int tries = 0; tries < 20; ++tries) {
-        shot = screenshot();
-        if (shot.empty() || readLine(shot, 5, 5, 24) == "Camera : Third person")
-            break;
-    }
-    ASSERT_EQ(readLine(shot, 5, 5, 24), "Camera : Third person");
+// tiny with lights that start red or green, so that none changes in the first 7 seconds.
+std::string steadyLitTinyCity() {
+    std::string city = tinyCity;
+    const std::string from = "1 4 0  2 -1 -1 0";
+    city.replace(city.find(from), from.size(), "1 4 0  0 -1 -1 1");
+    return city;
+}
+
+TEST_F(PicturesEndToEnd, RenderedFrameZeroIsTheProgramsFirstFrameButForTheHud) {
+    // The program waits at the city menu with its window open; the keys typed meanwhile
+    // (pause, three cameras on to Fixed 1, screenshot) are read before its first frame, so
+    // that the screenshot is that frame, the vehicles where they were placed.
+    const std::string vehicles = "6";
+    const std::string seed = "11";
+    writeMaps(dir_, "small", steadyLitTinyCity(), tinyBuildings);
+    writeImages(dir_);
+    RunOptions options;
+    options.args = {"--vehicles", vehicles, "--seed", seed, "--window"};
+    options.closeInput = false;
+    run_ = std::make_unique<ProgramRun>(ardevonPath(), dir_.path(), options);
+    ASSERT_TRUE(run_->start()) << run_->error();
+    ASSERT_TRUE(run_->waitForWindow()) << run_->out() << run_->err();
+    ASSERT_TRUE(run_->waitForOutput("Choice : ? ")) << run_->out();
+    bool noticeShown = false;
+    run_->waitForCapture(
+        [](const RgbImage& s) {
+            for (int x = 0; x < s.width; ++x)
+                if (s.at(x, s.height / 2 - 5) == RgbImage::Pixel{255, 255, 255})
+                    return true;
+            return false;
+        },
+        &noticeShown);
+    ASSERT_TRUE(noticeShown) << "the window never showed the console notice";
+    const size_t before = run_->out().size();
+    ASSERT_TRUE(run_->key("p c c c F12"));
+    sleepMs(300);
+    run_->writeInput("1\n");
+    const Picture shot = savedPicture(before);
+    ASSERT_EQ(shot.width(), windowWidth);
+    ASSERT_EQ(readLine(shot, 5, 5, 24), "Camera : Fixed 1");
     quitWithEsc();
 
-    const int frames = 300; // the screenshot comes within a few seconds of the start
-    RunOptions options;
-    options.args = {
-        "tiny",     "--vehicles",           "1",     "--seed", "0", "--camera", "Third person",
-        "--frames", std::to_string(frames), "--out", "frames"};
-    options.withDisplay = false;
+    RunOptions renderOptions;
+    renderOptions.args = {"small",   "--vehicles", vehicles, "--seed", seed,    "--camera",
+                          "Fixed 1", "--frames",   "1",      "--out",  "frames"};
+    renderOptions.withDisplay = false;
     const ProgramResult render =
-        runProgram(binaryDir() + "/ardevon-render", dir_.path(), options, 120000);
+        runProgram(binaryDir() + "/ardevon-render", dir_.path(), renderOptions, 120000);
     ASSERT_EQ(render.exitStatus, 0) << render.err;
-    // The camera line and its underline, with the glyphs' reach: the bottom-left corner.
-    const int hudRight = 5 + cellWidth * 24;
+    Picture frame;
+    std::string error;
+    ASSERT_TRUE(frame.readPng(dir_.file("frames/tiny-000000.png"), error)) << error;
+    ASSERT_EQ(frame.width(), windowWidth);
+    ASSERT_EQ(frame.height(), windowHeight);
+    // The HUD is the camera line and its underline, with the glyphs' reach: the bottom-left
+    // corner. Everything else is the same, lamps and vehicles included.
+    const int hudRight = 5 + cellWidth * 17;
     const int hudTop = windowHeight - 1 - (20 + 13);
-    int matching = -1;
-    int leastDiffering = windowWidth * windowHeight;
-    for (int f = 0; f < frames && matching < 0; ++f) {
-        char name[64];
-        std::snprintf(name, sizeof name, "frames/tiny-%06d.png", f);
-        Picture frame;
-        std::string error;
-        ASSERT_TRUE(frame.readPng(dir_.file(name), error)) << error;
-        ASSERT_EQ(frame.width(), windowWidth);
-        int differing = 0;
-        for (int y = 0; y < windowHeight; ++y)
-            for (int x = 0; x < windowWidth; ++x)
-                if (!(x <= hudRight && y >= hudTop) && frame.at(x, y) != shot.at(x, y))
-                    ++differing;
-        leastDiffering = std::min(leastDiffering, differing);
-        if (differing == 0)
-            matching = f;
-    }
-    EXPECT_GE(matching, 0) << "no rendered frame matches; the closest differs at " << leastDiffering
-                           << " pixels";
+    int differing = 0;
+    int hudDiffering = 0;
+    for (int y = 0; y < windowHeight; ++y)
+        for (int x = 0; x < windowWidth; ++x) {
+            const bool hud = x <= hudRight && y >= hudTop;
+            const bool same = frame.at(x, y) == shot.at(x, y);
+            (hud ? hudDiffering : differing) += same ? 0 : 1;
+        }
+    EXPECT_EQ(differing, 0) << "pixels outside the HUD differ";
+    EXPECT_GT(hudDiffering, 0) << "the HUD should be the program's alone";
+
+    // The next frame is another picture: the vehicles are in view, and they move.
+    renderOptions.args[8] = "2"; // --frames
+    ASSERT_EQ(
+        runProgram(binaryDir() + "/ardevon-render", dir_.path(), renderOptions, 120000).exitStatus,
+        0);
+    Picture next;
+    ASSERT_TRUE(next.readPng(dir_.file("frames/tiny-000001.png"), error)) << error;
+    EXPECT_FALSE(next.rgb() == frame.rgb()) << "frame 1 is frame 0";
 }
 
 TEST(Render, SameArgumentsGiveTheSameBytesWithoutADisplay) {
@@ -323,18 +347,11 @@ TEST(Render, SameArgumentsGiveTheSameBytesWithoutADisplay) {
     EXPECT_EQ(picture.height(), 120);
     EXPECT_TRUE(anyOtherDiffers) << "the seed changes nothing";
 
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"tiny", "--camera", "Nowhere"},
-                                               {"tiny", "--size", "0x10"},
-                                               {"tiny", "--every", "0"},
-                                               {"missing"},
-                                               {}}) {
-        RunOptions options;
-        options.args = args;
-        options.withDisplay = false;
-        const ProgramResult bad =
-            runProgram(binaryDir() + "/ardevon-render", dir.path(), options, 60000);
-        EXPECT_EQ(bad.exitStatus, 1) << (args.empty() ? "" : args.back());
-        EXPECT_FALSE(bad.err.empty());
-    }
+    // Failures after the command line was read: status 1, with the reason.
+    RunOptions missing;
+    missing.args = {"missing"};
+    missing.withDisplay = false;
+    const ProgramResult bad = runProgram(binaryDir() + "/ardevon-render", dir.path(), missing);
+    EXPECT_EQ(bad.exitStatus, 1);
+    EXPECT_NE(bad.err.find("missing"), std::string::npos) << bad.err;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,7 +55,8 @@ Measurement measure(const char* city, const char* cameraName) {
     glutDisplayFunc([] {});
     glutHideWindow();
     glutMainLoopEvent();
-    initGlState();
+    // Standard output holds the results alone: the driver's lines go to standard error.
+    initGlState(std::cerr);
     onReshape(windowWidth, windowHeight);
 
     scene.cityPath = std::string("maps/") + city + ".city";
