@@ -53,6 +53,9 @@ class City final : public SceneObject {
     IntersectionGraph& graph() { return *graph_; }
     const Road* noRoad() const { return noRoad_.get(); }
     const std::vector<Building*>& buildings() const { return buildings_; }
+    // The indices of the road cells, ascending; worked out on first use, since the grid
+    // does not change once loaded.
+    const std::vector<int32_t>& roadCells() const;
 
   private:
     // Opens a map file and reads up to its "[Globals]" header; logs and returns false when
@@ -67,4 +70,6 @@ class City final : public SceneObject {
     std::unique_ptr<IntersectionGraph> graph_;
     std::unique_ptr<Road> noRoad_;
     std::vector<std::unique_ptr<Road>> roads_;
+    mutable std::vector<int32_t> roadCells_;
+    mutable bool roadCellsKnown_ = false;
 };

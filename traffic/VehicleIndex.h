@@ -42,6 +42,9 @@ class VehicleIndex {
     // included.
     Scan scan(const Vehicle& vehicle) const;
 
+    // Whether an indexed vehicle's own cell is (col, row).
+    bool vehicleOn(int col, int row) const;
+
     size_t size() const { return entries_.size(); }
 
   private:
@@ -81,6 +84,7 @@ class VehicleIndex {
         bool oncoming = false; // listed by centre cell: moving and not turning left
         int32_t centre = 0;    // slot in centres_ when listed
         int32_t centrePrev = none;
+        int32_t ownCell = none; // slot in vehiclesOn_ of the vehicle's cell, none off the grid
     };
     struct RoadLink {
         float along;  // the position along the direction of travel, world units
@@ -98,6 +102,8 @@ class VehicleIndex {
     void unlinkRoad(int32_t slot);
     void linkCentre(int32_t slot);
     void unlinkCentre(int32_t slot);
+    // Takes the entry off the count of the cell it stood on.
+    void leaveCell(int32_t slot);
     // Refiles the entry from the vehicle's fields.
     void file(int32_t slot);
     // Widens the side's cells to take cell; false when they would grow beyond their limit.
@@ -115,4 +121,6 @@ class VehicleIndex {
     std::vector<int32_t> cellHeads_;
     // List heads by 8-bit centre cell, made with the first vehicle.
     std::vector<int32_t> centres_;
+    // How many indexed vehicles stand on each cell of the largest grid, made with centres_.
+    std::vector<int32_t> vehiclesOn_;
 };

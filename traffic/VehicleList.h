@@ -39,6 +39,9 @@ class VehicleList {
     const VehicleIndex& index() const { return index_; }
 
   private:
+    // Whether a vehicle's own cell is (col, row): asked of the index, or by the walk round
+    // the list under the reference scan.
+    bool vehicleOn(int col, int row) const;
     // Files every vehicle, with orders that fall along the list from the head.
     void indexAll();
 
