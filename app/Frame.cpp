@@ -10,10 +10,14 @@
 #include "app/SceneState.h"
 #include "city/Building.h"
 #include "city/City.h"
+#include "city/Intersection.h"
+#include "traffic/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityBatches.h"
 #include "view/Frustum.h"
+#include "view/LightShape.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
@@ -35,6 +39,10 @@ constexpr int cameraLineFromBottom = 5;
 constexpr int cameraUnderlineFromBottom = 20;
 
 constexpr int32_t msPerSecond = 1000;
+
+// Depth offset of filled faces: by their depth slope and by the smallest depth step.
+constexpr float faceOffsetFactor = 1.0f;
+constexpr float faceOffsetUnits = 1.0f;
 
 OverlayLine line(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 OverlayLine line(int x, int y, const char* format, ...) {
@@ -125,6 +133,48 @@ void drawOverlay() {
     overlay.end();
 }
 
+namespace {
+// The eye of a rigid viewing transform: minus the rotation's transpose times the shift.
+Vec3 eyeOf(const float m[16]) {
+    return {-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
+            -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
+            -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14])};
+}
+
+void tickLights(int frameMs) {
+    City& city = *scene.city;
+    for (int col = 0; col < city.width(); ++col) {
+        for (int row = 0; row < city.height(); ++row) {
+            Intersection* intersection = city.intersectionOn(col, row);
+            if (!intersection)
+                continue;
+            for (const LightShape::Place& place : LightShape::places) {
+                SceneObject* approach = intersection->approach(place.slot);
+                if (approach && approach->kind() == KindTrafficLight)
+                    static_cast<TrafficLight*>(approach)->tick(frameMs);
+            }
+        }
+    }
+}
+
+void drawCity() {
+    if (scene.referenceDraw || !scene.cityBatches) {
+        scene.city->draw(scene.frustum, scene.timer->frameMs());
+        return;
+    }
+    tickLights(scene.timer->frameMs());
+    float modelview[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    CityBatches::Options options;
+    options.filled = polygonMode[0] == GL_FILL;
+    options.buildingOutlines = Building::showOutlines;
+    options.lightOutlines = TrafficLight::showOutlines;
+    Building::drawnCount += scene.cityBatches->draw(*scene.frustum, eyeOf(modelview), options);
+}
+} // namespace
+
 void onDisplay() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
@@ -135,7 +185,11 @@ void onDisplay() {
     if (camera->kind() == KindThirdPersonCamera)
         static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
 
-    scene.city->draw(scene.frustum, scene.timer->frameMs());
+    // Filled faces sit a little deeper than the lines drawn along their edges, so that the
+    // outlines stay whole at every distance the depth buffer resolves.
+    glPolygonOffset(faceOffsetFactor, faceOffsetUnits);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    drawCity();
 
     // Each vehicle is drawn where it stands before this frame's move.
     if (Vehicle* const head = scene.vehicles.head()) {
@@ -148,6 +202,7 @@ void onDisplay() {
         } while (vehicle != head);
     }
 
+    glDisable(GL_POLYGON_OFFSET_FILL);
     scene.skyBox->draw();
     scene.elapsedMs += scene.timer->frameMs();
     drawOverlay();

@@ -13,8 +13,10 @@
 #include "city/Grid.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityBatches.h"
 #include "view/FreeCamera.h"
 #include "view/Frustum.h"
+#include "view/GlContext.h"
 #include "view/IsoCamera.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
@@ -89,6 +91,8 @@ void buildScene() {
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str());
+    if (glContextCurrent())
+        scene.cityBatches = new CityBatches(*scene.city);
 
     scene.skyBox = new SkyBox(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
     scene.helpImage = new TgaImage;

@@ -11,6 +11,7 @@
 
 class CameraSet;
 class City;
+class CityBatches;
 class FrameTimer;
 class Frustum;
 class MouseState;
@@ -20,6 +21,7 @@ class TgaImage;
 
 struct SceneState {
     City* city = nullptr;
+    CityBatches* cityBatches = nullptr; // made with the city when a rendering context exists
     CameraSet* cameraSet = nullptr;
     FrameTimer* timer = nullptr;
     Overlay* overlay = nullptr;
@@ -37,6 +39,8 @@ struct SceneState {
     bool showHelp = false;
     bool showFps = false;
     bool antialiasing = false;
+    // The city and vehicles drawn object by object, as the batches must look.
+    bool referenceDraw = false;
     GLenum polygonMode = GL_FILL;
     int32_t elapsedMs = 0; // sum of the frame times, shown in whole seconds
 };

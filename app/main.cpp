@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <GL/freeglut.h>
 
@@ -22,7 +24,14 @@ int main(int argc, char** argv) {
 
     scene.cityPath = "maps/";
     scene.buildingsPath = "maps/";
-    const std::string name = argc == 2 ? argv[1] : CityMenu::cityName(chooseCity());
+    std::vector<const char*> names;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--reference-draw") == 0)
+            scene.referenceDraw = true;
+        else
+            names.push_back(argv[i]);
+    }
+    const std::string name = names.size() == 1 ? names[0] : CityMenu::cityName(chooseCity());
     scene.cityPath += name + ".city";
     scene.buildingsPath += name + ".gcity";
 

@@ -1,0 +1,104 @@
+// The city's unchanging geometry — the ground, the buildings with their outlines and the
+// traffic lights — built once, in world coordinates, into one vertex buffer by blocks of
+// cells. A frame draws the blocks the frustum may see and, of those, only the faces and
+// edges that can be turned towards the eye; the lamps take the colours of the lights'
+// states as they stand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "view/Vec3.h"
+
+class Building;
+class City;
+class Frustum;
+class Intersection;
+
+class CityBatches {
+  public:
+    static constexpr int blockCells = 16; // cells along each side of a block
+
+    // What the frame's rendering state asks for.
+    struct Options {
+        bool filled = true; // polygon mode GL_FILL; otherwise lines, without outlines
+        bool buildingOutlines = true;
+        bool lightOutlines = true;
+    };
+
+    // Reads the loaded city; needs a current rendering context.
+    explicit CityBatches(const City& city);
+    ~CityBatches();
+    CityBatches(const CityBatches&) = delete;
+    CityBatches& operator=(const CityBatches&) = delete;
+
+    // Draws the blocks in view of an eye at `eye` (world coordinates) and returns how many
+    // buildings their own frustum test finds visible, as drawing them one by one counts.
+    int draw(const Frustum& frustum, const Vec3& eye, const Options& options);
+
+    size_t vertexCount() const { return vertexCount_; }
+    size_t bufferBytes() const; // the vertex buffer: positions and colours
+    int blocks() const { return static_cast<int>(blocks_.size()); }
+    int blocksDrawn() const { return blocksDrawn_; } // in the last draw
+
+    // What a batch is drawn as and with which culling; the keys below say which of a
+    // block's ranges of that batch are sent.
+    enum Batch { GroundRuns, BuildingFaces, BuildingEdges, LightFaces, LightEdges };
+    static constexpr int batchCount = 5;
+    // Keys of face ranges: the side a face shows to (0..5: +x, -x, +y, -y, +z, -z), the
+    // building bottoms, and faces drawn whatever the eye.
+    static constexpr int directions = 6;
+    static constexpr int bottomKey = directions;
+    static constexpr int anyFaceKey = directions + 1;
+    // Keys of edge ranges: the sides of its two faces, d1 * 6 + d2, or edges always drawn.
+    static constexpr int anyEdgeKey = directions * directions;
+    static constexpr int keyCount = anyEdgeKey + 1;
+
+    struct Range {
+        int32_t first = 0;
+        int32_t count = 0;
+    };
+
+  private:
+    struct Lamp {
+        int32_t litState = 0; // the light state that lights it
+        float lit[3] = {};
+        std::vector<int32_t> vertices; // first vertex of each of its faces
+        std::vector<int> sides;        // while building: the face ranges they lie in
+    };
+    struct Light {
+        const Intersection* intersection;
+        int slot;
+        int32_t shownState;
+        int lamps[3]; // in lamps_
+    };
+    struct Block {
+        Vec3 low, high;           // every vertex of the block
+        Vec3 solidLow, solidHigh; // the buildings and lights only
+        bool hasSolids = false;
+        // Per kind of solid (buildings, lights) and side: the face plane nearest to the
+        // side's far end, so that an eye beyond it may see some face of that side.
+        float frontLimit[2][directions];
+        Range ranges[batchCount][keyCount];
+        uint32_t cellList = 0; // the cells one by one, in the city's own frame
+        std::vector<const Building*> buildings;
+        std::vector<int> lights; // in lights_
+    };
+
+    bool mayFace(const Block& block, int solid, int direction, const Vec3& eye) const;
+    void updateLamps(const Block& block);
+
+    std::vector<Block> blocks_;
+    std::vector<Light> lights_;
+    std::vector<Lamp> lamps_;
+    std::vector<float> colours_; // a copy of the buffer's colours, three per vertex
+    size_t vertexCount_ = 0;
+    uint32_t buffer_ = 0;
+    int blocksDrawn_ = 0;
+    // Per batch, the ranges a frame sends, gathered before one draw call per batch.
+    std::vector<int32_t> firsts_[batchCount];
+    std::vector<int32_t> counts_[batchCount];
+    std::vector<uint32_t> cellLists_;
+    Vec3 origin_;
+};
