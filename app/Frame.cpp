@@ -21,6 +21,7 @@
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
+#include "view/VehicleBatch.h"
 
 namespace {
 void* const font = GLUT_BITMAP_8_BY_13;
@@ -157,21 +158,31 @@ void tickLights(int frameMs) {
     }
 }
 
+VehicleBatch vehicleBatch;
+// Read once per frame, after the camera is applied.
+Vec3 frameEye;
+bool frameFilled = true;
+
+void readFrameState() {
+    float modelview[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    frameEye = eyeOf(modelview);
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    frameFilled = polygonMode[0] == GL_FILL;
+}
+
 void drawCity() {
     if (scene.referenceDraw || !scene.cityBatches) {
         scene.city->draw(scene.frustum, scene.timer->frameMs());
         return;
     }
     tickLights(scene.timer->frameMs());
-    float modelview[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    GLint polygonMode[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
     CityBatches::Options options;
-    options.filled = polygonMode[0] == GL_FILL;
+    options.filled = frameFilled;
     options.buildingOutlines = Building::showOutlines;
     options.lightOutlines = TrafficLight::showOutlines;
-    Building::drawnCount += scene.cityBatches->draw(*scene.frustum, eyeOf(modelview), options);
+    Building::drawnCount += scene.cityBatches->draw(*scene.frustum, frameEye, options);
 }
 } // namespace
 
@@ -181,6 +192,7 @@ void onDisplay() {
     Camera* camera = scene.cameraSet->current();
     camera->apply();
     scene.frustum->extract();
+    readFrameState();
     scene.cameraSet->updateAll();
     if (camera->kind() == KindThirdPersonCamera)
         static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
@@ -192,15 +204,23 @@ void onDisplay() {
     drawCity();
 
     // Each vehicle is drawn where it stands before this frame's move.
+    const bool batched = !scene.referenceDraw;
+    if (batched)
+        vehicleBatch.begin(frameEye, frameFilled, Vehicle::showOutlines);
     if (Vehicle* const head = scene.vehicles.head()) {
         Vehicle* vehicle = head;
         do {
-            vehicle->draw(scene.frustum);
+            if (!batched)
+                vehicle->draw(scene.frustum);
+            else if (vehicleBatch.add(*vehicle, scene.frustum))
+                ++Vehicle::drawnCount;
             if (!scene.paused)
                 vehicle->update(*scene.city);
             vehicle = vehicle->nextVehicle();
         } while (vehicle != head);
     }
+    if (batched)
+        vehicleBatch.draw();
 
     glDisable(GL_POLYGON_OFFSET_FILL);
     scene.skyBox->draw();

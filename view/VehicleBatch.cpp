@@ -1,0 +1,169 @@
+#include "view/VehicleBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <GL/gl.h>
+
+#include "traffic/Vehicle.h"
+#include "view/Frustum.h"
+
+namespace {
+constexpr float bodyColour[3] = {0.96f, 0.57f, 0.1f};
+
+// The body's quads as the vehicle's body list draws them: the body box (bottom first),
+// then the cabin without a bottom.
+constexpr int quads[11][4] = {
+    {0, 1, 2, 3},    {4, 5, 6, 7},     {0, 1, 5, 4},     {1, 2, 6, 5},
+    {2, 3, 7, 6},    {3, 0, 4, 7},     {12, 13, 14, 15}, {8, 9, 13, 12},
+    {9, 10, 14, 13}, {10, 11, 15, 14}, {11, 8, 12, 15},
+};
+constexpr int cabinFirstQuad = 6;
+
+// The outline's edges with the ends raised off the face below them, as the vehicle's
+// outline list draws them.
+struct EdgeEnds {
+    int from, to;
+    bool raiseFrom, raiseTo;
+};
+constexpr EdgeEnds edgeEnds[24] = {
+    {0, 1, true, true},     {1, 2, true, true},     {2, 3, true, true},     {3, 0, true, true},
+    {4, 5, false, false},   {5, 6, false, false},   {6, 7, false, false},   {7, 4, false, false},
+    {1, 5, true, false},    {2, 6, true, false},    {3, 7, true, false},    {0, 4, true, false},
+    {8, 9, false, false},   {9, 10, false, false},  {10, 11, false, false}, {11, 8, false, false},
+    {12, 13, false, false}, {13, 14, false, false}, {14, 15, false, false}, {15, 12, false, false},
+    {8, 12, true, false},   {9, 13, true, false},   {10, 14, true, false},  {11, 15, true, false},
+};
+constexpr float outlineLift = 0.005f;
+
+float outward(float value) {
+    return value < 0.0f ? -outlineLift : outlineLift;
+}
+
+Vec3 outlinePoint(const Vec3& p, bool raise) {
+    return {p.x + outward(p.x), p.y + (raise ? outlineLift : 0.0f), p.z + outward(p.z)};
+}
+
+float component(const Vec3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+// Faces whose plane the eye is this close to may still cover a pixel; they are drawn.
+constexpr float facingMargin = 0.01f;
+} // namespace
+
+void VehicleBatch::learnShape(const Vehicle& vehicle) {
+    const Vec3* v = vehicle.vertices();
+    for (int i = 0; i < 16; ++i)
+        vertices_[i] = v[i];
+    low_ = high_ = v[0];
+    for (int i = 0; i < 16; ++i) {
+        low_ = {std::min(low_.x, v[i].x), std::min(low_.y, v[i].y), std::min(low_.z, v[i].z)};
+        high_ = {std::max(high_.x, v[i].x), std::max(high_.y, v[i].y), std::max(high_.z, v[i].z)};
+    }
+    for (int q = 0; q < 11; ++q) {
+        Face& face = faces_[q];
+        std::copy(quads[q], quads[q] + 4, face.points);
+        const Vec3& a = v[quads[q][0]];
+        const Vec3 n = (v[quads[q][1]] - a).cross(v[quads[q][2]] - a);
+        face.axis = std::fabs(n.x) > std::fabs(n.y) && std::fabs(n.x) > std::fabs(n.z) ? 0
+                    : std::fabs(n.y) > std::fabs(n.z)                                  ? 1
+                                                                                       : 2;
+        face.plane = component(a, face.axis);
+        // Counter-clockwise faces are culled: a face shows on the side opposite n.
+        face.shows = component(n, face.axis) > 0 ? -1.0f : 1.0f;
+        // Its box's centre lies inwards.
+        const int first = q < cabinFirstQuad ? 0 : 8;
+        float centre = 0.0f;
+        for (int i = first; i < first + 8; ++i)
+            centre += component(v[i], face.axis) / 8.0f;
+        face.outwards = face.plane > centre ? 1.0f : -1.0f;
+    }
+    for (int e = 0; e < 24; ++e) {
+        const EdgeEnds& ends = edgeEnds[e];
+        Edge& edge = edges_[e];
+        edge.from = outlinePoint(v[ends.from], ends.raiseFrom);
+        edge.to = outlinePoint(v[ends.to], ends.raiseTo);
+        // Every face whose plane holds both ends: more than the two it borders at times,
+        // which only keeps an edge that could have been left out.
+        for (int q = 0; q < 11; ++q) {
+            const Face& face = faces_[q];
+            if (component(v[ends.from], face.axis) == face.plane &&
+                component(v[ends.to], face.axis) == face.plane)
+                edge.faces |= 1u << q;
+        }
+    }
+    shapeKnown_ = true;
+}
+
+void VehicleBatch::begin(const Vec3& eye, bool filled, bool outlines) {
+    eye_ = eye;
+    filled_ = filled;
+    outlines_on_ = outlines;
+    bodies_.clear();
+    outlines_.clear();
+}
+
+bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
+    const Vec3 at = vehicle.position();
+    if (frustum && !frustum->cubeVisible(at.x, at.y, at.z, vehicle.length() * 0.5f))
+        return false;
+    if (!shapeKnown_)
+        learnShape(vehicle);
+
+    // The model frame: turned by the heading about +y, as glRotatef turns it.
+    const double radians = static_cast<double>(vehicle.heading()) * M_PI / 180.0;
+    const float c = static_cast<float>(std::cos(radians));
+    const float s = static_cast<float>(std::sin(radians));
+    const Vec3 d = eye_ - at;
+    const Vec3 eye(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
+    auto toWorld = [&](const Vec3& p, std::vector<float>& out) {
+        out.insert(out.end(), {at.x + c * p.x + s * p.z, at.y + p.y, at.z - s * p.x + c * p.z});
+    };
+
+    const float m = facingMargin;
+    const bool inside = eye.x > low_.x - m && eye.x < high_.x + m && eye.y > low_.y - m &&
+                        eye.y < high_.y + m && eye.z > low_.z - m && eye.z < high_.z + m;
+    unsigned facing = 0; // faces turned towards the eye from outside their box
+    for (int q = 0; q < 11; ++q) {
+        const Face& face = faces_[q];
+        const float beyond = component(eye, face.axis) - face.plane;
+        const bool shown = beyond * face.shows > -m;
+        const bool towards = beyond * face.outwards > -m;
+        if (towards)
+            facing |= 1u << q;
+        // Filled, a face shown but turned inwards lies behind the faces in front of it;
+        // in lines every face the culling keeps shows.
+        if (inside || (shown && (towards || !filled_))) {
+            for (int p : face.points)
+                toWorld(vertices_[p], bodies_);
+        }
+    }
+    if (filled_ && outlines_on_) {
+        for (const Edge& edge : edges_) {
+            if (inside || (edge.faces & facing) != 0) {
+                toWorld(edge.from, outlines_);
+                toWorld(edge.to, outlines_);
+            }
+        }
+    }
+    return true;
+}
+
+void VehicleBatch::draw() {
+    if (bodies_.empty() && outlines_.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glColor3f(bodyColour[0], bodyColour[1], bodyColour[2]);
+    glVertexPointer(3, GL_FLOAT, 0, bodies_.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(bodies_.size() / 3));
+    if (!outlines_.empty()) {
+        glLineWidth(1.0f);
+        glColor3f(0.0f, 0.0f, 0.0f);
+        glVertexPointer(3, GL_FLOAT, 0, outlines_.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(outlines_.size() / 3));
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    bodies_.clear();
+    outlines_.clear();
+}
