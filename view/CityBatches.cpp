@@ -106,7 +106,7 @@ struct BlockBuild {
 };
 } // namespace
 
-CityBatches::CityBatches(const City& city) {
+CityBatches::CityBatches(const City& city) : city_(city) {
     const int width = city.width();
     const int height = city.height();
     const int blockCols = (width + blockCells - 1) / blockCells;
@@ -164,12 +164,10 @@ CityBatches::CityBatches(const City& city) {
             const int rows = std::min(blockCells, height - row0);
             std::vector<bool> done(static_cast<size_t>(cols * rows), false);
             Block& block = blocks_[b];
-            block.cellList = glGenLists(1);
-            glNewList(block.cellList, GL_COMPILE);
-            for (int c = 0; c < cols; ++c)
-                for (int r = 0; r < rows; ++r)
-                    City::drawZone(city.zoneAt(col0 + c, row0 + r));
-            glEndList();
+            block.col0 = col0;
+            block.row0 = row0;
+            block.cols = cols;
+            block.rows = rows;
             auto colourAt = [&](int c, int r) {
                 return groundOf(city.zoneAt(col0 + c, row0 + r).type());
             };
@@ -246,6 +244,31 @@ CityBatches::CityBatches(const City& city) {
                                        box.centre[1] + box.scale[1] * edge * u[1],
                                        box.centre[2] + box.scale[2] * edge * u[2]);
                     };
+                    // Within the light's own frame: a point of this box that lies inside
+                    // another of its boxes, which hides it from every eye outside.
+                    auto enclosed = [&](const float(&u)[3], float edge) {
+                        const float p[3] = {box.centre[0] + box.scale[0] * edge * u[0],
+                                            box.centre[1] + box.scale[1] * edge * u[1],
+                                            box.centre[2] + box.scale[2] * edge * u[2]};
+                        for (int other = 0; other < LightShape::boxCount; ++other) {
+                            if (other == boxIndex)
+                                continue;
+                            const LightShape::Box o = LightShape::box(other, state);
+                            bool in = true;
+                            for (int k = 0; k < 3 && in; ++k)
+                                in =
+                                    std::fabs(p[k] - o.centre[k]) < o.scale[k] * o.solidEdge * 0.5f;
+                            if (in)
+                                return true;
+                        }
+                        return false;
+                    };
+                    auto faceEnclosed = [&](int f, float edge) {
+                        for (const auto& u : LightShape::cubeFaces[f])
+                            if (!enclosed(u, edge))
+                                return false;
+                        return true;
+                    };
                     int faceSides[6];
                     for (int f = 0; f < 6; ++f) {
                         const float* n = LightShape::cubeNormals[f];
@@ -254,25 +277,29 @@ CityBatches::CityBatches(const City& city) {
                         const Vec3 v0 = corner(LightShape::cubeFaces[f][0], box.solidEdge);
                         noteFace(b, lightSolid, faceSides[f], v0);
                         const Rgb colour = {box.colour[0], box.colour[1], box.colour[2]};
+                        const int key =
+                            faceEnclosed(f, box.solidEdge) ? hiddenFaceKey : faceSides[f];
                         if (lampIndex >= 0) {
                             Lamp& lamp = lamps_[static_cast<size_t>(lampIndex)];
-                            lamp.sides.push_back(faceSides[f]);
-                            lamp.vertices.push_back(static_cast<int32_t>(
-                                builds[b].parts[LightFaces][faceSides[f]].size()));
+                            lamp.keys.push_back(key);
+                            lamp.vertices.push_back(
+                                static_cast<int32_t>(builds[b].parts[LightFaces][key].size()));
                         }
                         for (int t : {0, 1, 2, 0, 2, 3})
-                            emit(b, LightFaces, faceSides[f],
+                            emit(b, LightFaces, key,
                                  corner(LightShape::cubeFaces[f][t], box.solidEdge), colour, true);
                     }
                     for (const LightShape::Edge& edge : LightShape::cubeEdges()) {
                         const int s1 = std::min(faceSides[edge.faces[0]], faceSides[edge.faces[1]]);
                         const int s2 = std::max(faceSides[edge.faces[0]], faceSides[edge.faces[1]]);
-                        emit(b, LightEdges, s1 * directions + s2,
-                             corner(LightShape::cubeFaces[edge.face][edge.from], box.outlineEdge),
-                             black, true);
-                        emit(b, LightEdges, s1 * directions + s2,
-                             corner(LightShape::cubeFaces[edge.face][edge.to], box.outlineEdge),
-                             black, true);
+                        const auto& from = LightShape::cubeFaces[edge.face][edge.from];
+                        const auto& to = LightShape::cubeFaces[edge.face][edge.to];
+                        const int key =
+                            enclosed(from, box.outlineEdge) && enclosed(to, box.outlineEdge)
+                                ? hiddenEdgeKey
+                                : s1 * directions + s2;
+                        emit(b, LightEdges, key, corner(from, box.outlineEdge), black, true);
+                        emit(b, LightEdges, key, corner(to, box.outlineEdge), black, true);
                     }
                 }
                 blocks_[b].lights.push_back(static_cast<int>(lights_.size()));
@@ -315,7 +342,7 @@ CityBatches::CityBatches(const City& city) {
             outward[f] = f == 0 ? 3 : shows; // the bottom shows inwards
             int key = anyFaceKey;
             if (box) {
-                key = f == 0 ? bottomKey : shows;
+                key = f == 0 ? hiddenFaceKey : shows;
                 noteFace(b, buildingSolid, outward[f], v0);
             }
             for (int i : buildingFaces[f])
@@ -362,8 +389,8 @@ CityBatches::CityBatches(const City& city) {
             for (int lampIndex : lights_[static_cast<size_t>(index)].lamps) {
                 Lamp& lamp = lamps_[static_cast<size_t>(lampIndex)];
                 for (size_t f = 0; f < lamp.vertices.size(); ++f)
-                    lamp.vertices[f] += block.ranges[LightFaces][lamp.sides[f]].first;
-                lamp.sides.clear();
+                    lamp.vertices[f] += block.ranges[LightFaces][lamp.keys[f]].first;
+                lamp.keys.clear();
             }
         }
     }
@@ -428,21 +455,12 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     int buildingsSeen = 0;
     blocksDrawn_ = 0;
-    auto send = [&](const Block& block, int batch, int key) {
-        const Range& range = block.ranges[batch][key];
-        if (range.count == 0)
-            return;
-        // Ranges of one batch that follow each other in the buffer go as one.
-        std::vector<int32_t>& firsts = firsts_[batch];
-        std::vector<int32_t>& counts = counts_[batch];
-        if (!firsts.empty() && firsts.back() + counts.back() == range.first)
-            counts.back() += range.count;
-        else {
-            firsts.push_back(range.first);
-            counts.push_back(range.count);
-        }
-    };
-    for (const Block& block : blocks_) {
+    // First which ranges each block in view sends, as one bit per key and batch.
+    visible_.clear();
+    uint64_t* sends = nullptr;
+    auto send = [&](const Block&, int batch, int key) { sends[batch] |= uint64_t{1} << key; };
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+        Block& block = blocks_[b];
         if (block.low.x > block.high.x)
             continue; // nothing in it
         const Vec3 size = block.high - block.low;
@@ -452,6 +470,10 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
         if (!frustum.pointsVisible(block.low.x, block.low.y, block.low.z, offsets, 8))
             continue;
         ++blocksDrawn_;
+        visible_.push_back(static_cast<int32_t>(b));
+        sends = block.sends;
+        for (int batch = 0; batch < batchCount; ++batch)
+            sends[batch] = 0;
         for (const Building* building : block.buildings) {
             const Vec3 at = building->position();
             if (frustum.pointsVisible(at.x, at.y, at.z, building->corners(), Building::cornerCount))
@@ -469,15 +491,27 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
             for (int side = 0; side < directions; ++side)
                 faces[solid][side] = inside || mayFace(block, solid, side, eye);
 
-        if (options.filled)
+        if (options.filled) {
             send(block, GroundRuns, 0);
-        else
+        } else {
+            // Made on first use: line mode is rare, and a list per cell is slow to make.
+            if (block.cellList == 0) {
+                block.cellList = glGenLists(1);
+                glNewList(block.cellList, GL_COMPILE);
+                for (int c = 0; c < block.cols; ++c)
+                    for (int r = 0; r < block.rows; ++r)
+                        City::drawZone(city_.zoneAt(block.col0 + c, block.row0 + r));
+                glEndList();
+            }
             cellLists_.push_back(block.cellList);
+        }
         for (int side = 0; side < directions; ++side)
             if (faces[buildingSolid][side])
                 send(block, BuildingFaces, side);
-        if (inside || !options.filled)
-            send(block, BuildingFaces, bottomKey);
+        if (inside || !options.filled) {
+            send(block, BuildingFaces, hiddenFaceKey);
+            send(block, LightFaces, hiddenFaceKey);
+        }
         send(block, BuildingFaces, anyFaceKey);
         for (int side = 0; side < directions; ++side)
             if (faces[lightSolid][side] || !options.filled)
@@ -496,6 +530,30 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
         }
         if (options.buildingOutlines)
             send(block, BuildingEdges, anyEdgeKey);
+        if (inside && options.buildingOutlines)
+            send(block, BuildingEdges, hiddenEdgeKey);
+        if (inside && options.lightOutlines)
+            send(block, LightEdges, hiddenEdgeKey);
+    }
+
+    // Then the ranges; those that follow each other in the buffer go as one.
+    for (int32_t b : visible_) {
+        const Block& block = blocks_[static_cast<size_t>(b)];
+        for (int batch = 0; batch < batchCount; ++batch) {
+            std::vector<int32_t>& firsts = firsts_[batch];
+            std::vector<int32_t>& counts = counts_[batch];
+            for (int key = 0; key < keyCount; ++key) {
+                const Range& range = block.ranges[batch][key];
+                if ((block.sends[batch] & (uint64_t{1} << key)) == 0 || range.count == 0)
+                    continue;
+                if (!firsts.empty() && firsts.back() + counts.back() == range.first) {
+                    counts.back() += range.count;
+                } else {
+                    firsts.push_back(range.first);
+                    counts.push_back(range.count);
+                }
+            }
+        }
     }
 
     glBindTexture(GL_TEXTURE_2D, 0);

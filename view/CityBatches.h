@@ -27,7 +27,8 @@ class CityBatches {
         bool lightOutlines = true;
     };
 
-    // Reads the loaded city; needs a current rendering context.
+    // Reads the loaded city, which must outlive the batches; needs a current rendering
+    // context.
     explicit CityBatches(const City& city);
     ~CityBatches();
     CityBatches(const CityBatches&) = delete;
@@ -46,14 +47,17 @@ class CityBatches {
     // block's ranges of that batch are sent.
     enum Batch { GroundRuns, BuildingFaces, BuildingEdges, LightFaces, LightEdges };
     static constexpr int batchCount = 5;
-    // Keys of face ranges: the side a face shows to (0..5: +x, -x, +y, -y, +z, -z), the
-    // building bottoms, and faces drawn whatever the eye.
+    // Keys of face ranges: the side a face shows to (0..5: +x, -x, +y, -y, +z, -z); faces
+    // that filled neighbours hide from every eye outside the block's solids (building
+    // bottoms, the top of a post inside its housing); and faces drawn whatever the eye.
     static constexpr int directions = 6;
-    static constexpr int bottomKey = directions;
+    static constexpr int hiddenFaceKey = directions;
     static constexpr int anyFaceKey = directions + 1;
-    // Keys of edge ranges: the sides of its two faces, d1 * 6 + d2, or edges always drawn.
+    // Keys of edge ranges: the sides of its two faces, d1 * 6 + d2; edges always drawn;
+    // edges hidden from every eye outside (inside another box of the same light).
     static constexpr int anyEdgeKey = directions * directions;
-    static constexpr int keyCount = anyEdgeKey + 1;
+    static constexpr int hiddenEdgeKey = anyEdgeKey + 1;
+    static constexpr int keyCount = hiddenEdgeKey + 1; // at most 64
 
     struct Range {
         int32_t first = 0;
@@ -65,7 +69,7 @@ class CityBatches {
         int32_t litState = 0; // the light state that lights it
         float lit[3] = {};
         std::vector<int32_t> vertices; // first vertex of each of its faces
-        std::vector<int> sides;        // while building: the face ranges they lie in
+        std::vector<int> keys;         // while building: the face ranges they lie in
     };
     struct Light {
         const Intersection* intersection;
@@ -81,7 +85,9 @@ class CityBatches {
         // side's far end, so that an eye beyond it may see some face of that side.
         float frontLimit[2][directions];
         Range ranges[batchCount][keyCount];
-        uint32_t cellList = 0; // the cells one by one, in the city's own frame
+        int col0 = 0, row0 = 0, cols = 0, rows = 0; // its cells
+        uint32_t cellList = 0;                      // the cells one by one, in the city's own frame
+        uint64_t sends[batchCount] = {};            // in the last draw: a bit per key sent
         std::vector<const Building*> buildings;
         std::vector<int> lights; // in lights_
     };
@@ -89,6 +95,7 @@ class CityBatches {
     bool mayFace(const Block& block, int solid, int direction, const Vec3& eye) const;
     void updateLamps(const Block& block);
 
+    const City& city_;
     std::vector<Block> blocks_;
     std::vector<Light> lights_;
     std::vector<Lamp> lamps_;
@@ -100,5 +107,6 @@ class CityBatches {
     std::vector<int32_t> firsts_[batchCount];
     std::vector<int32_t> counts_[batchCount];
     std::vector<uint32_t> cellLists_;
+    std::vector<int32_t> visible_; // blocks in view in the last draw
     Vec3 origin_;
 };

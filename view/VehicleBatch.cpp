@@ -19,6 +19,7 @@ constexpr int quads[11][4] = {
     {9, 10, 14, 13}, {10, 11, 15, 14}, {11, 8, 12, 15},
 };
 constexpr int cabinFirstQuad = 6;
+constexpr int cabinBottom = 11; // a face bit of its own: the cabin has no bottom quad
 
 // The outline's edges with the ends raised off the face below them, as the vehicle's
 // outline list draws them.
@@ -84,14 +85,17 @@ void VehicleBatch::learnShape(const Vehicle& vehicle) {
         Edge& edge = edges_[e];
         edge.from = outlinePoint(v[ends.from], ends.raiseFrom);
         edge.to = outlinePoint(v[ends.to], ends.raiseTo);
-        // Every face whose plane holds both ends: more than the two it borders at times,
-        // which only keeps an edge that could have been left out.
-        for (int q = 0; q < 11; ++q) {
+        // The faces of its own box whose planes hold both ends; the cabin's bottom ring
+        // also borders the cabin's missing bottom, which faces down.
+        const bool cabin = ends.from >= 8;
+        for (int q = cabin ? cabinFirstQuad : 0; q < (cabin ? 11 : cabinFirstQuad); ++q) {
             const Face& face = faces_[q];
             if (component(v[ends.from], face.axis) == face.plane &&
                 component(v[ends.to], face.axis) == face.plane)
                 edge.faces |= 1u << q;
         }
+        if (cabin && v[ends.from].y == v[8].y && v[ends.to].y == v[8].y)
+            edge.faces |= 1u << cabinBottom;
     }
     shapeKnown_ = true;
 }
@@ -139,6 +143,8 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
                 toWorld(vertices_[p], bodies_);
         }
     }
+    if (eye.y < vertices_[8].y + m)
+        facing |= 1u << cabinBottom;
     if (filled_ && outlines_on_) {
         for (const Edge& edge : edges_) {
             if (inside || (edge.faces & facing) != 0) {
