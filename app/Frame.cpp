@@ -8,20 +8,22 @@
 #include "app/FrameTimer.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
-#include "city/Building.h"
 #include "city/City.h"
-#include "city/Intersection.h"
-#include "traffic/TrafficLight.h"
+#include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
+#include "view/BuildingDrawer.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/CityBatches.h"
+#include "view/CityDrawer.h"
+#include "view/DrawCounters.h"
 #include "view/Frustum.h"
-#include "view/LightShape.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
+#include "view/TrafficLightDrawer.h"
 #include "view/VehicleBatch.h"
+#include "view/VehicleDrawer.h"
 
 namespace {
 void* const font = GLUT_BITMAP_8_BY_13;
@@ -58,6 +60,67 @@ OverlayLine line(int x, int y, const char* format, ...) {
 void drawLines(Overlay& overlay, const std::vector<OverlayLine>& lines) {
     for (const OverlayLine& l : lines)
         overlay.drawText(l.x, l.y, font, "%s", l.text.c_str());
+}
+
+// The current camera's view and the frustum from it; then every camera follows its
+// target for the next frame.
+void placeCamera(SceneState& scene) {
+    Camera* camera = scene.cameraSet->current();
+    camera->apply();
+    scene.frustum->extract();
+    scene.cameraSet->updateAll();
+    if (camera->kind() == KindThirdPersonCamera)
+        static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
+}
+
+// What the frame's drawing reads of the rendering state, once per frame after the camera.
+struct FrameView {
+    Vec3 eye; // world coordinates
+    bool filled = true;
+};
+
+FrameView readView() {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    FrameView view;
+    // The eye of a rigid viewing transform: minus the rotation's transpose times the shift.
+    view.eye = {-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
+                -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
+                -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14])};
+    view.filled = polygonMode[0] == GL_FILL;
+    return view;
+}
+
+void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& drawn) {
+    if (scene.referenceDraw || !scene.cityBatches) {
+        scene.cityDrawer->draw(scene.frustum.get(), drawn);
+        return;
+    }
+    CityBatches::Options options;
+    options.filled = view.filled;
+    options.buildingOutlines = BuildingDrawer::showOutlines;
+    options.lightOutlines = TrafficLightDrawer::showOutlines;
+    drawn.buildings += scene.cityBatches->draw(*scene.frustum, view.eye, options);
+}
+
+void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& drawn) {
+    if (scene.referenceDraw || !scene.vehicleBatch) {
+        scene.vehicleDrawer->drawAll(scene.vehicles, scene.frustum.get(), drawn);
+        return;
+    }
+    VehicleBatch& batch = *scene.vehicleBatch;
+    batch.begin(view.eye, view.filled, VehicleDrawer::showOutlines);
+    if (const Vehicle* const head = scene.vehicles.head()) {
+        const Vehicle* vehicle = head;
+        do {
+            if (batch.add(*vehicle, scene.frustum.get()))
+                ++drawn.vehicles;
+            vehicle = vehicle->nextVehicle();
+        } while (vehicle != head);
+    }
+    batch.draw();
 }
 } // namespace
 
@@ -109,7 +172,7 @@ std::vector<OverlayLine> helpBlockLines(int w, int h) {
     return lines;
 }
 
-void drawOverlay() {
+void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
     Overlay& overlay = *scene.overlay;
     overlay.begin();
     const int w = glutGet(GLUT_WINDOW_WIDTH);
@@ -118,8 +181,12 @@ void drawOverlay() {
         overlay.drawText(w - fpsFromRight, h - firstLineFromTop, font, "%d fps",
                          scene.timer->fps());
     if (scene.showInfo) {
-        const InfoFigures figures{scene.city->name(),  Building::drawnCount, Building::createdCount,
-                                  Vehicle::drawnCount, Vehicle::count,       scene.elapsedMs};
+        const InfoFigures figures{scene.city->name(),
+                                  drawn.buildings,
+                                  static_cast<int32_t>(scene.city->buildings().size()),
+                                  drawn.vehicles,
+                                  scene.vehicles.count(),
+                                  scene.elapsedMs};
         drawLines(overlay, infoBlockLines(h, figures));
     }
     if (scene.showHelp) {
@@ -134,100 +201,32 @@ void drawOverlay() {
     overlay.end();
 }
 
-namespace {
-// The eye of a rigid viewing transform: minus the rotation's transpose times the shift.
-Vec3 eyeOf(const float m[16]) {
-    return {-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
-            -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
-            -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14])};
-}
-
-void tickLights(int frameMs) {
-    City& city = *scene.city;
-    for (int col = 0; col < city.width(); ++col) {
-        for (int row = 0; row < city.height(); ++row) {
-            Intersection* intersection = city.intersectionOn(col, row);
-            if (!intersection)
-                continue;
-            for (const LightShape::Place& place : LightShape::places) {
-                SceneObject* approach = intersection->approach(place.slot);
-                if (approach && approach->kind() == KindTrafficLight)
-                    static_cast<TrafficLight*>(approach)->tick(frameMs);
-            }
-        }
-    }
-}
-
-VehicleBatch vehicleBatch;
-// Read once per frame, after the camera is applied.
-Vec3 frameEye;
-bool frameFilled = true;
-
-void readFrameState() {
-    float modelview[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    frameEye = eyeOf(modelview);
-    GLint polygonMode[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
-    frameFilled = polygonMode[0] == GL_FILL;
-}
-
-void drawCity() {
-    if (scene.referenceDraw || !scene.cityBatches) {
-        scene.city->draw(scene.frustum, scene.timer->frameMs());
-        return;
-    }
-    tickLights(scene.timer->frameMs());
-    CityBatches::Options options;
-    options.filled = frameFilled;
-    options.buildingOutlines = Building::showOutlines;
-    options.lightOutlines = TrafficLight::showOutlines;
-    Building::drawnCount += scene.cityBatches->draw(*scene.frustum, frameEye, options);
-}
-} // namespace
-
 void onDisplay() {
+    drawFrame(scene);
+}
+
+DrawCounters drawFrame(SceneState& scene) {
+    const int32_t frameMs = scene.timer->frameMs();
+    DrawCounters drawn;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    Camera* camera = scene.cameraSet->current();
-    camera->apply();
-    scene.frustum->extract();
-    readFrameState();
-    scene.cameraSet->updateAll();
-    if (camera->kind() == KindThirdPersonCamera)
-        static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
-
+    placeCamera(scene);
+    const FrameView view = readView();
+    scene.simulation->tickLights(frameMs);
     // Filled faces sit a little deeper than the lines drawn along their edges, so that the
     // outlines stay whole at every distance the depth buffer resolves.
     glPolygonOffset(faceOffsetFactor, faceOffsetUnits);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    drawCity();
-
+    drawCity(scene, view, drawn);
     // Each vehicle is drawn where it stands before this frame's move.
-    const bool batched = !scene.referenceDraw;
-    if (batched)
-        vehicleBatch.begin(frameEye, frameFilled, Vehicle::showOutlines);
-    if (Vehicle* const head = scene.vehicles.head()) {
-        Vehicle* vehicle = head;
-        do {
-            if (!batched)
-                vehicle->draw(scene.frustum);
-            else if (vehicleBatch.add(*vehicle, scene.frustum))
-                ++Vehicle::drawnCount;
-            if (!scene.paused)
-                vehicle->update(*scene.city);
-            vehicle = vehicle->nextVehicle();
-        } while (vehicle != head);
-    }
-    if (batched)
-        vehicleBatch.draw();
-
+    drawVehicles(scene, view, drawn);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    if (!scene.paused)
+        scene.simulation->updateVehicles();
     scene.skyBox->draw();
-    scene.elapsedMs += scene.timer->frameMs();
-    drawOverlay();
+    scene.elapsedMs += frameMs;
+    drawOverlay(scene, drawn);
     glFlush();
     glutSwapBuffers();
-    Building::drawnCount = 0;
-    Vehicle::drawnCount = 0;
+    return drawn;
 }

@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+struct DrawCounters;
+struct SceneState;
+
+// drawFrame on the program's scene.
 void onDisplay();
+// One frame of the scene, in its stages: the camera, the lights' tick, the city, the
+// vehicles where they stand, their move unless paused, the sky, the overlay. Returns what
+// it drew.
+DrawCounters drawFrame(SceneState& scene);
 
 // One line of overlay text; (x, y) is its first character's baseline in window pixels.
 struct OverlayLine {
@@ -30,7 +38,7 @@ struct InfoFigures {
 std::vector<OverlayLine> infoBlockLines(int h, const InfoFigures& figures);
 std::vector<OverlayLine> helpBlockLines(int w, int h);
 
-// The overlay part of the frame, from the scene state: the frame-rate line, the
-// information or help block with the help image, and the camera line, between the
-// overlay's begin and end.
-void drawOverlay();
+// The overlay part of the frame, from the scene state and what the frame drew: the
+// frame-rate line, the information or help block with the help image, and the camera
+// line, between the overlay's begin and end.
+void drawOverlay(const SceneState& scene, const DrawCounters& drawn);

@@ -6,11 +6,11 @@
 #include "app/MouseState.h"
 #include "app/SceneState.h"
 #include "app/Window.h"
-#include "city/Building.h"
-#include "traffic/TrafficLight.h"
-#include "traffic/Vehicle.h"
+#include "view/BuildingDrawer.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/TrafficLightDrawer.h"
+#include "view/VehicleDrawer.h"
 
 namespace {
 // Camera steps grow with the last frame's duration, so a held key moves a camera at about
@@ -81,9 +81,9 @@ void onKeyboard(unsigned char key, int, int) {
         currentCamera().forward(-step);
         break;
     case 't':
-        Building::showOutlines = !Building::showOutlines;
-        Vehicle::showOutlines = !Vehicle::showOutlines;
-        TrafficLight::showOutlines = !TrafficLight::showOutlines;
+        BuildingDrawer::showOutlines = !BuildingDrawer::showOutlines;
+        VehicleDrawer::showOutlines = !VehicleDrawer::showOutlines;
+        TrafficLightDrawer::showOutlines = !TrafficLightDrawer::showOutlines;
         break;
     case 'z':
         currentCamera().forward(step);

@@ -6,14 +6,17 @@
 
 #include "app/FrameTimer.h"
 #include "app/Log.h"
+#include "app/LogReporter.h"
 #include "app/MouseState.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
 #include "city/City.h"
 #include "city/Grid.h"
+#include "traffic/Simulation.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/CityBatches.h"
+#include "view/CityDrawer.h"
 #include "view/FreeCamera.h"
 #include "view/Frustum.h"
 #include "view/GlContext.h"
@@ -21,6 +24,8 @@
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
+#include "view/VehicleBatch.h"
+#include "view/VehicleDrawer.h"
 
 namespace {
 // The sky box spans 400 by 200 by 400 cells around a centre 50 cells above the ground,
@@ -42,13 +47,14 @@ constexpr FaceFile faceFiles[] = {
     {Top, "gfx/sbox_top.tga"},       {Front, "gfx/sbox_front.tga"}, {Back, "gfx/sbox_back.tga"},
 };
 
-void addCamera(Camera* camera, const Vec3& eye, const Vec3& centre) {
+void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& centre) {
+    scene.cameras.emplace_back(camera);
     scene.cameraSet->add(camera);
     scene.cameraSet->current()->set(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0.0f, 1.0f,
                                     0.0f);
 }
 
-void addCameras() {
+void addCameras(SceneState& scene) {
     // The fixed cameras stand beyond the city's corners, at about half their distance
     // from the centre in height, looking at a point one cell above the centre.
     const int gridX = scene.city->width() - scene.city->width() / 3;
@@ -64,38 +70,44 @@ void addCameras() {
     // has 6, since 4 is the free camera's.
     auto* thirdPerson = new ThirdPersonCamera(7, "Third person", scene.vehicles.head());
     thirdPerson->watch(scene.vehicles);
-    addCamera(thirdPerson, origin, origin);
-    addCamera(new IsoCamera(5, "Iso"), Vec3(0.0f, 5.0f, 3.0f) * cellSize, origin);
-    addCamera(new Camera(1, "Fixed 1"), Vec3(-x, y, z), fixedCentre);
-    addCamera(new Camera(2, "Fixed 2"), Vec3(-x, y, -z), fixedCentre);
-    addCamera(new Camera(3, "Fixed 3"), Vec3(x, y, -z), fixedCentre);
-    addCamera(new Camera(6, "Fixed 4"), Vec3(x, y, z), fixedCentre);
-    addCamera(new FreeCamera(4, "Free"), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
+    addCamera(scene, thirdPerson, origin, origin);
+    addCamera(scene, new IsoCamera(5, "Iso"), Vec3(0.0f, 5.0f, 3.0f) * cellSize, origin);
+    addCamera(scene, new Camera(1, "Fixed 1"), Vec3(-x, y, z), fixedCentre);
+    addCamera(scene, new Camera(2, "Fixed 2"), Vec3(-x, y, -z), fixedCentre);
+    addCamera(scene, new Camera(3, "Fixed 3"), Vec3(x, y, -z), fixedCentre);
+    addCamera(scene, new Camera(6, "Fixed 4"), Vec3(x, y, z), fixedCentre);
+    addCamera(scene, new FreeCamera(4, "Free"), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
               Vec3(0.0f, 2.0f, 0.0f) * cellSize);
 }
 } // namespace
 
-void buildScene() {
+void buildScene(SceneState& scene) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    scene.mouse = new MouseState;
-    scene.timer = new FrameTimer;
-    scene.cameraSet = new CameraSet;
-    scene.overlay = new Overlay;
-    scene.frustum = new Frustum;
+    scene.mouse = std::make_unique<MouseState>();
+    scene.timer = std::make_unique<FrameTimer>();
+    scene.cameraSet = std::make_unique<CameraSet>();
+    scene.overlay = std::make_unique<Overlay>();
+    scene.frustum = std::make_unique<Frustum>();
 
-    scene.city = new City;
-    if (!scene.city->load(scene.cityPath.c_str())) {
+    scene.city = std::make_unique<City>();
+    LogReporter log;
+    if (!scene.city->load(scene.cityPath.c_str(), log)) {
         std::printf("Error see <log.txt> file\n");
         std::fflush(stdout);
         std::exit(0);
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
-    scene.city->loadBuildings(scene.buildingsPath.c_str());
-    if (glContextCurrent())
-        scene.cityBatches = new CityBatches(*scene.city);
+    scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
+    scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
+    scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
+    scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
+    if (glContextCurrent()) {
+        scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
+        scene.vehicleBatch = std::make_unique<VehicleBatch>();
+    }
 
-    scene.skyBox = new SkyBox(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
-    scene.helpImage = new TgaImage;
+    scene.skyBox = std::make_unique<SkyBox>(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
+    scene.helpImage = std::make_unique<TgaImage>();
     const int helpResult = scene.helpImage->load(helpImagePath);
     if (helpResult != TGA_OK)
         logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath, helpResult);
@@ -112,6 +124,34 @@ void buildScene() {
 
         // Before the cameras, so that the third-person camera has a vehicle to follow.
         scene.vehicles.addVehicle(*scene.city, scene.elapsedMs);
-        addCameras();
+        addCameras(scene);
     }
+}
+
+void releaseScene(SceneState& scene) {
+    // The list forgets the camera that watches it; the drawers and the simulation go
+    // before the city they read.
+    scene.vehicles.clear();
+    scene.cameraSet.reset();
+    scene.cameras.clear();
+    scene.vehicleBatch.reset();
+    scene.cityBatches.reset();
+    scene.vehicleDrawer.reset();
+    scene.cityDrawer.reset();
+    scene.simulation.reset();
+    scene.city.reset();
+    scene.skyBox.reset();
+    scene.helpImage.reset();
+    scene.frustum.reset();
+    scene.overlay.reset();
+    scene.timer.reset();
+    scene.mouse.reset();
+    scene.fullScreen = false;
+    scene.paused = false;
+    scene.showInfo = false;
+    scene.showHelp = false;
+    scene.showFps = false;
+    scene.antialiasing = false;
+    scene.polygonMode = GL_FILL;
+    scene.elapsedMs = 0;
 }

@@ -1,3 +1,21 @@
 #include "app/SceneState.h"
 
+#include "app/FrameTimer.h"
+#include "app/MouseState.h"
+#include "app/Overlay.h"
+#include "city/City.h"
+#include "traffic/Simulation.h"
+#include "view/Camera.h"
+#include "view/CameraSet.h"
+#include "view/CityBatches.h"
+#include "view/CityDrawer.h"
+#include "view/Frustum.h"
+#include "view/SkyBox.h"
+#include "view/TgaImage.h"
+#include "view/VehicleBatch.h"
+#include "view/VehicleDrawer.h"
+
 SceneState scene;
+
+SceneState::SceneState() = default;
+SceneState::~SceneState() = default;

@@ -1,34 +1,54 @@
-// The one global record of the shell: the scene objects, the vehicle list, the map
-// paths, the display flags and the accumulated frame time.
+// The record of the shell: the scene objects, the vehicle list, the map paths, the display
+// flags and the accumulated frame time. The program has one, `scene`, which the toolkit's
+// callbacks read; buildScene fills a record and releaseScene empties it again.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <GL/gl.h>
 
 #include "traffic/VehicleList.h"
 
+class Camera;
 class CameraSet;
 class City;
 class CityBatches;
+class CityDrawer;
 class FrameTimer;
 class Frustum;
 class MouseState;
 class Overlay;
+class Simulation;
 class SkyBox;
 class TgaImage;
+class VehicleBatch;
+class VehicleDrawer;
 
 struct SceneState {
-    City* city = nullptr;
-    CityBatches* cityBatches = nullptr; // made with the city when a rendering context exists
-    CameraSet* cameraSet = nullptr;
-    FrameTimer* timer = nullptr;
-    Overlay* overlay = nullptr;
-    Frustum* frustum = nullptr;
-    SkyBox* skyBox = nullptr;
-    TgaImage* helpImage = nullptr;
-    MouseState* mouse = nullptr;
+    SceneState();
+    ~SceneState();
+    SceneState(const SceneState&) = delete;
+    SceneState& operator=(const SceneState&) = delete;
+
+    std::unique_ptr<City> city;
+    std::unique_ptr<Simulation> simulation;
+    std::unique_ptr<CityDrawer> cityDrawer;
+    std::unique_ptr<VehicleDrawer> vehicleDrawer;
+    // The cameras, owned here in the order they were made; the set steps through them.
+    std::vector<std::unique_ptr<Camera>> cameras;
+    std::unique_ptr<CameraSet> cameraSet;
+    std::unique_ptr<FrameTimer> timer;
+    std::unique_ptr<Overlay> overlay;
+    std::unique_ptr<Frustum> frustum;
+    std::unique_ptr<SkyBox> skyBox;
+    std::unique_ptr<TgaImage> helpImage;
+    std::unique_ptr<MouseState> mouse;
+    // Drawing by prebuilt batches, made with the city when a rendering context exists.
+    std::unique_ptr<CityBatches> cityBatches;
+    std::unique_ptr<VehicleBatch> vehicleBatch;
     VehicleList vehicles; // head() is null until the first vehicle
     // Growable, so that no city name is cut or overflows a buffer.
     std::string cityPath;

@@ -79,11 +79,11 @@ void askFullScreen() {
     logMessage("Error Fullscreen Mode !\n");
 }
 
-void initGlState() {
-    std::printf("%s\n", driverString(GL_VENDOR));
-    std::printf("%s\n", driverString(GL_RENDERER));
-    std::printf("%s\n", driverString(GL_VERSION));
-    std::fflush(stdout);
+void initGlState(std::ostream& driverInfo) {
+    driverInfo << driverString(GL_VENDOR) << '\n';
+    driverInfo << driverString(GL_RENDERER) << '\n';
+    driverInfo << driverString(GL_VERSION) << '\n';
+    driverInfo.flush();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glShadeModel(GL_SMOOTH);
     glDepthFunc(GL_LEQUAL);

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     scene.cityPath += name + ".city";
     scene.buildingsPath += name + ".gcity";
 
-    buildScene();
+    buildScene(scene);
     glutMainLoop();
     return 0;
 }

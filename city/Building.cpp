@@ -3,8 +3,6 @@
 #include <cstdint>
 
 int32_t Building::createdCount = 0;
-int32_t Building::drawnCount = 0;
-bool Building::showOutlines = true;
 
 namespace {
 // Grid positions and sizes are 8-bit quantities.
@@ -13,7 +11,7 @@ int byteOf(int value) {
 }
 } // namespace
 
-Building::Building(int32_t type) : SceneObject(0, ""), type_(type) {
+Building::Building(int32_t type) : WorldObject(0, ""), type_(type) {
     kind_ = KindBuilding;
     ++createdCount;
 }
@@ -38,5 +36,4 @@ void Building::setSize(int sizeX, int height, int sizeZ) {
     corners_[5] = {farX, h, near};
     corners_[6] = {farX, h, farZ};
     corners_[7] = {near, h, farZ};
-    compileLists();
 }

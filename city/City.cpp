@@ -1,32 +1,39 @@
 #include "city/City.h"
 
 #include "city/Building.h"
+#include "city/Grid.h"
 #include "city/Intersection.h"
 
-City::City() : SceneObject(0, ""), graph_(new IntersectionGraph(0)), noRoad_(new Road()) {
+City::City() : WorldObject(0, ""), graph_(new IntersectionGraph(0)), noRoad_(new Road()) {
     kind_ = KindCity;
 }
 
-// Buildings are destroyed as their own class; no class derives from Building.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
-City::~City() {
-    for (Building* building : buildings_)
-        delete building;
+City::~City() = default;
+
+void City::clear() {
+    const float centreX = position_.x + width_ * cellSize * 0.5f;
+    const float centreZ = position_.z + height_ * cellSize * 0.5f;
+    buildings_.clear();
+    graph_.reset(new IntersectionGraph(0));
+    zones_.clear();
+    roads_.clear();
+    width_ = 0;
+    height_ = 0;
+    setName("");
+    setPosition(centreX, position_.y, centreZ);
 }
-#pragma GCC diagnostic pop
 
 Road* City::roadAt(int col, int row) const {
     if (!contains(col, row))
         return nullptr;
-    const Zone& zone = zones_[static_cast<size_t>(col + row * width_)];
+    const Zone& zone = zones_[cellIndex(col, row)];
     return zone.type() == ZoneType::Road ? zone.road() : nullptr;
 }
 
 Intersection* City::intersectionOn(int col, int row) const {
     if (!contains(col, row))
         return nullptr;
-    const Zone& zone = zones_[static_cast<size_t>(col + row * width_)];
+    const Zone& zone = zones_[cellIndex(col, row)];
     if (zone.type() != ZoneType::Intersection)
         return nullptr;
     Intersection* intersection = graph_->get(zone.intersectionId());

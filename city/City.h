@@ -2,40 +2,48 @@
 // and buildings, loaded from the city and buildings files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
+#include "city/WorldObject.h"
 #include "city/Zone.h"
-#include "view/SceneObject.h"
 
 class Building;
-class Frustum;
+class Reporter;
 class TokenReader;
 class Intersection;
 
-class City final : public SceneObject {
+class City final : public WorldObject {
   public:
     City();
     ~City();
 
-    // Reads a city file; logs every problem and returns false when the city is unusable.
-    // On success prints the road link matrix on standard output.
-    bool load(const char* path);
-    // Reads a buildings file and appends its buildings; false on any problem (logged).
-    bool loadBuildings(const char* path);
-    // Zones, intersections with their lights (advanced by frameMs), then buildings.
-    void draw(const Frustum* frustum, int frameMs);
-    using SceneObject::draw; // the default marker stays reachable
-    // One cell's flat square in the colour of its type, in the city's own frame.
-    static void drawZone(const Zone& zone);
+    // Reads a city file (a regular file only); reports every problem and returns false
+    // when the city is unusable. On success prints the road link matrix on matrix, when
+    // given. A city loaded before is cleared first: the new grid is centred where the
+    // old one was, and the old buildings go.
+    bool load(const char* path, Reporter& reporter, std::ostream* matrix = &std::cout);
+    // The same from the text of a city file; name stands for the path in the messages.
+    bool loadText(const std::string& text, const char* name, Reporter& reporter,
+                  std::ostream* matrix = &std::cout);
+    // Reads a buildings file and appends its buildings; false on any problem (reported).
+    bool loadBuildings(const char* path, Reporter& reporter);
+    bool loadBuildingsText(const std::string& text, const char* name, Reporter& reporter);
 
     uint8_t width() const { return width_; }
     uint8_t height() const { return height_; }
+    // The place of cell (col, row) in the row-major zone array. Unchecked.
+    size_t cellIndex(int col, int row) const {
+        return static_cast<size_t>(col) + static_cast<size_t>(row) * width_;
+    }
     // Unchecked: callers keep col < width, row < height, index < width * height.
-    Zone zoneAt(int col, int row) const { return zones_[col + row * width_]; }
+    Zone zoneAt(int col, int row) const { return zones_[cellIndex(col, row)]; }
     Zone zoneAt(int index) const { return zones_[index]; }
     // Checked: false for any cell outside the grid.
     bool contains(int col, int row) const {
@@ -44,27 +52,35 @@ class City final : public SceneObject {
     // Checked: the road covering (col, row) when that cell lies on the grid and is a road
     // cell, else null. For callers that compute neighbouring cells.
     Road* roadAt(int col, int row) const;
-    // Checked: the intersection standing on (col, row), which the city draws there and
-    // whose lights advance there; null unless the cell is of type Intersection and its id
-    // names the intersection on this very cell (a cell left behind by a repeated id, or
-    // taken over by a road or zoned land, has none).
+    // Checked: the intersection standing on (col, row), which the view draws there and
+    // whose lights the simulation advances; null unless the cell is of type Intersection
+    // and its id names the intersection on this very cell (a cell left behind by a
+    // repeated id has none).
     Intersection* intersectionOn(int col, int row) const;
     const IntersectionGraph& graph() const { return *graph_; }
     IntersectionGraph& graph() { return *graph_; }
     const Road* noRoad() const { return noRoad_.get(); }
-    const std::vector<Building*>& buildings() const { return buildings_; }
+    const std::vector<std::unique_ptr<Building>>& buildings() const { return buildings_; }
     // The indices of the road cells, ascending; worked out on first use, since the grid
     // does not change once loaded.
     const std::vector<int32_t>& roadCells() const;
 
   private:
-    // Opens a map file and reads up to its "[Globals]" header; logs and returns false when
-    // the file cannot be opened or the header is missing. Shared by both loaders.
-    static bool openAtGlobals(TokenReader& reader, const char* path);
-    void layRoad(int32_t a, int32_t b);
+    // Finds the "[Globals]" header; reports and returns false when it is missing. Shared
+    // by both loaders.
+    static bool findGlobals(TokenReader& reader, const char* path, Reporter& reporter);
+    // Opens a map file for reader; reports and returns false when it cannot be read.
+    static bool openFile(TokenReader& reader, const char* path, Reporter& reporter);
+    bool read(TokenReader& reader, const char* path, Reporter& reporter, std::ostream* matrix);
+    bool readBuildings(TokenReader& reader, const char* path, Reporter& reporter);
+    // Back to an empty grid centred where the last one was.
+    void clear();
+    // False, after reporting, when the road would cross or lie on another road or an
+    // intersection; the city is unchanged then.
+    bool layRoad(int32_t a, int32_t b, const char* path, Reporter& reporter);
 
     std::vector<Zone> zones_;
-    std::vector<Building*> buildings_;
+    std::vector<std::unique_ptr<Building>> buildings_;
     uint8_t width_ = 0;
     uint8_t height_ = 0;
     std::unique_ptr<IntersectionGraph> graph_;

@@ -1,8 +1,9 @@
+#include <memory>
 #include <string>
 
-#include "app/Log.h"
 #include "city/Building.h"
 #include "city/City.h"
+#include "city/Reporter.h"
 #include "city/TokenReader.h"
 #include "city/Zone.h"
 
@@ -21,14 +22,24 @@ int32_t mappedType(int fileType) {
     }
 }
 
-struct BuildingRecord {
-    int type, col, row, sizeX, height, sizeZ;
-};
+enum BuildingField { Type, Col, Row, SizeX, Height, SizeZ, FieldCount };
 } // namespace
 
-bool City::loadBuildings(const char* path) {
+bool City::loadBuildings(const char* path, Reporter& reporter) {
     TokenReader reader;
-    if (!openAtGlobals(reader, path))
+    if (!openFile(reader, path, reporter))
+        return false;
+    return readBuildings(reader, path, reporter);
+}
+
+bool City::loadBuildingsText(const std::string& text, const char* name, Reporter& reporter) {
+    TokenReader reader;
+    reader.openText(text);
+    return readBuildings(reader, name, reporter);
+}
+
+bool City::readBuildings(TokenReader& reader, const char* path, Reporter& reporter) {
+    if (!findGlobals(reader, path, reporter))
         return false;
     const int count = reader.nextInt();
 
@@ -36,29 +47,24 @@ bool City::loadBuildings(const char* path) {
         if (reader.next() != "[Buildings]" || count <= 0)
             continue;
         for (int i = 0; i < count; ++i) {
-            // Every token past the end of the file reads as empty: a count larger than
-            // the records present ends the section there instead of adding up to count
-            // empty buildings.
-            const std::string& first = reader.next();
-            if (first.empty())
-                break;
-            BuildingRecord r;
-            r.type = TokenReader::toInt(first);
-            r.col = reader.nextInt();
-            r.row = reader.nextInt();
-            r.sizeX = reader.nextInt();
-            r.height = reader.nextInt();
-            r.sizeZ = reader.nextInt();
-            if (!contains(r.col, r.row) || r.sizeX < 0 || r.height < 0 || r.sizeZ < 0) {
-                logMessage("Invalid file <%s> : invalid building size or position\n", path);
+            // A count larger than the records present ends the section at the end of the
+            // file or at the next header; the buildings read so far stay.
+            int32_t r[FieldCount];
+            if (!reader.readRecord(r, FieldCount)) {
+                reporter.reportf("Invalid file <%s> : section [Buildings] ends after %d of %d "
+                                 "records\n",
+                                 path, i, count);
                 return false;
             }
-            Building* building = new Building(mappedType(r.type));
-            building->placeOnGrid(r.col, r.row, position_);
-            building->setSize(r.sizeX, r.height, r.sizeZ);
-            buildings_.push_back(building);
+            if (!contains(r[Col], r[Row]) || r[SizeX] < 0 || r[Height] < 0 || r[SizeZ] < 0) {
+                reporter.reportf("Invalid file <%s> : invalid building size or position\n", path);
+                return false;
+            }
+            auto building = std::make_unique<Building>(mappedType(r[Type]));
+            building->placeOnGrid(r[Col], r[Row], position_);
+            building->setSize(r[SizeX], r[Height], r[SizeZ]);
+            buildings_.push_back(std::move(building));
         }
     }
-    reader.close();
     return true;
 }

@@ -1,6 +1,8 @@
 #include "city/IntersectionGraph.h"
 
+#include <climits>
 #include <cstdio>
+#include <ostream>
 
 #include "city/Intersection.h"
 
@@ -40,21 +42,50 @@ Intersection* IntersectionGraph::get(int32_t id) const {
     return table_[static_cast<size_t>(id)];
 }
 
-void IntersectionGraph::dump() const {
+std::vector<int32_t> IntersectionGraph::linksOf(int32_t id) const {
+    std::vector<int32_t> ids;
+    for (auto it = links_.lower_bound({id, INT32_MIN}); it != links_.end() && it->first == id; ++it)
+        ids.push_back(it->second);
+    return ids;
+}
+
+namespace {
+// The matrix's number forms: "%2d " for an entry or id, "%2d| " for a row label.
+void writeNumber(std::ostream& out, int32_t value, const char* after) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d%s", value, after);
+    out << text;
+}
+} // namespace
+
+void IntersectionGraph::dump(std::ostream& out) const {
     std::vector<int32_t> filled;
     for (int32_t id = 0; id < count_; ++id) {
         if (table_[static_cast<size_t>(id)])
             filled.push_back(id);
     }
-    std::printf("    ");
-    for (int32_t j : filled)
-        std::printf("%2d ", j);
-    std::printf("\n");
-    for (int32_t i : filled) {
-        std::printf("%2d| ", i);
-        for (int32_t j : filled)
-            std::printf("%2d ", linked(i, j) ? 1 : 0);
-        std::printf("\n");
+    if (static_cast<int32_t>(filled.size()) > matrixLimit) {
+        out << "    links\n";
+        for (int32_t i : filled) {
+            writeNumber(out, i, "| ");
+            for (int32_t j : linksOf(i)) {
+                if (get(j))
+                    writeNumber(out, j, " ");
+            }
+            out << '\n';
+        }
+        out.flush();
+        return;
     }
-    std::fflush(stdout);
+    out << "    ";
+    for (int32_t j : filled)
+        writeNumber(out, j, " ");
+    out << '\n';
+    for (int32_t i : filled) {
+        writeNumber(out, i, "| ");
+        for (int32_t j : filled)
+            writeNumber(out, linked(i, j) ? 1 : 0, " ");
+        out << '\n';
+    }
+    out.flush();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <set>
 #include <utility>
 #include <vector>
@@ -24,8 +25,14 @@ class IntersectionGraph {
     bool linked(int32_t a, int32_t b) const;
     // Null when no intersection was added under that id or the id is out of range.
     Intersection* get(int32_t id) const;
-    // The link matrix of the filled ids on standard output.
-    void dump() const;
+    // The ids linked to id, in increasing order.
+    std::vector<int32_t> linksOf(int32_t id) const;
+    // Up to matrixLimit filled ids, the link matrix of the filled ids: a line of the ids,
+    // then a line per id with 1 or 0 for each. Past it, where a matrix would cost the
+    // square of the count, a header line "    links" and a line per filled id listing only
+    // the filled ids linked to it, in the matrix's number form: linear in ids and links.
+    void dump(std::ostream& out) const;
+    static constexpr int32_t matrixLimit = 100; // ids of two digits keep the columns aligned
 
   private:
     int32_t count_;

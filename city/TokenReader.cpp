@@ -1,41 +1,37 @@
 #include "city/TokenReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <utility>
 
-TokenReader::~TokenReader() {
-    close();
+FileRead TokenReader::openFile(const char* path) {
+    const FileRead result = readRegularFile(path, text_);
+    at_ = 0;
+    atEnd_ = result != FileRead::Ok;
+    return result;
 }
 
-bool TokenReader::open(const char* path) {
-    close();
-    file_ = std::fopen(path, "r");
-    atEnd_ = file_ == nullptr;
-    return file_ != nullptr;
-}
-
-void TokenReader::close() {
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
+void TokenReader::openText(std::string text) {
+    text_ = std::move(text);
+    at_ = 0;
+    atEnd_ = false;
 }
 
 const std::string& TokenReader::next() {
     token_.clear();
-    if (!file_) {
-        atEnd_ = true;
-        return token_;
-    }
-    int c = std::fgetc(file_);
-    while (c != EOF && std::isspace(c))
-        c = std::fgetc(file_);
-    while (c != EOF && !std::isspace(c)) {
-        if (token_.size() < maxTokenLength)
-            token_.push_back(static_cast<char>(c));
-        c = std::fgetc(file_);
-    }
-    if (c == EOF)
+    const size_t size = text_.size();
+    while (at_ < size && std::isspace(static_cast<unsigned char>(text_[at_])))
+        ++at_;
+    const size_t start = at_;
+    while (at_ < size && !std::isspace(static_cast<unsigned char>(text_[at_])))
+        ++at_;
+    token_.assign(text_, start, std::min(at_ - start, maxTokenLength));
+    // The character after the token is consumed with it, as a character-wise reader
+    // consumes the blank that ends a token; reaching the end ends the text.
+    if (at_ < size)
+        ++at_;
+    else
         atEnd_ = true;
     return token_;
 }
@@ -72,4 +68,19 @@ bool TokenReader::find(const char* header) {
             return true;
     }
     return false;
+}
+
+bool TokenReader::isHeader(const std::string& token) {
+    return token == "[Globals]" || token == "[Intersections]" || token == "[Roads]" ||
+           token == "[Zones]" || token == "[Buildings]";
+}
+
+bool TokenReader::readRecord(int32_t* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::string& token = next();
+        if (token.empty() || isHeader(token))
+            return false;
+        values[i] = toInt(token);
+    }
+    return true;
 }

@@ -2,10 +2,13 @@
 # Builds the libFuzzer targets with clang in build/fuzz and runs each for a fixed time:
 #   scripts/fuzz.sh            about 30 seconds per target
 #   scripts/fuzz.sh 600        600 seconds per target
-#   scripts/fuzz.sh 60 tga     only the named targets (city, buildings, tga)
-# Seeds are the shipped maps and images plus tools/fuzz/corpus; what a run learns is kept
-# in build/fuzz/corpus. Fails on any crash, leak, timeout or out-of-memory, leaving the
-# input that caused it in build/fuzz/artifacts.
+#   scripts/fuzz.sh 60 tga     only the named targets (city_load, city, buildings, tga)
+# Seeds are the small hand-made inputs of tools/fuzz/corpus and the shipped files that fit
+# the input limit (the big maps and the images do not: each costs far more per run than
+# it teaches). Inputs are capped at maxLength bytes. What a run learns is kept in
+# build/fuzz/corpus. Prints each target's executions and executions per second; fails on
+# any crash, leak, timeout or out-of-memory, leaving the input that caused it in
+# build/fuzz/artifacts.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -13,10 +16,13 @@ root=$(pwd)
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(city buildings tga)
+[ ${#targets[@]} -eq 0 ] && targets=(city_load city buildings tga)
 case "$seconds" in
-'' | *[!0-9]*) echo "usage: $0 [SECONDS] [city|buildings|tga ...]" >&2; exit 2 ;;
+'' | *[!0-9]*) echo "usage: $0 [SECONDS] [city_load|city|buildings|tga ...]" >&2; exit 2 ;;
 esac
+# Large enough for every hand-made seed and the small shipped city, small enough that each
+# input runs in about a millisecond.
+maxLength=4096
 
 build=build/fuzz
 if ! cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -27,7 +33,7 @@ fi
 names=()
 for target in "${targets[@]}"; do
     case "$target" in
-    city | buildings | tga) names+=("fuzz_$target") ;;
+    city_load | city | buildings | tga) names+=("fuzz_$target") ;;
     *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
     esac
 done
@@ -36,10 +42,16 @@ if ! cmake --build "$build" -j "$(nproc)" --target "${names[@]}" >"$build.build.
     exit 1
 fi
 
-# Seed folders: the hand-made inputs, and the shipped files of the target's kind.
+# The hand-made seeds and the shipped files of the target's kind.
+corpus_of() {
+    case "$1" in
+    city_load | city) echo "tools/fuzz/corpus/city" ;;
+    *) echo "tools/fuzz/corpus/$1" ;;
+    esac
+}
 seeds_of() {
     case "$1" in
-    city) echo "maps/*.city" ;;
+    city_load | city) echo "maps/*.city" ;;
     buildings) echo "maps/*.gcity" ;;
     tga) echo "gfx/*.tga" ;;
     esac
@@ -57,18 +69,24 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$shipped" "$artifacts"
     rm -f "$shipped"/*
     for file in $(seeds_of "$target"); do
-        [ -f "$file" ] && cp "$file" "$shipped/"
+        if [ -f "$file" ] && [ "$(stat -c %s "$file")" -le $maxLength ]; then
+            cp "$file" "$shipped/"
+        fi
     done
     echo "=== fuzz_$target for ${seconds}s ==="
-    # The shipped images are large; inputs may grow to the largest seed.
-    if ! "$build/tools/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 \
-        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
-        "$corpus" "tools/fuzz/corpus/$target" "$shipped" >"$build/fuzz_$target.log" 2>&1; then
+    if ! "$build/tools/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=$maxLength \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+        "$corpus" "$(corpus_of "$target")" "$shipped" >"$build/fuzz_$target.log" 2>&1; then
         tail -60 "$build/fuzz_$target.log"
         echo "fuzz_$target FAILED; the input is in $artifacts" >&2
         status=1
     else
-        grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$build/fuzz_$target.log"
+        awk -v name="fuzz_$target" '
+            /^stat::number_of_executed_units/ { runs = $2 }
+            /^stat::average_exec_per_sec/ { rate = $2 }
+            /^stat::new_units_added/ { added = $2 }
+            END { printf "%s: %d executions, %d per second, %d new inputs\n", name, runs, rate, added }
+        ' "$build/fuzz_$target.log"
     fi
 done
 if [ $status -eq 0 ]; then echo "All fuzz targets passed."; fi

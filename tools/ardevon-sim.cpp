@@ -14,9 +14,9 @@
 
 #include "city/City.h"
 #include "city/Intersection.h"
+#include "city/TrafficLight.h"
 #include "tools/CityFiles.h"
 #include "traffic/Simulation.h"
-#include "traffic/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 
@@ -211,9 +211,9 @@ int main(int argc, char** argv) {
     list.setReferenceScan(options.referenceScan);
     std::vector<Vehicle*> vehicles;
     for (long i = 0; i < options.vehicles; ++i) {
-        const int before = Vehicle::count;
+        const int before = list.count();
         list.addVehicle(city, static_cast<int>(options.seed + i));
-        if (Vehicle::count == before)
+        if (list.count() == before)
             break; // as many vehicles as road cells
         vehicles.push_back(vehicles.empty() ? list.head() : list.head()->nextVehicle());
     }

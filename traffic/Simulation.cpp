@@ -2,29 +2,17 @@
 
 #include "city/City.h"
 #include "city/Intersection.h"
-#include "traffic/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 
-namespace {
-// The slot order in which an intersection advances its lights while it draws them.
-constexpr int slotOrder[4] = {PlusCol, MinusRow, MinusCol, PlusRow};
-} // namespace
-
 Simulation::Simulation(City& city, VehicleList& vehicles) : city_(city), vehicles_(vehicles) {
-    // The city draws (and so advances) the intersections standing on their cells.
+    // A cell left behind by a repeated intersection id has no intersection, so each light
+    // advances once.
     for (int col = 0; col < city_.width(); ++col) {
         for (int row = 0; row < city_.height(); ++row) {
             Intersection* intersection = city_.intersectionOn(col, row);
-            if (!intersection)
-                continue;
-            for (int slot : slotOrder) {
-                if (intersection->approach(slot) &&
-                    intersection->approach(slot)->kind() == KindTrafficLight) {
-                    signalled_.push_back(intersection);
-                    break;
-                }
-            }
+            if (intersection && intersection->hasLights())
+                signalled_.push_back(intersection);
         }
     }
 }
@@ -35,13 +23,8 @@ void Simulation::step(int frameMs) {
 }
 
 void Simulation::tickLights(int frameMs) {
-    for (Intersection* intersection : signalled_) {
-        for (int slot : slotOrder) {
-            SceneObject* approach = intersection->approach(slot);
-            if (approach && approach->kind() == KindTrafficLight)
-                static_cast<TrafficLight*>(approach)->tick(frameMs);
-        }
-    }
+    for (Intersection* intersection : signalled_)
+        intersection->tickLights(frameMs);
 }
 
 void Simulation::updateVehicles() {

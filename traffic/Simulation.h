@@ -1,6 +1,5 @@
-// One frame of the simulation without drawing, for the tools and benchmarks: every
-// traffic light advances by the frame time, then every vehicle updates in list order,
-// just as a drawn frame advances them.
+// One frame of the simulation, for the program's frame and the tools alike: every traffic
+// light advances by the frame time, then every vehicle updates in list order.
 #pragma once
 
 #include <vector>
@@ -15,15 +14,17 @@ class Simulation {
     // whose lights advance are found once, here.
     Simulation(City& city, VehicleList& vehicles);
 
-    // Lights by frameMs, then vehicles from the list head round the list.
+    // tickLights, then updateVehicles.
     void step(int frameMs);
+    // The lights of the intersections standing on their cells, column by column, each
+    // intersection's in its light order.
     void tickLights(int frameMs);
+    // Every vehicle once, from the list head round the list.
     void updateVehicles();
 
   private:
     City& city_;
     VehicleList& vehicles_;
-    // The intersections that carry a light, in the order the city draws them (column by
-    // column).
+    // The intersections that carry a light, column by column.
     std::vector<Intersection*> signalled_;
 };

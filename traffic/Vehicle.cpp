@@ -10,10 +10,6 @@
 #include "city/Zone.h"
 #include "traffic/VehicleIndex.h"
 
-int32_t Vehicle::count = 0;
-int32_t Vehicle::drawnCount = 0;
-bool Vehicle::showOutlines = true;
-
 namespace {
 // Cell arithmetic works in whole cells of this many world units.
 constexpr int cellUnits = static_cast<int>(cellSize);
@@ -28,18 +24,13 @@ int cellOf(float relative) {
 }
 } // namespace
 
-Vehicle::Vehicle(int id, const char* name) : SceneObject(id, name), nextVehicle_(this) {
+Vehicle::Vehicle(int id, const char* name) : WorldObject(id, name), nextVehicle_(this) {
     kind_ = KindVehicle;
-    ++count;
-    fillVertices();
-    compileLists();
 }
 
 Vehicle::~Vehicle() {
     if (index_)
         index_->remove(*this);
-    releaseLists();
-    --count;
 }
 
 void Vehicle::place(int col, int row, int direction, int fromId, int toId, City& city) {
@@ -72,7 +63,7 @@ void Vehicle::place(int col, int row, int direction, int fromId, int toId, City&
     default:
         break;
     }
-    heading_ = static_cast<float>(headings_[direction & 3]);
+    heading_ = static_cast<float>(headings[direction & 3]);
     chooseNextTurn(city);
     reindex();
 }
@@ -214,7 +205,7 @@ void Vehicle::crossStep(City& city) {
     }
 
     // The centre has left the cell: settle on the lane of the new direction.
-    heading_ = static_cast<float>(headings_[nextDirection_ & 3]);
+    heading_ = static_cast<float>(headings[nextDirection_ & 3]);
     direction_ = nextDirection_;
     crossing_ = -1;
     const Vec3 origin = city.position();

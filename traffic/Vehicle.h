@@ -1,23 +1,19 @@
-// One vehicle of the simulation: where it is, where it goes, its stop state and its two
-// display lists; linked with the others into the circular vehicle list.
+// One vehicle of the simulation: where it is, where it goes and its stop state; linked
+// with the others into the circular vehicle list.
 #pragma once
 
 #include <cstdint>
 
+#include "city/WorldObject.h"
 #include "traffic/Turn.h"
-#include "view/SceneObject.h"
 
 class City;
 class Road;
 class VehicleIndex;
 class VehicleList;
 
-class Vehicle final : public SceneObject {
+class Vehicle final : public WorldObject {
   public:
-    static int32_t count;      // vehicles in existence
-    static int32_t drawnCount; // vehicles drawn in the current frame
-    static bool showOutlines;  // black outline; inverted by the t key
-
     static constexpr float startSpeed = 0.1f;
     static constexpr float stepFactor = 0.5f;
     static constexpr float stepLength = cellSize * startSpeed * stepFactor; // 0.3 per update
@@ -32,6 +28,9 @@ class Vehicle final : public SceneObject {
     // Along a half turn the interpolated motion of advance moves sideways by half a step
     // per update on average, so it takes (cellSize / 2) / (step / 2) = 20 updates.
     static constexpr float uTurnRate = 180.0f / ((cellSize * 0.5f) / (stepLength * 0.5f)); // 9
+    // The heading, in degrees about +y, of travel along each direction 0..3; a heading of
+    // 0 faces -z.
+    static constexpr int32_t headings[4] = {180, 270, 0, 90};
 
     Vehicle(int id, const char* name);
     ~Vehicle();
@@ -41,23 +40,6 @@ class Vehicle final : public SceneObject {
     void place(int col, int row, int direction, int fromId, int toId, City& city);
     // One step of movement and of the stop decision.
     void update(City& city);
-    void draw(const Frustum* frustum) override;
-
-    // The simulation's steps, public so that they can be driven one by one.
-    void advance(float step, const Vec3& origin);
-    void chooseNextTurn(City& city);
-    void crossStep(City& city);
-    void enterIntersection(City& city);
-    // Looks at the other vehicles only: true when one on the same road side is too close
-    // ahead; also decides mustYield. Asks the list's index when the vehicle is indexed,
-    // else walks the list.
-    bool scanAhead();
-    // The same scan by the walk round the whole list, whatever the index.
-    bool referenceScanAhead();
-    // intersectionAhead is the id toId held at the start of the update.
-    void approachDecision(City& city, int intersectionAhead);
-    // The cell one grid step behind the centre cell, in 8-bit column and row arithmetic.
-    void cellBehind(int& col, int& row) const;
 
     float heading() const { return heading_; }
     int col() const { return col_; }
@@ -77,9 +59,6 @@ class Vehicle final : public SceneObject {
     bool mustYield() const { return mustYield_; }
     int crossing() const { return crossing_; }
     int plannedTurn() const { return plannedTurn_; }
-    const Vec3* vertices() const { return vertices_; }
-    uint32_t bodyList() const { return bodyList_; }
-    uint32_t outlineList() const { return outlineList_; }
 
     Vehicle* nextVehicle() const { return nextVehicle_; }
     void setNextVehicle(Vehicle* next) { nextVehicle_ = next; }
@@ -97,7 +76,7 @@ class Vehicle final : public SceneObject {
     void setNextDirection(int direction) { nextDirection_ = direction; }
     // Hides the base's, so that an indexed vehicle moved by hand is filed again.
     void setPosition(float x, float y, float z) {
-        SceneObject::setPosition(x, y, z);
+        WorldObject::setPosition(x, y, z);
         reindex();
     }
 
@@ -111,20 +90,28 @@ class Vehicle final : public SceneObject {
 
   private:
     friend class VehicleIndex;
+    friend struct VehicleTestAccess; // the tests drive the steps one by one
 
+    // The steps of update.
+    void advance(float step, const Vec3& origin);
+    void chooseNextTurn(City& city);
+    void crossStep(City& city);
+    void enterIntersection(City& city);
+    // Looks at the other vehicles only: true when one on the same road side is too close
+    // ahead; also decides mustYield. Asks the list's index when the vehicle is indexed,
+    // else walks the list.
+    bool scanAhead();
+    // The same scan by the walk round the whole list, whatever the index.
+    bool referenceScanAhead();
+    // intersectionAhead is the id toId held at the start of the update.
+    void approachDecision(City& city, int intersectionAhead);
+    // The cell one grid step behind the centre cell, in 8-bit column and row arithmetic.
+    void cellBehind(int& col, int& row) const;
     // Files the vehicle again in its index after a change that other vehicles' scans read:
     // position, cells, road, direction, crossing, planned turn, stop flag.
     void reindex();
-    void fillVertices();
-    // Both in the drawing source; without a rendering context there are no lists.
-    void compileLists();
-    void releaseLists();
 
     Vehicle* nextVehicle_;
-    int32_t headings_[4] = {180, 270, 0, 90};
-    Vec3 vertices_[16];
-    uint32_t bodyList_ = 0;
-    uint32_t outlineList_ = 0;
     int32_t direction_ = 0;
     int32_t nextDirection_ = 0;
     float heading_ = 0.0f;

@@ -9,7 +9,14 @@
 #include "traffic/Vehicle.h"
 
 VehicleList::~VehicleList() {
+    clear();
+}
+
+void VehicleList::clear() {
     index_.clear();
+    removalListeners_.clear();
+    nextOrder_ = 0;
+    count_ = 0;
     if (!head_)
         return;
     Vehicle* vehicle = head_->nextVehicle();
@@ -28,7 +35,7 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
     const std::vector<int32_t>& roadCells = city.roadCells();
     const int k = static_cast<int>(roadCells.size());
     // Never more vehicles than road cells, so the draw below always finds a free cell.
-    if (Vehicle::count >= k)
+    if (count_ >= k)
         return;
 
     Zone choice;
@@ -41,6 +48,7 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
     vehicle->place(choice.col(), choice.row(), road->direction(), road->from(), road->to(), city);
     // No capacity test: a new vehicle may fill a side beyond its length.
     road->addOccupied(sideOf(road->direction()), roadShare);
+    ++count_;
 
     if (!head_) {
         head_ = vehicle;
@@ -77,6 +85,7 @@ void VehicleList::removeVehicle(City& city) {
     head_->setNextVehicle(victim->nextVehicle());
     victim->setNextVehicle(victim);
     index_.remove(*victim);
+    --count_;
 
     if (Road* road = city.roadAt(victim->col(), victim->row())) {
         road->removeOccupied(sideOf(victim->direction()), roadShare);

@@ -22,15 +22,21 @@ class VehicleList {
     VehicleList& operator=(const VehicleList&) = delete;
 
     Vehicle* head() const { return head_; }
+    // The vehicles in this list.
+    int32_t count() const { return count_; }
 
     // Seeds rand with elapsedMs and places a new vehicle on a random road cell with no
-    // vehicle centred on it; adds nothing when there are as many vehicles as road cells.
+    // vehicle centred on it; adds nothing when the list holds as many vehicles as the city
+    // has road cells.
     void addVehicle(City& city, int elapsedMs);
     // Removes the head's successor, giving back its road share; nothing while fewer than
     // two vehicles exist.
     void removeVehicle(City& city);
 
     void addRemovalListener(RemovalListener listener);
+    // Releases every vehicle, without giving back road shares or telling the listeners,
+    // and forgets the listeners: the list is as new, its scan setting kept.
+    void clear();
 
     // The vehicles' scans walk the whole list (the reference) or ask the list's index
     // (the default); both give the same results.
@@ -46,6 +52,7 @@ class VehicleList {
     void indexAll();
 
     Vehicle* head_ = nullptr;
+    int32_t count_ = 0;
     bool referenceScan_ = false;
     VehicleIndex index_;
     int64_t nextOrder_ = 0; // the order of the next vehicle inserted after the head

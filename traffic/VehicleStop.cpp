@@ -4,8 +4,8 @@
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
+#include "city/TrafficLight.h"
 #include "city/Zone.h"
-#include "traffic/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleIndex.h"
 

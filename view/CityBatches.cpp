@@ -12,11 +12,12 @@
 #include "city/City.h"
 #include "city/Grid.h"
 #include "city/Intersection.h"
+#include "city/TrafficLight.h"
 #include "city/Zone.h"
-#include "traffic/TrafficLight.h"
+#include "view/BuildingShape.h"
+#include "view/CityDrawer.h"
 #include "view/Frustum.h"
 #include "view/LightShape.h"
-#include "view/SceneObject.h"
 
 namespace {
 struct Rgb {
@@ -50,30 +51,6 @@ Rgb groundOf(ZoneType type) {
 
 bool sameRgb(const Rgb& a, const Rgb& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
-// A building's faces as its display list has them: corners in drawing order, wound
-// clockwise seen from outside so that front-face culling shows them from outside.
-constexpr int buildingFaces[6][4] = {
-    {0, 1, 2, 3}, // bottom, seen only from inside
-    {4, 5, 6, 7}, // top
-    {0, 1, 5, 4}, // side at z = inset
-    {1, 2, 6, 5}, // side at x = W - inset
-    {2, 3, 7, 6}, // side at z = D - inset
-    {3, 0, 4, 7}, // side at x = inset
-};
-constexpr int buildingEdges[12][2] = {
-    {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {1, 5}, {2, 6}, {3, 7}, {0, 4},
-};
-constexpr bool onNearX[8] = {true, false, false, true, true, false, false, true};
-constexpr bool onNearZ[8] = {true, true, false, false, true, true, false, false};
-
-// The corner moved outwards along x and z, bottom corners also raised: where the
-// building's outline list puts it.
-Vec3 outlineCorner(const Vec3& corner, int index) {
-    const float dx = onNearX[index] ? -Building::outlineOffset : Building::outlineOffset;
-    const float dz = onNearZ[index] ? -Building::outlineOffset : Building::outlineOffset;
-    return {corner.x + dx, index < 4 ? Building::outlineBaseHeight : corner.y, corner.z + dz};
 }
 
 // A side, 0..5 for +x, -x, +y, -y, +z, -z, from a direction along one axis.
@@ -211,8 +188,8 @@ CityBatches::CityBatches(const City& city) : city_(city) {
                 continue;
             const size_t b = blockOf(col, row);
             for (const LightShape::Place& place : LightShape::places) {
-                const SceneObject* approach = intersection->approach(place.slot);
-                if (!approach || approach->kind() != KindTrafficLight)
+                const TrafficLight* approach = intersection->light(place.slot);
+                if (!approach)
                     continue;
                 const int32_t state = intersection->signalState(place.slot);
                 Light light{intersection, place.slot, state, {-1, -1, -1}};
@@ -310,7 +287,8 @@ CityBatches::CityBatches(const City& city) : city_(city) {
 
     // Buildings, each in the block of its corner cell.
     const Vec3 low = origin;
-    for (const Building* building : city.buildings()) {
+    for (const auto& owned : city.buildings()) {
+        const Building* building = owned.get();
         const Vec3 at = building->position();
         const int col = std::clamp(static_cast<int>((at.x - low.x) / cellSize), 0, width - 1);
         const int row = std::clamp(static_cast<int>((at.z - low.z) / cellSize), 0, height - 1);
@@ -320,23 +298,18 @@ CityBatches::CityBatches(const City& city) : city_(city) {
         Vec3 world[8];
         for (int i = 0; i < 8; ++i)
             world[i] = at + corners[i];
-        Rgb colour = black; // a type without a colour of its own
-        switch (static_cast<ZoneType>(building->type())) {
-        case ZoneType::Zone1:
-        case ZoneType::Zone2:
-        case ZoneType::Zone3:
-            colour = zoneColours[building->type() - static_cast<int32_t>(ZoneType::Zone1)];
-            break;
-        default:
-            break;
-        }
+        // A type without a colour of its own takes the colour the outlines leave current.
+        float rgb[3] = {0.0f, 0.0f, 0.0f};
+        BuildingShape::colourOf(building->type(), rgb);
+        const Rgb colour = {rgb[0], rgb[1], rgb[2]};
         // A box turned inside out or flat has no outside to leave faces out by.
         const bool box = corners[1].x > corners[0].x && corners[3].z > corners[0].z &&
                          corners[4].y > corners[0].y;
         int outward[6];
         for (int f = 0; f < 6; ++f) {
-            const Vec3& v0 = world[buildingFaces[f][0]];
-            const Vec3 n = (world[buildingFaces[f][1]] - v0).cross(world[buildingFaces[f][2]] - v0);
+            const Vec3& v0 = world[BuildingShape::faces[f].corners[0]];
+            const Vec3 n = (world[BuildingShape::faces[f].corners[1]] - v0)
+                               .cross(world[BuildingShape::faces[f].corners[2]] - v0);
             // Counter-clockwise faces are culled: a face shows on the side opposite n.
             const int shows = sideOf(-n.x, -n.y, -n.z);
             outward[f] = f == 0 ? 3 : shows; // the bottom shows inwards
@@ -345,15 +318,15 @@ CityBatches::CityBatches(const City& city) : city_(city) {
                 key = f == 0 ? hiddenFaceKey : shows;
                 noteFace(b, buildingSolid, outward[f], v0);
             }
-            for (int i : buildingFaces[f])
+            for (int i : BuildingShape::faces[f].corners)
                 emit(b, BuildingFaces, key, world[i], colour, true);
         }
-        for (const auto& edge : buildingEdges) {
+        for (const auto& edge : BuildingShape::edges) {
             int key = anyEdgeKey;
             if (box) {
                 int sides[2], found = 0;
                 for (int f = 0; f < 6 && found < 2; ++f) {
-                    const int* c = buildingFaces[f];
+                    const int* c = BuildingShape::faces[f].corners;
                     auto has = [c](int i) {
                         return c[0] == i || c[1] == i || c[2] == i || c[3] == i;
                     };
@@ -363,7 +336,8 @@ CityBatches::CityBatches(const City& city) : city_(city) {
                 key = std::min(sides[0], sides[1]) * directions + std::max(sides[0], sides[1]);
             }
             for (int i : edge)
-                emit(b, BuildingEdges, key, outlineCorner(corners[i], i) + at, black, true);
+                emit(b, BuildingEdges, key, BuildingShape::outlineVertex(corners, i) + at, black,
+                     true);
         }
     }
 
@@ -500,7 +474,7 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
                 glNewList(block.cellList, GL_COMPILE);
                 for (int c = 0; c < block.cols; ++c)
                     for (int r = 0; r < block.rows; ++r)
-                        City::drawZone(city_.zoneAt(block.col0 + c, block.row0 + r));
+                        CityDrawer::drawZone(city_.zoneAt(block.col0 + c, block.row0 + r));
                 glEndList();
             }
             cellLists_.push_back(block.cellList);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/Vec3.h"
+#include "city/Vec3.h"
 
 class Building;
 class City;

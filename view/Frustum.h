@@ -2,7 +2,7 @@
 // and the conservative visibility tests of buildings and vehicles.
 #pragma once
 
-#include "view/Vec3.h"
+#include "city/Vec3.h"
 
 class Frustum {
   public:

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "city/Grid.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 
 namespace LightShape {
 
@@ -15,7 +15,8 @@ namespace LightShape {
 constexpr float lift = 0.001f;
 
 // Each light stands at the corner on the right of the traffic arriving by its slot, its
-// lamps (on its local +x side) turned towards that traffic. In drawing order.
+// lamps (on its local +x side) turned towards that traffic. In the intersection's light
+// order.
 struct Place {
     int slot;
     float x, z;    // from the intersection cell's corner

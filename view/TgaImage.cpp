@@ -1,7 +1,10 @@
 #include "view/TgaImage.h"
 
-#include <cstdio>
+#include <cstring>
 #include <new>
+#include <string>
+
+#include "city/FileText.h"
 
 namespace {
 constexpr int headerSize = 18;
@@ -25,21 +28,6 @@ int channelsOf(int format) {
     }
 }
 
-// Bytes left in the file from the current position; 0 when that cannot be told.
-size_t bytesLeft(std::FILE* file) {
-    const long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
-        return 0;
-    const long end = std::ftell(file);
-    if (end < here || std::fseek(file, here, SEEK_SET) != 0)
-        return 0;
-    return static_cast<size_t>(end - here);
-}
-
-struct FileCloser {
-    std::FILE* file;
-    ~FileCloser() { std::fclose(file); }
-};
 } // namespace
 
 TgaImage::~TgaImage() {
@@ -60,15 +48,19 @@ bool TgaImage::pixelsMatch() const {
 }
 
 int TgaImage::load(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
+    std::string bytes;
+    if (readRegularFile(path, bytes) != FileRead::Ok)
         return TGA_CANNOT_OPEN;
-    FileCloser closer{file};
+    return loadBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
 
+int TgaImage::loadBytes(const uint8_t* data, size_t size) {
     // A header cut short reads as zeros where it ends, and is refused below once its type
     // and depth have been checked.
     uint8_t header[headerSize] = {};
-    const size_t headerRead = std::fread(header, 1, headerSize, file);
+    const size_t headerRead = size < headerSize ? size : headerSize;
+    if (headerRead > 0)
+        std::memcpy(header, data, headerRead);
     const int type = header[2];
     if (type != typeTrueColour && type != typeBlackAndWhite)
         return TGA_BAD_TYPE;
@@ -85,10 +77,12 @@ int TgaImage::load(const char* path) {
     const size_t memoryBytes = depth == 16 ? 3 : fileBytes;
     const bool sizeValid = width_ > 0 && height_ > 0;
     const size_t count = sizeValid ? static_cast<size_t>(width_) * height_ : 0;
-    if (!sizeValid || headerRead < headerSize || bytesLeft(file) < count * fileBytes) {
+    const size_t bytesLeft = size - headerRead;
+    if (!sizeValid || headerRead < headerSize || bytesLeft < count * fileBytes) {
         releasePixels();
         return TGA_BAD_SIZE;
     }
+    const uint8_t* source = data + headerSize;
 
     releasePixels();
     const size_t bufferBytes = count * memoryBytes;
@@ -98,26 +92,15 @@ int TgaImage::load(const char* path) {
     pixelBytes_ = bufferBytes;
 
     if (depth == 16) {
-        // The 2-byte values are read into the last two thirds of the buffer and expanded
-        // from the front: pixel i writes bytes 3i to 3i+2, which lie before value i+1 at
-        // count + 2(i+1), so no value is overwritten before it is read.
-        uint8_t* values = pixels_ + count;
-        if (std::fread(values, 2, count, file) != count) {
-            releasePixels();
-            return TGA_BAD_SIZE;
-        }
         for (size_t i = 0; i < count; ++i) {
-            const unsigned v = littleEndian16(values + 2 * i);
+            const unsigned v = littleEndian16(source + 2 * i);
             uint8_t* out = pixels_ + 3 * i;
             out[0] = static_cast<uint8_t>((v >> 7) & 0xF8);
             out[1] = static_cast<uint8_t>((v >> 2) & 0xF8);
             out[2] = static_cast<uint8_t>((v & 0x1F) << 3);
         }
     } else {
-        if (std::fread(pixels_, 1, bufferBytes, file) != bufferBytes) {
-            releasePixels();
-            return TGA_BAD_SIZE;
-        }
+        std::memcpy(pixels_, source, bufferBytes);
         if (depth != 8) {
             // B, G, R (, A) in the file; R, G, B (, A) in memory.
             for (size_t i = 0; i < bufferBytes; i += fileBytes) {

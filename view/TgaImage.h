@@ -32,7 +32,10 @@ class TgaImage {
     // A TgaResult. After TGA_CANNOT_OPEN or TGA_BAD_TYPE the image is unchanged; after
     // TGA_BAD_DEPTH width, height and depth are the rejected file's and the pixels stay;
     // after TGA_NO_MEMORY or TGA_BAD_SIZE the image holds no pixels.
+    // Only a regular file is read: anything else gives TGA_CANNOT_OPEN before any read.
     int load(const char* path);
+    // The same from the bytes of a TGA file; any result but TGA_CANNOT_OPEN.
+    int loadBytes(const uint8_t* data, size_t size);
     // Binds textureName and fills it from the image (linear filters, clamped edges,
     // replace mode), with the unpack alignment at 1 for the call. Returns true, or false
     // without defining the texture when the pixels do not match width, height and format.

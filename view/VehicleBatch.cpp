@@ -7,43 +7,13 @@
 
 #include "traffic/Vehicle.h"
 #include "view/Frustum.h"
+#include "view/VehicleShape.h"
+
+using namespace VehicleShape;
 
 namespace {
-constexpr float bodyColour[3] = {0.96f, 0.57f, 0.1f};
-
-// The body's quads as the vehicle's body list draws them: the body box (bottom first),
-// then the cabin without a bottom.
-constexpr int quads[11][4] = {
-    {0, 1, 2, 3},    {4, 5, 6, 7},     {0, 1, 5, 4},     {1, 2, 6, 5},
-    {2, 3, 7, 6},    {3, 0, 4, 7},     {12, 13, 14, 15}, {8, 9, 13, 12},
-    {9, 10, 14, 13}, {10, 11, 15, 14}, {11, 8, 12, 15},
-};
-constexpr int cabinFirstQuad = 6;
-constexpr int cabinBottom = 11; // a face bit of its own: the cabin has no bottom quad
-
-// The outline's edges with the ends raised off the face below them, as the vehicle's
-// outline list draws them.
-struct EdgeEnds {
-    int from, to;
-    bool raiseFrom, raiseTo;
-};
-constexpr EdgeEnds edgeEnds[24] = {
-    {0, 1, true, true},     {1, 2, true, true},     {2, 3, true, true},     {3, 0, true, true},
-    {4, 5, false, false},   {5, 6, false, false},   {6, 7, false, false},   {7, 4, false, false},
-    {1, 5, true, false},    {2, 6, true, false},    {3, 7, true, false},    {0, 4, true, false},
-    {8, 9, false, false},   {9, 10, false, false},  {10, 11, false, false}, {11, 8, false, false},
-    {12, 13, false, false}, {13, 14, false, false}, {14, 15, false, false}, {15, 12, false, false},
-    {8, 12, true, false},   {9, 13, true, false},   {10, 14, true, false},  {11, 15, true, false},
-};
-constexpr float outlineLift = 0.005f;
-
-float outward(float value) {
-    return value < 0.0f ? -outlineLift : outlineLift;
-}
-
-Vec3 outlinePoint(const Vec3& p, bool raise) {
-    return {p.x + outward(p.x), p.y + (raise ? outlineLift : 0.0f), p.z + outward(p.z)};
-}
+constexpr int cabinFirstQuad = 6; // body quads first, bottom included, then the cabin's
+constexpr int cabinBottom = 11;   // a face bit of its own: the cabin has no bottom quad
 
 float component(const Vec3& v, int axis) {
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
@@ -53,8 +23,8 @@ float component(const Vec3& v, int axis) {
 constexpr float facingMargin = 0.01f;
 } // namespace
 
-void VehicleBatch::learnShape(const Vehicle& vehicle) {
-    const Vec3* v = vehicle.vertices();
+VehicleBatch::VehicleBatch() {
+    const Vec3* v = points;
     for (int i = 0; i < 16; ++i)
         vertices_[i] = v[i];
     low_ = high_ = v[0];
@@ -64,9 +34,9 @@ void VehicleBatch::learnShape(const Vehicle& vehicle) {
     }
     for (int q = 0; q < 11; ++q) {
         Face& face = faces_[q];
-        std::copy(quads[q], quads[q] + 4, face.points);
-        const Vec3& a = v[quads[q][0]];
-        const Vec3 n = (v[quads[q][1]] - a).cross(v[quads[q][2]] - a);
+        std::copy(bodyQuads[q].points, bodyQuads[q].points + 4, face.points);
+        const Vec3& a = v[bodyQuads[q].points[0]];
+        const Vec3 n = (v[bodyQuads[q].points[1]] - a).cross(v[bodyQuads[q].points[2]] - a);
         face.axis = std::fabs(n.x) > std::fabs(n.y) && std::fabs(n.x) > std::fabs(n.z) ? 0
                     : std::fabs(n.y) > std::fabs(n.z)                                  ? 1
                                                                                        : 2;
@@ -81,7 +51,7 @@ void VehicleBatch::learnShape(const Vehicle& vehicle) {
         face.outwards = face.plane > centre ? 1.0f : -1.0f;
     }
     for (int e = 0; e < 24; ++e) {
-        const EdgeEnds& ends = edgeEnds[e];
+        const VehicleShape::Edge& ends = outlineEdges[e];
         Edge& edge = edges_[e];
         edge.from = outlinePoint(v[ends.from], ends.raiseFrom);
         edge.to = outlinePoint(v[ends.to], ends.raiseTo);
@@ -97,7 +67,6 @@ void VehicleBatch::learnShape(const Vehicle& vehicle) {
         if (cabin && v[ends.from].y == v[8].y && v[ends.to].y == v[8].y)
             edge.faces |= 1u << cabinBottom;
     }
-    shapeKnown_ = true;
 }
 
 void VehicleBatch::begin(const Vec3& eye, bool filled, bool outlines) {
@@ -112,8 +81,6 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
     const Vec3 at = vehicle.position();
     if (frustum && !frustum->cubeVisible(at.x, at.y, at.z, vehicle.length() * 0.5f))
         return false;
-    if (!shapeKnown_)
-        learnShape(vehicle);
 
     // The model frame: turned by the heading about +y, as glRotatef turns it.
     const double radians = static_cast<double>(vehicle.heading()) * M_PI / 180.0;

@@ -6,13 +6,15 @@
 
 #include <vector>
 
-#include "view/Vec3.h"
+#include "city/Vec3.h"
 
 class Frustum;
 class Vehicle;
 
 class VehicleBatch {
   public:
+    VehicleBatch();
+
     // Starts a frame seen from eye (world coordinates).
     void begin(const Vec3& eye, bool filled, bool outlines);
     // Adds the vehicle as it stands now when the frustum (if any) may see it, as its own
@@ -24,7 +26,7 @@ class VehicleBatch {
     size_t vertexCount() const { return (bodies_.size() + outlines_.size()) / 3; }
 
   private:
-    // The shape shared by all vehicles, in the model frame, read from the first vehicle.
+    // The shape shared by all vehicles, in the model frame, as the batch reads it.
     struct Face {
         int points[4];
         int axis;       // 0, 1, 2: x, y, z, the axis the face is square to
@@ -36,9 +38,6 @@ class VehicleBatch {
         Vec3 from, to;      // the outline's end points
         unsigned faces = 0; // bit per face whose plane holds the edge
     };
-    void learnShape(const Vehicle& vehicle);
-
-    bool shapeKnown_ = false;
     Face faces_[11];
     Edge edges_[24];
     Vec3 vertices_[16];

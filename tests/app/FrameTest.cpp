@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,13 +10,14 @@
 #include "app/Frame.h"
 #include "app/SceneState.h"
 #include "app/Window.h"
-#include "city/Building.h"
 #include "city/City.h"
 #include "city/Intersection.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/DrawCounters.h"
+#include "view/VehicleDrawer.h"
 
 bool operator==(const OverlayLine& a, const OverlayLine& b) {
     return a.x == b.x && a.y == b.y && a.text == b.text;
@@ -106,17 +108,17 @@ using FrameOverlay = SceneFixture;
 
 TEST_F(FrameOverlay, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
     build(tinyCity, tinyBuildings, true);
-    if (IsSkipped())
-        return;
     setFrameMs(40); // 25 fps
+    const DrawCounters nothingDrawn;
+    const auto overlay = [&] { drawOverlay(scene, nothingDrawn); };
 
     // Start-up shows only the camera line.
-    auto primitives = captureFeedback(drawOverlay);
+    auto primitives = captureFeedback(overlay);
     EXPECT_EQ(textRuns(primitives), std::vector<TextRun>(cameraRuns, cameraRuns + 2));
 
     scene.showFps = true;
     scene.showHelp = true;
-    primitives = captureFeedback(drawOverlay);
+    primitives = captureFeedback(overlay);
     std::vector<TextRun> expected = {{733, 585, 6}}; // "25 fps"
     for (const TextRun& r : runsOf(helpBlockLines(800, 600)))
         expected.push_back(r);
@@ -131,7 +133,7 @@ TEST_F(FrameOverlay, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
     scene.showFps = false;
     scene.showHelp = false;
     scene.showInfo = true;
-    primitives = captureFeedback(drawOverlay);
+    primitives = captureFeedback(overlay);
     const InfoFigures figures{"tiny", 0, 1, 0, 1, 0};
     expected = runsOf(infoBlockLines(600, figures));
     expected.insert(expected.end(), cameraRuns, cameraRuns + 2);
@@ -154,9 +156,9 @@ std::vector<Vec3> positions() {
 
 TrafficLight& firstLight() {
     // Intersection 0 has a light on its approach from direction 0.
-    SceneObject* approach = scene.city->graph().get(0)->approach(0);
-    EXPECT_EQ(approach->kind(), KindTrafficLight);
-    return *static_cast<TrafficLight*>(approach);
+    TrafficLight* light = scene.city->graph().get(0)->light(0);
+    EXPECT_NE(light, nullptr);
+    return *light;
 }
 } // namespace
 
@@ -164,36 +166,39 @@ using FrameSimulation = SceneFixture;
 
 TEST_F(FrameSimulation, PausedVehiclesStayWhileTimeAndLightsGoOn) {
     build(tinyCity, tinyBuildings, false);
-    if (IsSkipped())
-        return;
     scene.vehicles.addVehicle(*scene.city, 1);
     scene.vehicles.addVehicle(*scene.city, 2);
-    ASSERT_EQ(Vehicle::count, 3);
+    ASSERT_EQ(scene.vehicles.count(), 3);
     setFrameMs(100);
     TrafficLight& light = firstLight();
 
+    // Seen from above, the whole tiny city is in view.
+    onReshape(800, 600);
+    scene.cameraSet->current()->set(0, 40, 20, 0, 0, 0, 0, 1, 0);
     scene.paused = true;
     const auto before = positions();
     const int32_t remaining = light.remainingMs();
-    onDisplay();
+    const DrawCounters first = drawFrame(scene);
     EXPECT_EQ(positions(), before);
     EXPECT_EQ(scene.elapsedMs, 100);
     EXPECT_EQ(light.remainingMs(), remaining - 100);
-    // The per-frame counters start again from 0 for the next frame.
-    EXPECT_EQ(Vehicle::drawnCount, 0);
-    EXPECT_EQ(Building::drawnCount, 0);
+    // Each frame counts only what it drew: the same view counts the same again.
+    const DrawCounters second = drawFrame(scene);
+    EXPECT_EQ(first.vehicles, 3);
+    EXPECT_EQ(first.buildings, 1);
+    EXPECT_EQ(second.vehicles, 3);
+    EXPECT_EQ(second.buildings, 1);
+    EXPECT_EQ(light.remainingMs(), remaining - 200);
 
     scene.paused = false;
     onDisplay();
     EXPECT_NE(positions(), before);
-    EXPECT_EQ(scene.elapsedMs, 200);
-    EXPECT_EQ(light.remainingMs(), remaining - 200);
+    EXPECT_EQ(scene.elapsedMs, 300);
+    EXPECT_EQ(light.remainingMs(), remaining - 300);
 }
 
 TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
     build(tinyCity, "", false);
-    if (IsSkipped())
-        return;
     onReshape(800, 600);
     Camera& camera = *scene.cameraSet->current();
     camera.set(0, 40, 20, 0, 0, 0, 0, 1, 0);
@@ -202,7 +207,8 @@ TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
         return captureFeedback([&] {
             glLoadIdentity();
             camera.apply();
-            vehicle.draw(nullptr);
+            DrawCounters counters;
+            scene.vehicleDrawer->draw(vehicle, nullptr, counters);
         });
     };
     const auto alone = drawAlone();
@@ -219,13 +225,30 @@ TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
                     found.push_back(v.window);
         return found;
     };
-    const auto before = bodyVertices(alone);
-    const auto inFrame = bodyVertices(captureFeedback(onDisplay));
-    const auto after = bodyVertices(drawAlone());
-    ASSERT_NE(before, after) << "the vehicle did not move in its first update";
-    ASSERT_EQ(inFrame.size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_NEAR(inFrame[i].x, before[i].x, 0.01);
-        EXPECT_NEAR(inFrame[i].y, before[i].y, 0.01);
+    // Object by object the frame draws the vehicle's very primitives; batched, the faces
+    // turned from the eye are left out, and the rest lie where the vehicle stood.
+    for (bool reference : {true, false}) {
+        SCOPED_TRACE(reference ? "reference drawing" : "batched drawing");
+        scene.referenceDraw = reference;
+        const auto before = bodyVertices(drawAlone());
+        const auto inFrame = bodyVertices(captureFeedback(onDisplay));
+        const auto after = bodyVertices(drawAlone());
+        ASSERT_NE(before, after) << "the vehicle did not move in its first update";
+        ASSERT_FALSE(inFrame.empty());
+        if (reference) {
+            ASSERT_EQ(inFrame.size(), before.size());
+        }
+        for (size_t i = 0; i < inFrame.size(); ++i) {
+            if (reference) {
+                EXPECT_NEAR(inFrame[i].x, before[i].x, 0.01);
+                EXPECT_NEAR(inFrame[i].y, before[i].y, 0.01);
+                continue;
+            }
+            const bool stood = std::any_of(before.begin(), before.end(), [&](const Vec3& v) {
+                return std::fabs(v.x - inFrame[i].x) < 0.01 && std::fabs(v.y - inFrame[i].y) < 0.01;
+            });
+            EXPECT_TRUE(stood) << i;
+        }
     }
+    scene.referenceDraw = false;
 }

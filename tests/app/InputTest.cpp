@@ -6,11 +6,11 @@
 #include "app/Input.h"
 #include "app/MouseState.h"
 #include "app/SceneState.h"
-#include "city/Building.h"
-#include "traffic/TrafficLight.h"
-#include "traffic/Vehicle.h"
+#include "view/BuildingDrawer.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/TrafficLightDrawer.h"
+#include "view/VehicleDrawer.h"
 
 namespace {
 // Everything a key can change, to compare before and after.
@@ -44,10 +44,10 @@ Snapshot snapshot() {
     s.showFps = scene.showFps;
     s.antialiasing = scene.antialiasing;
     s.polygonMode = scene.polygonMode;
-    s.outlines[0] = Building::showOutlines;
-    s.outlines[1] = Vehicle::showOutlines;
-    s.outlines[2] = TrafficLight::showOutlines;
-    s.vehicles = Vehicle::count;
+    s.outlines[0] = BuildingDrawer::showOutlines;
+    s.outlines[1] = VehicleDrawer::showOutlines;
+    s.outlines[2] = TrafficLightDrawer::showOutlines;
+    s.vehicles = scene.vehicles.count();
     const Camera& camera = *scene.cameraSet->current();
     s.camera = camera.name();
     s.eye = camera.eye();
@@ -72,8 +72,6 @@ using InputKeys = SceneFixture;
 
 TEST_F(InputKeys, ToggleKeysFlipTheirStateAndASecondPressRestoresIt) {
     build(tinyCity, tinyBuildings, false);
-    if (IsSkipped())
-        return;
     const Snapshot start = snapshot();
     EXPECT_TRUE(start.outlines[0] && start.outlines[1] && start.outlines[2]);
 
@@ -123,8 +121,6 @@ TEST_F(InputKeys, ToggleKeysFlipTheirStateAndASecondPressRestoresIt) {
 
 TEST_F(InputKeys, OtherKeysAndUpperCaseDoNothing) {
     build(tinyCity, tinyBuildings, false);
-    if (IsSkipped())
-        return;
     const Snapshot start = snapshot();
     const unsigned char keys[] = {'H', 'I', 'F', 'Z', 'D', 'C', 'P', 'x',
                                   'b', '{', '*', '0', 0,   26,  200};
@@ -136,23 +132,19 @@ TEST_F(InputKeys, OtherKeysAndUpperCaseDoNothing) {
 
 TEST_F(InputKeys, PlusAndEqualsAddAVehicleMinusRemovesAllButTheLast) {
     build(tinyCity, tinyBuildings, false);
-    if (IsSkipped())
-        return;
     const struct {
         unsigned char key;
         int count;
     } steps[] = {{'+', 2}, {'=', 3}, {'-', 2}, {'-', 1}, {'-', 1}};
     for (const auto& s : steps) {
         press(s.key);
-        EXPECT_EQ(Vehicle::count, s.count) << s.key;
+        EXPECT_EQ(scene.vehicles.count(), s.count) << s.key;
     }
     EXPECT_NE(scene.vehicles.head(), nullptr);
 }
 
 TEST_F(InputKeys, MovementKeysStepTheCurrentCameraByTheFrameTime) {
     build(tinyCity, tinyBuildings, false);
-    if (IsSkipped())
-        return;
     setFrameMs(75); // step 1 + 75 / 75 = 2
     ASSERT_STREQ(current().name(), "Free");
     // The free camera starts at (0, 12, 30) looking along -z: right is +x.
@@ -191,8 +183,6 @@ TEST_F(InputKeys, MovementKeysStepTheCurrentCameraByTheFrameTime) {
 
 TEST_F(InputKeys, OnlyALeftButtonDragMovesTheCameraFromThePreviousPosition) {
     build(tinyCity, tinyBuildings, false);
-    if (IsSkipped())
-        return;
     press('c');
     press('c');
     ASSERT_STREQ(current().name(), "Iso");

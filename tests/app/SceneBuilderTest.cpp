@@ -5,7 +5,6 @@
 #include "app/Frame.h"
 #include "app/Input.h"
 #include "app/SceneState.h"
-#include "city/Building.h"
 #include "city/City.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
@@ -45,8 +44,6 @@ class CameraPlacement : public SceneFixture, public ::testing::WithParamInterfac
 TEST_P(CameraPlacement, SevenCamerasInOrderWithViewsFromTheGridSize) {
     const GridCase& c = GetParam();
     build(c.city, "", false);
-    if (IsSkipped())
-        return;
 
     struct Expected {
         int id;
@@ -77,7 +74,7 @@ TEST_P(CameraPlacement, SevenCamerasInOrderWithViewsFromTheGridSize) {
     }
     EXPECT_STREQ(scene.cameraSet->current()->name(), "Free");
 
-    EXPECT_EQ(Vehicle::count, c.vehicles);
+    EXPECT_EQ(scene.vehicles.count(), c.vehicles);
     EXPECT_EQ(scene.vehicles.head() != nullptr, c.vehicles > 0);
     auto* thirdPerson = static_cast<ThirdPersonCamera*>(cameras[0]);
     EXPECT_EQ(thirdPerson->target(), scene.vehicles.head());
@@ -99,8 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SceneFixture, MissingImagesAreLoggedInLoadOrderAndStartUpGoesOn) {
     build(tinyCity, tinyBuildings, false);
-    if (IsSkipped())
-        return;
     EXPECT_EQ(log(), "Ardevon -- Log Init...\n"
                      "Unable to load \"gfx/opengl.tga\" image : error 0\n"
                      "Unable to load \"gfx/sbox_bottom.tga\" image : error 0\n"
@@ -110,35 +105,31 @@ TEST_F(SceneFixture, MissingImagesAreLoggedInLoadOrderAndStartUpGoesOn) {
                      "Unable to load \"gfx/sbox_front.tga\" image : error 0\n"
                      "Unable to load \"gfx/sbox_back.tga\" image : error 0\n");
     EXPECT_EQ(scene.helpImage->pixels(), nullptr);
-    EXPECT_EQ(Building::createdCount, 1);
-    EXPECT_EQ(Vehicle::count, 1);
+    EXPECT_EQ(scene.city->buildings().size(), 1u);
+    EXPECT_EQ(scene.vehicles.count(), 1);
 }
 
 TEST_F(SceneFixture, ImagesAndBuildingsLoadWithoutMessages) {
     build(tinyCity, tinyBuildings, true);
-    if (IsSkipped())
-        return;
     EXPECT_EQ(log(), "Ardevon -- Log Init...\n");
     ASSERT_NE(scene.helpImage->pixels(), nullptr);
     EXPECT_EQ(scene.helpImage->width(), 128);
     EXPECT_EQ(scene.helpImage->height(), 64);
     EXPECT_STREQ(scene.city->name(), "tiny");
-    EXPECT_EQ(Building::createdCount, 1);
+    EXPECT_EQ(scene.city->buildings().size(), 1u);
 }
 
 TEST_F(SceneFixture, ThirdPersonCameraLeavesARemovedVehicleForTheHead) {
     build(tinyCity, tinyBuildings, false);
-    if (IsSkipped())
-        return;
     auto* thirdPerson = static_cast<ThirdPersonCamera*>(scene.cameraSet->cameras()[0]);
     onKeyboard('+', 0, 0);
-    ASSERT_EQ(Vehicle::count, 2);
+    ASSERT_EQ(scene.vehicles.count(), 2);
     // The right arrow moves the camera on to the vehicle after the head: the new one.
     onKeyboard('c', 0, 0);
     onSpecialKey(GLUT_KEY_RIGHT, 0, 0);
     ASSERT_NE(thirdPerson->target(), scene.vehicles.head());
     onKeyboard('-', 0, 0);
-    EXPECT_EQ(Vehicle::count, 1);
+    EXPECT_EQ(scene.vehicles.count(), 1);
     EXPECT_EQ(thirdPerson->target(), scene.vehicles.head());
     onDisplay();
     EXPECT_EQ(thirdPerson->target(), scene.vehicles.head());

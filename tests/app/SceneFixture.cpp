@@ -7,24 +7,28 @@
 #include "app/Log.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
-
-namespace {
-int32_t clockMs = 0;
-bool built = false;
-bool handTimer = false;
-} // namespace
+#include "view/BuildingDrawer.h"
+#include "view/FreeCamera.h"
+#include "view/TrafficLightDrawer.h"
+#include "view/VehicleDrawer.h"
 
 void SceneFixture::SetUp() {
     GlTest::SetUp();
-    if (built) {
-        GTEST_SKIP() << "the global scene is built once per process: run one test per process";
-    }
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     previousDir_ = cwd;
 }
 
 void SceneFixture::TearDown() {
+    if (built_)
+        releaseScene(scene);
+    // What the program sets once at start-up and a test may have changed.
+    BuildingDrawer::showOutlines = true;
+    VehicleDrawer::showOutlines = true;
+    TrafficLightDrawer::showOutlines = true;
+    FreeCamera::pitch = 0.0f;
+    resetGlState();
+    closeLog();
     if (!previousDir_.empty()) {
         EXPECT_EQ(chdir(previousDir_.c_str()), 0);
     }
@@ -38,17 +42,17 @@ void SceneFixture::build(const std::string& city, const std::string& buildings, 
     ASSERT_TRUE(openLogAt("log.txt"));
     scene.cityPath = "maps/test.city";
     scene.buildingsPath = "maps/test.gcity";
-    built = true;
-    buildScene();
+    built_ = true;
+    buildScene(scene);
 }
 
 void SceneFixture::setFrameMs(int32_t ms) {
-    if (!handTimer) {
-        delete scene.timer;
-        scene.timer = new FrameTimer([] { return clockMs; }, [](int32_t wait) { clockMs += wait; });
-        handTimer = true;
+    if (!handTimer_) {
+        scene.timer = std::make_unique<FrameTimer>([this] { return clockMs_; },
+                                                   [this](int32_t wait) { clockMs_ += wait; });
+        handTimer_ = true;
     }
-    clockMs += ms;
+    clockMs_ += ms;
     scene.timer->tick(30);
     ASSERT_EQ(scene.timer->frameMs(), ms);
 }

@@ -1,6 +1,7 @@
 // The start-up rendering state and the projection that follows the window's size, read
 // back from a real rendering context.
 #include <cmath>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,9 @@ TEST_F(Window, InitialStateIsTheOneEveryDrawingAssumes) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
 
-    testing::internal::CaptureStdout();
-    initGlState();
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::ostringstream driverInfo;
+    initGlState(driverInfo);
+    const std::string out = driverInfo.str();
 
     // Vendor, renderer and version, one line each.
     const std::string expected =

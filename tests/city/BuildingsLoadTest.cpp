@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Log.h"
 #include "city/Building.h"
 #include "city/City.h"
+#include "city/MessageList.h"
 #include "city/Zone.h"
 #include "support/ScratchDir.h"
 
@@ -21,19 +21,15 @@ struct LoadCase {
     const char* message; // the one line logged, %s standing for the path; null for none
 };
 
-// The log's lines after its first, with the file's path written back as %s.
-std::vector<std::string> loggedLines(const std::string& logPath, const std::string& path) {
-    std::string text = ScratchDir::read(logPath);
+// Each message without its line end, with the file's path written back as %s.
+std::vector<std::string> linesOf(const MessageList& messages, const std::string& path) {
     std::vector<std::string> lines;
-    size_t start = text.find('\n') + 1;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end - start);
+    for (std::string line : messages.messages()) {
+        line.pop_back();
         const size_t at = line.find(path);
         if (at != std::string::npos)
             line.replace(at, path.size(), "%s");
         lines.push_back(line);
-        start = end + 1;
     }
     return lines;
 }
@@ -48,9 +44,14 @@ const LoadCase loadCases[] = {
     {"words between sections are skipped",
      "junk [Globals] 1 more words [Buildings] 1 0 0 1 1 1 trailing words\n", true, 1, nullptr},
     {"count 0 reads no record", "[Globals] 0 [Buildings] 1 0 0 1 1 1\n", true, 0, nullptr},
-    {"a count beyond the records stops at the end",
-     "[Globals] 1000000000 [Buildings] 1 0 0 1 1 1\n", true, 1, nullptr},
-    {"a record cut short reads zeros", "[Globals] 2 [Buildings] 1 0 0 1 1 1 2 5", true, 2, nullptr},
+    {"a count beyond the records ends at the end of the file",
+     "[Globals] 1000000000 [Buildings] 1 0 0 1 1 1\n", false, 1,
+     "Invalid file <%s> : section [Buildings] ends after 1 of 1000000000 records"},
+    {"a record cut short ends the section", "[Globals] 2 [Buildings] 1 0 0 1 1 1 2 5", false, 1,
+     "Invalid file <%s> : section [Buildings] ends after 1 of 2 records"},
+    {"a header where a number is due ends the section",
+     "[Globals] 2 [Buildings] 1 0 0 1 1 1 [Buildings] 1 0 0 1 1 1\n", false, 1,
+     "Invalid file <%s> : section [Buildings] ends after 1 of 2 records"},
     {"size 0 is accepted", "[Globals] 1 [Buildings] 1 9 9 0 0 0\n", true, 1, nullptr},
     {"sizes may reach past the grid", "[Globals] 1 [Buildings] 1 9 9 200 3 200\n", true, 1,
      nullptr},
@@ -75,17 +76,10 @@ const LoadCase loadCases[] = {
 
 class BuildingsLoad : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(openLogAt(dir.file("log.txt").c_str()));
-        ASSERT_TRUE(city.load(dir.write("test.city", emptyCity).c_str()));
-    }
-    void TearDown() override { closeLog(); }
-
-    std::vector<std::string> messages(const std::string& path) {
-        return loggedLines(dir.file("log.txt"), path);
-    }
+    void SetUp() override { ASSERT_TRUE(city.loadText(emptyCity, "test.city", messages, nullptr)); }
 
     ScratchDir dir;
+    MessageList messages;
     City city;
 };
 } // namespace
@@ -94,15 +88,22 @@ TEST_F(BuildingsLoad, RecordsChecksAndMessages) {
     for (const LoadCase& c : loadCases) {
         SCOPED_TRACE(c.name);
         City target;
-        ASSERT_TRUE(target.load(dir.file("test.city").c_str()));
+        MessageList found;
+        ASSERT_TRUE(target.loadText(emptyCity, "test.city", found, nullptr));
         const std::string path =
             c.contents ? dir.write("test.gcity", c.contents) : dir.file("absent.gcity");
-        const size_t before = messages(path).size();
-        EXPECT_EQ(target.loadBuildings(path.c_str()), c.result);
+        EXPECT_EQ(target.loadBuildings(path.c_str(), found), c.result);
         EXPECT_EQ(target.buildings().size(), c.buildings);
-        const auto logged = messages(path);
-        const std::vector<std::string> added(logged.begin() + static_cast<long>(before),
-                                             logged.end());
+        const std::vector<std::string> added = linesOf(found, path);
+        if (c.contents) {
+            // The same text from memory: the same result, buildings and messages.
+            City inMemory;
+            MessageList given;
+            ASSERT_TRUE(inMemory.loadText(emptyCity, "test.city", given, nullptr));
+            EXPECT_EQ(inMemory.loadBuildingsText(c.contents, path.c_str(), given), c.result);
+            EXPECT_EQ(inMemory.buildings().size(), c.buildings);
+            EXPECT_EQ(linesOf(given, path), added);
+        }
         if (c.message)
             EXPECT_EQ(added, std::vector<std::string>{c.message});
         else
@@ -113,7 +114,7 @@ TEST_F(BuildingsLoad, RecordsChecksAndMessages) {
 TEST_F(BuildingsLoad, BuildingStandsOnItsCellWithTheCornersOfItsSize) {
     const int created = Building::createdCount;
     const std::string path = dir.write("test.gcity", "[Globals] 1 [Buildings] 2 3 4 1 2 1\n");
-    ASSERT_TRUE(city.loadBuildings(path.c_str()));
+    ASSERT_TRUE(city.loadBuildings(path.c_str(), messages));
     ASSERT_EQ(city.buildings().size(), 1u);
     EXPECT_EQ(Building::createdCount, created + 1);
 
@@ -134,7 +135,7 @@ TEST_F(BuildingsLoad, TypesMapToZonedLandAndSizesWrapAt256) {
     const std::string path = dir.write("test.gcity", "[Globals] 5 [Buildings]\n"
                                                      "1 0 0 1 1 1\n3 0 0 1 1 1\n7 0 0 1 1 1\n"
                                                      "0 0 0 0 0 0\n2 9 9 257 256 258\n");
-    ASSERT_TRUE(city.loadBuildings(path.c_str()));
+    ASSERT_TRUE(city.loadBuildings(path.c_str(), messages));
     ASSERT_EQ(city.buildings().size(), 5u);
     const auto& b = city.buildings();
     EXPECT_EQ(b[0]->type(), static_cast<int32_t>(ZoneType::Zone1));

@@ -1,5 +1,5 @@
-// Loads city texts written to a scratch folder, with the log captured in the same folder
-// and the link matrix caught from standard output.
+// Loads city texts from memory or files from a scratch folder, with the loader's messages
+// and the link matrix collected.
 #pragma once
 
 #include <string>
@@ -9,13 +9,13 @@
 
 struct LoadOutcome {
     bool ok;
-    std::string log;    // the lines after the log's first, with the path written as P
-    std::string output; // what the load printed on standard output
+    std::string log;    // every message as the log would hold it, with the path written as P
+    std::string output; // the link matrix the load printed
 };
 
 class CityFiles {
   public:
-    // Loads text as a city file into city.
+    // Loads text as a city file named P into city.
     LoadOutcome load(City& city, const std::string& text) const;
     // Loads a path that may not exist.
     LoadOutcome loadPath(City& city, const std::string& path) const;

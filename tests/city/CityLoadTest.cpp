@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "CityFixture.h"
 #include "city/City.h"
 #include "city/Grid.h"
 #include "city/Intersection.h"
-#include "traffic/TrafficLight.h"
+#include "city/MessageList.h"
+#include "city/TrafficLight.h"
 
 namespace {
 
@@ -27,9 +30,6 @@ const BadFileCase badFileCases[] = {
      "Invalid file <P> : invalid intersection coordinates\n"},
     {"IntersectionRowNegative",
      "[Globals] T 3 3 1 0 0 [Intersections] 0 0 -1 -1 -1 -1 -1 [Roads] [Zones]", false,
-     "Invalid file <P> : invalid intersection coordinates\n"},
-    {"Width256ReadsAsZero",
-     "[Globals] T 256 3 1 0 0 [Intersections] 0 0 0 -1 -1 -1 -1 [Roads] [Zones]", false,
      "Invalid file <P> : invalid intersection coordinates\n"},
     {"RoadsBeforeIntersections", "[Globals] T 3 3 0 0 0 [Roads] [Intersections] [Zones]", false,
      "Invalid file <P> : header roads before header ntersections\n"},
@@ -79,11 +79,70 @@ const BadFileCase badFileCases[] = {
      "Invalid file <P> : invalid road count\n"},
     {"ZoneCountAboveLargestGrid", "[Globals] T 3 3 0 0 99999999 [Intersections] [Roads] [Zones]",
      false, "Invalid file <P> : invalid zone count\n"},
-    // The largest count is accepted, and a short file does not pay for it in memory: the
-    // missing records read as intersection 0 at (0, 0), and the roads are never reached.
+    // The largest count is accepted, and a short file does not pay for it in memory.
     {"LargestCountInShortFile",
      "[Globals] T 3 3 65025 0 0 [Zones] [Intersections] 2 1 1 -1 -1 -1 -1", false,
-     "Invalid file <P> : cannot find header [Roads]\n"},
+     "Invalid file <P> : section [Intersections] ends after 1 of 65025 records\n"},
+    // A section holding fewer records than its count: the file ends, or a header stands
+    // where a number is due. Nothing past the end is read as zeros.
+    {"IntersectionsEndInARecord",
+     "[Globals] T 3 3 2 0 0 [Zones] [Intersections] 0 0 0 -1 -1 -1 -1 1 2", false,
+     "Invalid file <P> : section [Intersections] ends after 1 of 2 records\n"},
+    {"IntersectionsEndAtTheirCodes", "[Globals] T 3 3 1 0 0 [Zones] [Intersections] 0 0 0 -1 -1",
+     false, "Invalid file <P> : section [Intersections] ends after 0 of 1 records\n"},
+    {"RoadsMeetAHeader",
+     "[Globals] T 3 3 2 2 0 [Intersections] 0 0 0 -1 -1 -1 -1 1 2 0 -1 -1 -1 -1 "
+     "[Roads] 0 1 [Zones]",
+     false, "Invalid file <P> : section [Roads] ends after 1 of 2 records\n"},
+    {"RoadsEndBetweenEnds",
+     "[Globals] T 3 3 2 1 0 [Zones] [Intersections] 0 0 0 -1 -1 -1 -1 1 2 0 -1 -1 -1 -1 "
+     "[Roads] 0",
+     false, "Invalid file <P> : section [Roads] ends after 0 of 1 records\n"},
+    {"ZonesEndInARecord", "[Globals] T 3 3 0 0 3 [Intersections] [Roads] [Zones] 1 0 0 2 1", false,
+     "Invalid file <P> : section [Zones] ends after 1 of 3 records\n"},
+    {"ZonesMeetAHeader", "[Globals] T 3 3 0 0 2 [Zones] 1 0 0 [Intersections] [Roads]", false,
+     "Invalid file <P> : section [Zones] ends after 1 of 2 records\n"},
+    // What would send vehicles off the road network is refused, naming the record.
+    {"RoadToItself",
+     "[Globals] T 5 5 2 2 0 [Intersections] 0 0 0 -1 -1 -1 -1 1 4 0 -1 -1 -1 -1 "
+     "[Roads] 0 1 1 1 [Zones]",
+     false, "Invalid file <P> : road 1-1 joins intersection 1 to itself\n"},
+    {"RoadAcrossARoad",
+     "[Globals] T 5 5 4 2 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
+     "2 2 0 -1 -1 -1 -1 3 2 4 -1 -1 -1 -1 [Roads] 0 1 2 3 [Zones]",
+     false, "Invalid file <P> : road 2-3 runs over road 0-1 at (2, 2)\n"},
+    {"RoadOnARoad",
+     "[Globals] T 5 5 2 2 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
+     "[Roads] 0 1 1 0 [Zones]",
+     false, "Invalid file <P> : road 1-0 runs over road 0-1 at (1, 2)\n"},
+    {"RoadOverAnIntersection",
+     "[Globals] T 5 5 3 1 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
+     "2 2 2 -1 -1 -1 -1 [Roads] 0 1 [Zones]",
+     false, "Invalid file <P> : road 0-1 runs over intersection 2 at (2, 2)\n"},
+    {"IntersectionOnARoad",
+     "[Globals] T 5 5 3 1 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
+     "2 0 0 -1 -1 -1 -1 [Roads] 0 1 [Intersections] 2 2 2 -1 -1 -1 -1 [Zones]",
+     false, "Invalid file <P> : intersection 2 on road 0-1 at (2, 2)\n"},
+    // A second section may add intersections, but not move or replace one roads leave.
+    {"IntersectionMovedAfterItsRoads",
+     "[Globals] T 5 5 2 1 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
+     "[Roads] 0 1 [Intersections] 1 4 4 -1 -1 -1 -1 [Zones]",
+     false, "Invalid file <P> : intersection 1 given again after roads join it\n"},
+    {"IntersectionReplacedAfterItsRoads",
+     "[Globals] T 5 5 2 1 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
+     "[Roads] 0 1 [Intersections] 0 0 2 0 0 0 0 [Zones]",
+     false, "Invalid file <P> : intersection 0 given again after roads join it\n"},
+    {"SameRecordAgainAfterItsRoads",
+     "[Globals] T 5 5 2 1 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
+     "[Roads] 0 1 [Intersections] 1 4 2 -1 -1 -1 -1 [Zones]",
+     false, "Invalid file <P> : intersection 1 given again after roads join it\n"},
+    // Land given after the roads leaves the network as it is: the records are skipped.
+    {"ZonesOverTheNetworkAreSkipped",
+     "[Globals] T 5 5 2 1 3 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
+     "[Roads] 0 1 [Zones] 1 2 2 2 4 2 3 2 3",
+     true,
+     "Invalid file <P> : zone on road cell (2, 2)\n"
+     "Invalid file <P> : zone on intersection cell (4, 2)\n"},
 };
 
 void PrintTo(const BadFileCase& c, std::ostream* os) {
@@ -246,28 +305,17 @@ TEST(CityLoad, EndsSharingNoLineStayLinkedWithNothingBuilt) {
     }
 }
 
-TEST(CityLoad, LaterRecordsTakeOverCells) {
+TEST(CityLoad, RoadsTakeLandGivenBeforeThem) {
     CityFiles files;
     City city;
-    // The column road 2-3 crosses the row road 0-1 at (4, 3); a zone record then turns a
-    // road cell into land, and a repeated [Zones] section is read again in full.
-    ASSERT_TRUE(files
-                    .load(city, "[Globals] Cross 8 8 4 2 1\n[Intersections]\n"
-                                "0 1 3 -1 -1 -1 -1\n1 6 3 -1 -1 -1 -1\n"
-                                "2 4 0 -1 -1 -1 -1\n3 4 6 -1 -1 -1 -1\n"
-                                "[Zones] 1 2 3\n[Roads] 0 1 2 3\n[Zones] 3 5 3\n")
-                    .ok);
-    const Road* rowRoad = city.zoneAt(3, 3).road();
-    const Road* columnRoad = city.zoneAt(4, 3).road();
-    EXPECT_EQ(rowRoad->direction(), PlusCol);
-    EXPECT_EQ(columnRoad->direction(), MinusRow);
-    EXPECT_EQ(city.zoneAt(4, 1).road(), columnRoad);
-    // (2, 3) was land before the road was laid: the road takes it.
+    const LoadOutcome outcome = files.load(city, "[Globals] Land 8 8 2 1 2\n[Intersections]\n"
+                                                 "0 1 3 -1 -1 -1 -1\n1 6 3 -1 -1 -1 -1\n"
+                                                 "[Zones] 1 2 3 3 5 5\n[Roads] 0 1\n");
+    ASSERT_TRUE(outcome.ok) << outcome.log;
+    EXPECT_EQ(outcome.log, "");
     EXPECT_EQ(city.zoneAt(2, 3).type(), ZoneType::Road);
-    // (5, 3) became land after: the cell still refers to its road, but is no road cell.
-    EXPECT_EQ(city.zoneAt(5, 3).type(), ZoneType::Zone3);
-    EXPECT_EQ(city.zoneAt(5, 3).road(), rowRoad);
-    EXPECT_EQ(city.roadAt(5, 3), nullptr);
+    EXPECT_EQ(city.roadAt(2, 3), city.roadAt(5, 3));
+    EXPECT_EQ(city.zoneAt(5, 5).type(), ZoneType::Zone3);
 }
 
 TEST(CityLoad, RepeatedIntersectionIdReplacesTheEarlier) {
@@ -286,17 +334,97 @@ TEST(CityLoad, RepeatedIntersectionIdReplacesTheEarlier) {
     EXPECT_EQ(replaced->signalState(1), -1);
 }
 
-TEST(CityLoad, ShortFileReadsMissingNumbersAsZero) {
+// Columns and rows are 8-bit: 1 to 255 of each, any other value refused by name.
+TEST(CityLoad, GridSidesFrom1To255) {
+    const struct {
+        const char* side;
+        bool ok;
+    } sides[] = {{"0", false},   {"1", true},    {"255", true},
+                 {"256", false}, {"300", false}, {"-1", false}};
+    for (const auto& c : sides) {
+        for (const bool width : {true, false}) {
+            const std::string size =
+                width ? std::string(c.side) + " 3" : "3 " + std::string(c.side);
+            CityFiles files;
+            City city;
+            const LoadOutcome outcome =
+                files.load(city, "[Globals] T " + size +
+                                     " 1 0 0 [Intersections] 0 0 0 -1 -1 -1 -1 [Roads] "
+                                     "[Zones]");
+            EXPECT_EQ(outcome.ok, c.ok) << size;
+            if (c.ok) {
+                EXPECT_EQ(outcome.log, "");
+                EXPECT_EQ(width ? city.width() : city.height(), std::atoi(c.side));
+            } else {
+                EXPECT_EQ(outcome.log, std::string("Invalid file <P> : invalid grid ") +
+                                           (width ? "width " : "height ") + c.side + "\n");
+            }
+        }
+    }
+}
+
+TEST(CityLoad, FromMemoryAsFromTheFile) {
     CityFiles files;
-    City city;
-    // Two road records are announced, one is present: the second reads as 0 0.
-    const LoadOutcome outcome =
-        files.load(city, "[Globals] Short 3 3 2 2 0 [Zones] [Intersections] 0 0 0 -1 -1 -1 -1 "
-                         "1 2 0 -1 -1 -1 -1 [Roads] 0 1");
-    ASSERT_TRUE(outcome.ok) << outcome.log;
-    EXPECT_TRUE(city.graph().linked(0, 0));
-    EXPECT_TRUE(city.graph().linked(0, 1));
-    EXPECT_EQ(city.roadAt(1, 0)->length(), 1);
+    const std::string text = roadCity(0, 1) + "1 0 7 9 9 9";
+    City fromFile;
+    City fromText;
+    const LoadOutcome read = files.loadPath(fromFile, files.dir().write("r.city", text));
+    const LoadOutcome given = files.load(fromText, text);
+    EXPECT_TRUE(read.ok);
+    EXPECT_EQ(read.log, given.log);
+    EXPECT_EQ(read.output, given.output);
+    ASSERT_EQ(fromFile.width() * fromFile.height(), fromText.width() * fromText.height());
+    for (int i = 0; i < fromFile.width() * fromFile.height(); ++i)
+        EXPECT_EQ(fromFile.zoneAt(i).type(), fromText.zoneAt(i).type()) << i;
+}
+
+// A FIFO would block the open until a writer comes; neither it nor a folder is read.
+TEST(CityLoad, OnlyRegularFilesAreRead) {
+    CityFiles files;
+    const std::string fifo = files.dir().file("fifo.city");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = files.dir().file("folder.city");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const std::string& path : {fifo, folder}) {
+        City city;
+        const LoadOutcome outcome = files.loadPath(city, path);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.log, "Cannot open file <P> : not a regular file\n");
+        MessageList messages;
+        EXPECT_FALSE(city.loadBuildings(path.c_str(), messages));
+        EXPECT_EQ(messages.text(), "Cannot open file <" + path + "> : not a regular file\n");
+    }
+}
+
+// A second load starts from a clean city: the grid centred as a new city's, the earlier
+// roads, intersections and buildings gone.
+TEST(CityLoad, LoadIntoAUsedCityStartsClean) {
+    CityFiles files;
+    City used;
+    ASSERT_TRUE(files.load(used, roadCity(0, 1)).ok);
+    MessageList messages;
+    ASSERT_TRUE(used.loadBuildingsText("[Globals] 1 [Buildings] 1 0 1 1 1 1", "b", messages));
+    const std::string other = "[Globals] Other 4 6 1 0 1 [Intersections] 0 3 5 0 1 -1 -1 "
+                              "[Roads] [Zones] 2 0 0";
+    const LoadOutcome again = files.load(used, other);
+    City fresh;
+    const LoadOutcome first = files.load(fresh, other);
+    ASSERT_TRUE(again.ok) << again.log;
+    EXPECT_EQ(again.output, first.output);
+    EXPECT_STREQ(used.name(), "Other");
+    EXPECT_EQ(used.position(), fresh.position());
+    EXPECT_EQ(used.position(), Vec3(-12.0f, 0.0f, -18.0f));
+    EXPECT_TRUE(used.buildings().empty());
+    EXPECT_EQ(used.graph().count(), 1);
+    EXPECT_EQ(used.graph().get(0)->signalState(1), Green);
+    for (int i = 0; i < 4 * 6; ++i)
+        EXPECT_EQ(used.zoneAt(i).type(), fresh.zoneAt(i).type()) << i;
+
+    // A load that fails leaves the city cleared too, and the next one centres as before.
+    EXPECT_FALSE(files.load(used, "[Globals] Bad 0 0 0 0 0").ok);
+    EXPECT_EQ(used.graph().count(), 0);
+    ASSERT_TRUE(files.load(used, other).ok);
+    EXPECT_EQ(used.position(), fresh.position());
 }
 
 TEST(CityLoad, LongTokensAreCutSafely) {

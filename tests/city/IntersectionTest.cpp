@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "city/Grid.h"
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
+#include "city/TrafficLight.h"
 #include "city/Zone.h"
-#include "traffic/TrafficLight.h"
 
 namespace {
 
@@ -31,15 +33,16 @@ TEST(Intersection, NeighboursAndDirectionOf) {
     EXPECT_EQ(intersection.directionOf(5), -1);
 }
 
-TEST(Intersection, SignalCodesGiveLightsOrPlainApproaches) {
+TEST(Intersection, SignalCodesGiveLightsOrNone) {
     Zone zone(0, 0, nullptr);
     Intersection intersection(0, &zone);
     const int32_t codes[4] = {-1, 0, 1, 2};
     intersection.buildApproaches(codes);
-    EXPECT_EQ(intersection.approach(0)->kind(), KindPlain);
+    EXPECT_EQ(intersection.light(0), nullptr);
     EXPECT_EQ(intersection.signalState(0), -1);
     for (int side = 1; side < 4; ++side) {
-        EXPECT_EQ(intersection.approach(side)->kind(), KindTrafficLight);
+        ASSERT_NE(intersection.light(side), nullptr);
+        EXPECT_EQ(intersection.light(side)->kind(), KindTrafficLight);
         EXPECT_EQ(intersection.signalState(side), side - 1);
     }
     const int32_t others[4] = {3, -7, 100, 1};
@@ -49,7 +52,8 @@ TEST(Intersection, SignalCodesGiveLightsOrPlainApproaches) {
     EXPECT_EQ(intersection.signalState(3), Green);
 
     // The state follows the light as it advances.
-    auto* light = static_cast<TrafficLight*>(intersection.approach(3));
+    TrafficLight* light = intersection.light(3);
+    ASSERT_NE(light, nullptr);
     light->tick(TrafficLight::greenMs);
     EXPECT_EQ(intersection.signalState(3), Amber);
     light->tick(TrafficLight::amberMs);
@@ -88,12 +92,52 @@ TEST(IntersectionGraph, AddGetAndDumpLeaveEmptySlotsOut) {
 
     graph.link(0, 2);
     graph.link(0, 1); // a link to an empty slot is not shown
-    ::testing::internal::CaptureStdout();
-    graph.dump();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "     0  2  3 \n"
-                                                        " 0|  0  1  0 \n"
-                                                        " 2|  1  0  0 \n"
-                                                        " 3|  0  0  0 \n");
+    std::ostringstream matrix;
+    graph.dump(matrix);
+    EXPECT_EQ(matrix.str(), "     0  2  3 \n"
+                            " 0|  0  1  0 \n"
+                            " 2|  1  0  0 \n"
+                            " 3|  0  0  0 \n");
 }
 
 } // namespace
+
+namespace {
+// Intersections 0 .. count - 1 in a chain, each linked to the next.
+std::string chainDump(int count) {
+    std::vector<Zone> zones(static_cast<size_t>(count));
+    IntersectionGraph graph(count);
+    for (int id = 0; id < count; ++id)
+        graph.add(new Intersection(id, &zones[static_cast<size_t>(id)]));
+    for (int id = 0; id + 1 < count; ++id)
+        graph.link(id, id + 1);
+    std::ostringstream out;
+    graph.dump(out);
+    return out.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+} // namespace
+
+// Up to the limit the full matrix; past it, where the matrix would grow with the square
+// of the count, one line per intersection naming only its linked ids.
+TEST(IntersectionGraph, DumpListsOnlyTheLinksPastTheMatrixLimit) {
+    const int limit = IntersectionGraph::matrixLimit;
+    const std::vector<std::string> matrix = linesOf(chainDump(limit));
+    ASSERT_EQ(matrix.size(), static_cast<size_t>(limit + 1));
+    EXPECT_EQ(matrix[1].size(), 4u + 3u * limit);
+    EXPECT_EQ(matrix[1].substr(0, 10), " 0|  0  1 ");
+
+    const std::vector<std::string> listed = linesOf(chainDump(limit + 1));
+    ASSERT_EQ(listed.size(), static_cast<size_t>(limit + 2));
+    EXPECT_EQ(listed[0], "    links");
+    EXPECT_EQ(listed[1], " 0|  1 ");
+    EXPECT_EQ(listed[2], " 1|  0  2 ");
+    EXPECT_EQ(listed[limit + 1], std::to_string(limit) + "| " + std::to_string(limit - 1) + " ");
+}

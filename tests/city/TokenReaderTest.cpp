@@ -14,7 +14,7 @@ TEST(TokenReader, SplitsOnEveryBlankAndReadsEmptyAfterTheEnd) {
     const std::string path =
         dir.write("t.txt", " one\ttwo\r\nthree\vfour\ffive  " + longRun + "b six");
     TokenReader reader;
-    ASSERT_TRUE(reader.open(path.c_str()));
+    ASSERT_EQ(reader.openFile(path.c_str()), FileRead::Ok);
     for (const char* expected : {"one", "two", "three", "four", "five"})
         EXPECT_EQ(reader.next(), expected);
     EXPECT_EQ(reader.next(), std::string(TokenReader::maxTokenLength, 'a'));
@@ -25,7 +25,7 @@ TEST(TokenReader, SplitsOnEveryBlankAndReadsEmptyAfterTheEnd) {
     EXPECT_EQ(reader.nextInt(), 0);
 
     TokenReader missing;
-    EXPECT_FALSE(missing.open(dir.file("absent").c_str()));
+    EXPECT_EQ(missing.openFile(dir.file("absent").c_str()), FileRead::CannotOpen);
     EXPECT_TRUE(missing.atEnd());
     EXPECT_EQ(missing.next(), "");
 }
@@ -46,20 +46,18 @@ TEST(TokenReader, NumbersReadLikeAtoi) {
                  {"99999999999", INT_MAX},
                  {"-99999999999", INT_MIN},
                  {"3.9", 3}};
-    ScratchDir dir;
     std::string text;
     for (const auto& c : cases)
         text += std::string(c.token) + "\n";
     TokenReader reader;
-    ASSERT_TRUE(reader.open(dir.write("n.txt", text).c_str()));
+    reader.openText(text);
     for (const auto& c : cases)
         EXPECT_EQ(reader.nextInt(), c.value) << c.token;
 }
 
 TEST(TokenReader, FindStopsAtTheHeaderOrTheEnd) {
-    ScratchDir dir;
     TokenReader reader;
-    ASSERT_TRUE(reader.open(dir.write("h.txt", "x [globals] [Globals] 5").c_str()));
+    reader.openText("x [globals] [Globals] 5");
     EXPECT_TRUE(reader.find("[Globals]"));
     EXPECT_EQ(reader.nextInt(), 5);
     EXPECT_FALSE(reader.find("[Globals]"));

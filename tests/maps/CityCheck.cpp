@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/Log.h"
 #include "city/Building.h"
 #include "city/City.h"
+#include "city/CityCheck.h"
 #include "city/Grid.h"
 #include "city/Intersection.h"
-#include "support/ScratchDir.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 
 namespace {
 
@@ -59,16 +59,11 @@ void checkNetwork(const City& city, CityFacts& facts) {
             ADD_FAILURE() << "no intersection with id " << id;
             continue;
         }
-        const Zone cell = city.zoneAt(at->zone()->col(), at->zone()->row());
-        EXPECT_EQ(cell.type(), ZoneType::Intersection) << "intersection " << id << " covered";
-        EXPECT_EQ(cell.intersectionId(), id);
-        int exits = 0;
         for (int d = 0; d < 4; ++d) {
             const int other = at->neighbour(d);
             if (other < 0) {
                 continue;
             }
-            ++exits;
             const Intersection* to = graph.get(other);
             if (!to) {
                 ADD_FAILURE() << "intersection " << id << " leads to missing " << other;
@@ -93,24 +88,8 @@ void checkNetwork(const City& city, CityFacts& facts) {
                 facts.zeroLengthRoads += road ? 0 : 1;
             }
         }
-        EXPECT_GE(exits, 2) << "intersection " << id << " is a dead end or unused";
     }
     facts.roads = neighbourPairs;
-
-    // Every road of the file is one of the roads walked: a link without a neighbour is a
-    // road between intersections not in one row or column, or one replaced by another.
-    int links = 0;
-    for (int a = 0; a < count; ++a) {
-        for (int b = a + 1; b < count; ++b) {
-            if (graph.linked(a, b)) {
-                ++links;
-                const Intersection* at = graph.get(a);
-                EXPECT_TRUE(at && at->directionOf(b) >= 0)
-                    << "road " << a << "-" << b << " was not laid";
-            }
-        }
-    }
-    EXPECT_EQ(links, neighbourPairs);
 
     for (int index = 0; index < city.width() * city.height(); ++index) {
         const ZoneType type = city.zoneAt(index).type();
@@ -120,24 +99,6 @@ void checkNetwork(const City& city, CityFacts& facts) {
         }
     }
     EXPECT_EQ(facts.roadCells, lengthSum) << "road cells that no road between neighbours covers";
-
-    std::vector<char> reached(count, 0);
-    std::vector<int> stack{0};
-    reached[0] = 1;
-    int reachedCount = 0;
-    while (!stack.empty()) {
-        const Intersection* at = graph.get(stack.back());
-        stack.pop_back();
-        ++reachedCount;
-        for (int d = 0; at && d < 4; ++d) {
-            const int next = at->neighbour(d);
-            if (next >= 0 && next < count && !reached[next]) {
-                reached[next] = 1;
-                stack.push_back(next);
-            }
-        }
-    }
-    EXPECT_EQ(reachedCount, count) << "the road network is not connected";
 }
 
 void checkLights(const City& city, CityFacts& facts) {
@@ -189,7 +150,7 @@ void checkLights(const City& city, CityFacts& facts) {
 void checkBuildings(const City& city, CityFacts& facts) {
     std::vector<char> taken(city.width() * city.height(), 0);
     const Vec3 origin = city.position();
-    for (const Building* building : city.buildings()) {
+    for (const auto& building : city.buildings()) {
         ++facts.buildings;
         const int type = building->type();
         const Vec3 corner = building->position() - origin;
@@ -225,31 +186,24 @@ void checkBuildings(const City& city, CityFacts& facts) {
 
 } // namespace
 
-CityFacts checkCity(const std::string& cityPath, const std::string& buildingsPath,
-                    const std::string& scratchLog) {
+CityFacts checkCity(const std::string& cityPath, const std::string& buildingsPath) {
     CityFacts facts;
-    if (!openLogAt(scratchLog.c_str())) {
-        ADD_FAILURE() << "cannot open a log at " << scratchLog;
-        return facts;
-    }
-    const std::string opened = ScratchDir::read(scratchLog);
     City city;
-    ::testing::internal::CaptureStdout();
-    const bool cityLoaded = city.load(cityPath.c_str());
-    const std::string matrix = ::testing::internal::GetCapturedStdout();
-    const bool buildingsLoaded = cityLoaded && city.loadBuildings(buildingsPath.c_str());
-    EXPECT_EQ(ScratchDir::read(scratchLog), opened) << "the loaders logged messages";
-    closeLog();
-    EXPECT_TRUE(cityLoaded) << cityPath;
-    EXPECT_TRUE(buildingsLoaded) << buildingsPath;
-    if (!cityLoaded) {
+    CityCheck check;
+    std::ostringstream matrix;
+    const int status = check.checkFiles(cityPath, buildingsPath, city, &matrix);
+    EXPECT_EQ(status, CityCheck::statusClean) << cityPath;
+    // The loaders' messages and the city's faults, as ardevon-check reports them.
+    for (const std::string& problem : check.problems())
+        ADD_FAILURE() << cityPath << ": " << problem;
+    if (!check.cityLoaded())
         return facts;
-    }
     facts.loaded = true;
     facts.width = city.width();
     facts.height = city.height();
     // The link matrix: a header line and one line per intersection.
-    EXPECT_EQ(std::count(matrix.begin(), matrix.end(), '\n'), city.graph().count() + 1);
+    const std::string printed = matrix.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), city.graph().count() + 1);
     checkNetwork(city, facts);
     checkLights(city, facts);
     checkBuildings(city, facts);

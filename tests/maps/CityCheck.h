@@ -1,7 +1,9 @@
 // Loads a city file and its buildings file with the program's own loaders and checks what
-// every city the generator makes must hold: a clean load, a road network without dead
-// ends or shared cells in one piece, lights in opposite phase, buildings on zoned land.
-// Faults are reported as test failures; the counts come back for the caller's checks.
+// every city the generator makes must hold: nothing that the city check of ardevon-check
+// reports (a clean load, a road network without dead ends or shared cells in one piece,
+// lights in opposite phase), and beyond it lights red or green on roads only, buildings
+// on zoned land of their kind without overlaps. Faults are reported as test failures; the
+// counts come back for the caller's checks.
 #pragma once
 
 #include <set>
@@ -26,6 +28,4 @@ struct CityFacts {
     int rowStreetGreen = 0;
 };
 
-// scratchLog: a file for the log while loading.
-CityFacts checkCity(const std::string& cityPath, const std::string& buildingsPath,
-                    const std::string& scratchLog);
+CityFacts checkCity(const std::string& cityPath, const std::string& buildingsPath);

@@ -1,7 +1,6 @@
 // The shipped cities and images: each city loads cleanly with the program's loaders and
 // holds a sound network, lights and buildings; each image loads at its size and depth; the
 // sky box faces meet without seams; and the generators rebuild every file byte for byte.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,9 +38,8 @@ class ShippedCityTest : public ::testing::TestWithParam<ShippedCity> {};
 
 TEST_P(ShippedCityTest, LoadsCleanlyAsATown) {
     const ShippedCity& expected = GetParam();
-    ScratchDir dir;
     const std::string base = sourceDir() + "/maps/" + expected.name;
-    const CityFacts facts = checkCity(base + ".city", base + ".gcity", dir.file("log.txt"));
+    const CityFacts facts = checkCity(base + ".city", base + ".gcity");
     ASSERT_TRUE(facts.loaded);
     EXPECT_EQ(facts.width, expected.side);
     EXPECT_EQ(facts.height, expected.side);
@@ -71,10 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Maps, ShippedCityTest, ::testing::ValuesIn(shippedCitie
 TEST(ShippedCities, OneHasAdjacentIntersections) {
     int zeroLength = 0;
     for (const ShippedCity& shipped : shippedCities) {
-        ScratchDir dir;
         const std::string base = sourceDir() + "/maps/" + shipped.name;
-        zeroLength +=
-            checkCity(base + ".city", base + ".gcity", dir.file("log.txt")).zeroLengthRoads;
+        zeroLength += checkCity(base + ".city", base + ".gcity").zeroLengthRoads;
     }
     EXPECT_GT(zeroLength, 0);
 }
@@ -99,7 +95,7 @@ TEST(ShippedImages, LoadAtTheirSizeAndDepth) {
         EXPECT_EQ(image.width(), shipped.width);
         EXPECT_EQ(image.height(), shipped.height);
         EXPECT_EQ(image.bitsPerPixel(), shipped.depth);
-        EXPECT_EQ(image.format(), shipped.depth == 32 ? GL_RGBA : GL_RGB);
+        EXPECT_EQ(image.format(), shipped.depth == 32 ? TgaImage::formatRgba : TgaImage::formatRgb);
     }
 }
 

@@ -36,8 +36,7 @@ TEST(Citygen, MakesSoundCitiesOfAnySize) {
                                       dir.path() + "' --seed ";
         ASSERT_EQ(runCitygen(arguments + std::to_string(size.seed), dir), 0)
             << ScratchDir::read(dir.file("output.txt"));
-        const CityFacts facts =
-            checkCity(dir.file("town.city"), dir.file("town.gcity"), dir.file("log.txt"));
+        const CityFacts facts = checkCity(dir.file("town.city"), dir.file("town.gcity"));
         EXPECT_EQ(facts.width, size.width);
         EXPECT_EQ(facts.height, size.height);
         EXPECT_GT(facts.buildings, 0);

@@ -8,7 +8,7 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
-#include "view/Vec3.h"
+#include "city/Vec3.h"
 
 // Creates the hidden window on first use (800 x 600) and makes its context current.
 void ensureGlWindow();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
@@ -70,11 +72,7 @@ TEST(CheckTest, ReportsEachFaultOnItsOwnLine) {
                   "4 5 5 7 7 6 6 4", 4),
          noBuildings,
          1,
-         {"road 0-1: cell (4, 2) taken over by road 5-4",
-          "road 1-2: cell (7, 4) taken over by road 5-7",
-          "network piece 1 of 2: 4 intersections, "
-          "the first 0 at (2, 2)",
-          "network piece 2 of 2: 4 intersections, the first 4 at (4, 0)"}},
+         {"Invalid file <maps/loop.city> : road 4-5 runs over road 0-1 at (4, 2)"}},
         {"road off the grid lines",
          loopCity("", 0, "0 2", 1),
          noBuildings,
@@ -84,7 +82,7 @@ TEST(CheckTest, ReportsEachFaultOnItsOwnLine) {
          loopCity("", 0, "1 1", 1),
          noBuildings,
          1,
-         {"road 1-1: joins intersection 1 to itself"}},
+         {"Invalid file <maps/loop.city> : road 1-1 joins intersection 1 to itself"}},
         {"unreached intersection",
          loopCity("4 5 5 -1 -1 -1 -1", 1),
          noBuildings,
@@ -94,14 +92,23 @@ TEST(CheckTest, ReportsEachFaultOnItsOwnLine) {
          loopCity("4 5 2 -1 -1 -1 -1", 1),
          noBuildings,
          1,
-         {"intersection 4 at (5, 2): road 0-1 runs over its cell",
-          "intersection 4 at (5, 2): no road reaches it"}},
+         {"Invalid file <maps/loop.city> : road 0-1 runs over intersection 4 at (5, 2)"}},
         {"zoned land over a road and an intersection",
          loopCity("", 0, "", 0, "1 4 2 2 7 7", 2),
          noBuildings,
          1,
-         {"intersection 2 at (7, 7): zoned land over its cell",
-          "road 0-1: zoned land over its cell (4, 2)"}},
+         {"Invalid file <maps/loop.city> : zone on road cell (4, 2)",
+          "Invalid file <maps/loop.city> : zone on intersection cell (7, 7)"}},
+        {"grid wider than 255 columns",
+         "[Globals] loop 300 10 0 0 0 [Intersections] [Roads] [Zones]",
+         noBuildings,
+         1,
+         {"Invalid file <maps/loop.city> : invalid grid width 300"}},
+        {"section cut short",
+         loopCity("", 0, "", 0, "1 0 0", 2),
+         noBuildings,
+         1,
+         {"Invalid file <maps/loop.city> : section [Zones] ends after 1 of 2 records"}},
         {"repeated intersection id",
          loopCity("3 5 5 0 1 0 1", 1),
          noBuildings,
@@ -169,6 +176,42 @@ TEST(CheckTest, TakesAPathAndReportsAnUnreadableCity) {
     const ProgramResult missing = runCheck(dir.path(), "loop");
     EXPECT_EQ(missing.exitStatus, 2);
     EXPECT_EQ(missing.out, "Cannot open file <maps/loop.city>\n");
+}
+
+// Neither file is opened unless it is a regular file: a FIFO would block the open for ever.
+TEST(CheckTest, RefusesWhatIsNoRegularFile) {
+    const struct {
+        const char* what;
+        const char* city; // "fifo", "folder" or "file"
+        const char* buildings;
+        const char* out;
+    } cases[] = {
+        {"city FIFO", "fifo", "file", "Cannot open file <maps/loop.city> : not a regular file\n"},
+        {"city folder", "folder", "file",
+         "Cannot open file <maps/loop.city> : not a regular file\n"},
+        {"buildings FIFO", "file", "fifo",
+         "Cannot open file <maps/loop.gcity> : not a regular file\n"},
+        {"buildings folder", "file", "folder",
+         "Cannot open file <maps/loop.gcity> : not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        dir.write("maps/keep", "");
+        const auto make = [&](const char* kind, const std::string& name, const std::string& text) {
+            const std::string path = dir.file("maps/" + name);
+            if (std::string(kind) == "fifo")
+                ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            else if (std::string(kind) == "folder")
+                ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+            else
+                dir.write("maps/" + name, text);
+        };
+        make(c.city, "loop.city", loopCity());
+        make(c.buildings, "loop.gcity", noBuildings);
+        const ProgramResult run = runCheck(dir.path(), "loop");
+        EXPECT_EQ(run.exitStatus, 2) << c.what << "\n" << run.out << run.err;
+        EXPECT_EQ(run.out, c.out) << c.what;
+    }
 }
 
 TEST(CheckTest, ShippedCitiesAreClean) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "city/City.h"
+#include "city/MessageList.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "traffic/Simulation.h"
@@ -131,7 +132,8 @@ TEST_F(SimTest, TraceIsTheLibrarysSimulationFrameByFrame) {
     ASSERT_EQ(rows.size(), static_cast<size_t>((frames + 1) * vehicles));
 
     City city;
-    ASSERT_TRUE(city.load(dir.file("maps/loop.city").c_str()));
+    MessageList messages;
+    ASSERT_TRUE(city.load(dir.file("maps/loop.city").c_str(), messages, nullptr));
     VehicleList list;
     std::vector<Vehicle*> made;
     for (int i = 0; i < vehicles; ++i) {

@@ -13,6 +13,7 @@
 
 #include "TrafficFixture.h"
 #include "city/City.h"
+#include "city/MessageList.h"
 #include "city/Road.h"
 #include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
@@ -36,11 +37,10 @@ struct World {
 };
 
 bool loadWorld(World& world, const std::string& name) {
-    testing::internal::CaptureStdout(); // the link matrix
     const std::string base = "maps/" + name;
-    const bool loaded = world.city.load((base + ".city").c_str()) &&
-                        world.city.loadBuildings((base + ".gcity").c_str());
-    testing::internal::GetCapturedStdout();
+    MessageList messages;
+    const bool loaded = world.city.load((base + ".city").c_str(), messages, nullptr) &&
+                        world.city.loadBuildings((base + ".gcity").c_str(), messages);
     if (!loaded)
         return false;
     world.simulation = std::make_unique<Simulation>(world.city, world.list);

@@ -1,5 +1,7 @@
-// The drawing-free frame step advances exactly the lights that drawing the city advances,
-// and updates the vehicles in list order.
+// The frame step advances the lights of the intersections that stand on their cells, once
+// each, and updates the vehicles in list order.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,88 +9,112 @@
 
 #include "city/City.h"
 #include "city/Intersection.h"
-#include "support/GlTest.h"
+#include "city/MessageList.h"
+#include "city/TrafficLight.h"
+#include "city/Zone.h"
 #include "support/ScratchDir.h"
 #include "traffic/Simulation.h"
-#include "traffic/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 
 namespace {
 
-// Lights of every start state; intersection 4 is run over by the road 0-1, and id 3 is
-// given twice, so the cell (2, 7) is left behind and draws no lights.
+// Lights of every start state; intersection 4 has no road, and id 3 is given twice, so
+// the cell (2, 7) is left behind and draws no lights.
 const char* const litCity = "[Globals] lit 10 10 6 4 0\n"
                             "[Intersections]\n"
                             "0 2 2 0 1 0 1\n"
                             "1 7 2 1 2 1 0\n"
                             "2 7 7 2 0 -1 1\n"
                             "3 2 7 0 1 0 1\n"
-                            "4 5 2 0 0 0 0\n"
+                            "4 5 0 0 0 0 0\n"
                             "3 5 5 1 1 2 2\n"
                             "[Roads] 0 1 1 2 2 3 3 0\n"
                             "[Zones]\n";
 
-struct LightRecord {
-    int id;
-    int slot;
-    int state;
-    int remainingMs;
-    bool operator==(const LightRecord& o) const {
-        return id == o.id && slot == o.slot && state == o.state && remainingMs == o.remainingMs;
-    }
-};
+TEST(SimulationStepTest, AdvancesTheLightsOfTheIntersectionsStandingOnTheirCells) {
+    ScratchDir dir;
+    MessageList messages;
+    const std::string path = dir.write("lit.city", litCity);
+    City city;
+    ASSERT_TRUE(city.load(path.c_str(), messages, nullptr));
+    VehicleList none;
+    Simulation simulation(city, none);
 
-std::vector<LightRecord> lightsOf(const City& city) {
-    std::vector<LightRecord> lights;
+    // Each light beside a twin that is ticked by hand when its intersection stands on
+    // its cell, and never otherwise.
+    struct Watched {
+        const TrafficLight* light;
+        std::unique_ptr<TrafficLight> twin;
+        bool standing;
+    };
+    std::vector<Watched> watched;
     for (int id = 0; id < city.graph().count(); ++id) {
         const Intersection* intersection = city.graph().get(id);
         for (int slot = 0; intersection && slot < 4; ++slot) {
-            const SceneObject* approach = intersection->approach(slot);
-            if (approach->kind() == KindTrafficLight) {
-                const TrafficLight* light = static_cast<const TrafficLight*>(approach);
-                lights.push_back({id, slot, light->state(), light->remainingMs()});
-            }
+            const TrafficLight* light = intersection->light(slot);
+            if (!light)
+                continue;
+            const bool standing = city.intersectionOn(intersection->zone()->col(),
+                                                      intersection->zone()->row()) == intersection;
+            watched.push_back({light, std::make_unique<TrafficLight>(light->state()), standing});
         }
     }
-    return lights;
-}
+    ASSERT_EQ(watched.size(), 19u);
+    // No road may run over an intersection, so every light left in the graph stands on
+    // its cell; the cell left behind by the repeated id holds none of them.
+    EXPECT_TRUE(
+        std::all_of(watched.begin(), watched.end(), [](const Watched& w) { return w.standing; }));
 
-class SimulationTest : public GlTest {};
-
-TEST_F(SimulationTest, AdvancesTheLightsThatDrawingTheCityAdvances) {
-    ScratchDir dir;
-    const std::string path = dir.write("lit.city", litCity);
-    City drawn;
-    City stepped;
-    ASSERT_TRUE(drawn.load(path.c_str()));
-    ASSERT_TRUE(stepped.load(path.c_str()));
-    VehicleList none;
-    Simulation simulation(stepped, none);
-
-    const std::vector<LightRecord> start = lightsOf(drawn);
     const int frameTimes[] = {33, 40, 1, 8500, 20000, 0, 700};
     for (int repeat = 0; repeat < 30; ++repeat) {
         for (int frameMs : frameTimes) {
-            drawn.draw(nullptr, frameMs);
             simulation.step(frameMs);
-            ASSERT_EQ(lightsOf(drawn), lightsOf(stepped)) << "after a frame of " << frameMs;
+            for (const Watched& w : watched) {
+                if (w.standing)
+                    w.twin->tick(frameMs);
+                ASSERT_EQ(w.light->state(), w.twin->state()) << "after a frame of " << frameMs;
+                ASSERT_EQ(w.light->remainingMs(), w.twin->remainingMs());
+            }
         }
     }
-    // The lights did move, so the comparison had something to compare.
-    EXPECT_FALSE(lightsOf(drawn) == start);
+}
+
+TEST(SimulationStepTest, LightsOfAReplacedIntersectionAdvanceOncePerFrame) {
+    // Intersection 0 is given twice: the cell left by the first record is painted, and the
+    // lights of the one that replaced it advance once per frame.
+    ScratchDir dir;
+    MessageList messages;
+    const std::string path =
+        dir.write("tick.city", "[Globals] Tick 2 1 1 0 0 [Intersections] 0 0 0 0 -1 -1 -1 "
+                               "[Intersections] 0 1 0 0 1 -1 -1 [Roads] [Zones]");
+    City city;
+    ASSERT_TRUE(city.load(path.c_str(), messages, nullptr));
+    VehicleList none;
+    Simulation simulation(city, none);
+    const Intersection* intersection = city.graph().get(0);
+    for (int frame = 0; frame < 3; ++frame)
+        simulation.tickLights(100);
+    EXPECT_EQ(intersection->light(0)->remainingMs(), 8500 - 300);
+    EXPECT_EQ(intersection->light(1)->remainingMs(), 7000 - 300);
+
+    simulation.step(8200);
+    EXPECT_EQ(intersection->signalState(0), Green);
+    EXPECT_EQ(intersection->signalState(1), Amber);
+    EXPECT_EQ(intersection->signalState(2), -1);
 }
 
 TEST(SimulationStepTest, UpdatesEveryVehicleOnceInListOrder) {
     ScratchDir dir;
+    MessageList messages;
     const std::string path =
         dir.write("loop.city", "[Globals] loop 10 10 4 4 0 [Intersections] 0 2 2 -1 -1 -1 -1 "
                                "1 7 2 -1 -1 -1 -1 2 7 7 -1 -1 -1 -1 3 2 7 -1 -1 -1 -1 "
                                "[Roads] 0 1 1 2 2 3 3 0 [Zones]");
     City byHand;
     City stepped;
-    ASSERT_TRUE(byHand.load(path.c_str()));
-    ASSERT_TRUE(stepped.load(path.c_str()));
+    ASSERT_TRUE(byHand.load(path.c_str(), messages, nullptr));
+    ASSERT_TRUE(stepped.load(path.c_str(), messages, nullptr));
     VehicleList handList;
     VehicleList stepList;
     for (int i = 0; i < 8; ++i) {

@@ -7,9 +7,10 @@
 
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
+#include "city/MessageList.h"
 #include "city/Road.h"
+#include "city/TrafficLight.h"
 #include "support/ScratchDir.h"
-#include "traffic/TrafficLight.h"
 
 namespace {
 std::string junctionLine(int id, int col, int row, const int codes[4]) {
@@ -71,22 +72,15 @@ std::string gridCityText(int junctions, int spacing) {
 }
 
 std::unique_ptr<City> loadCity(const std::string& text) {
-    ScratchDir dir;
     auto city = std::make_unique<City>();
-    const std::string path = dir.write("test.city", text);
-    testing::internal::CaptureStdout(); // the link matrix
-    const bool loaded = city->load(path.c_str());
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(loaded);
+    MessageList messages;
+    EXPECT_TRUE(city->loadText(text, "test.city", messages, nullptr)) << messages.text();
     return city;
 }
 
 TrafficLight* lightAt(City& city, int junction, int side) {
     Intersection* intersection = city.graph().get(junction);
-    if (!intersection || !intersection->approach(side) ||
-        intersection->approach(side)->kind() != KindTrafficLight)
-        return nullptr;
-    return static_cast<TrafficLight*>(intersection->approach(side));
+    return intersection ? intersection->light(side) : nullptr;
 }
 
 std::vector<Road*> roadsOf(const City& city) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TrafficFixture.h"
+#include "VehicleTestAccess.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleIndex.h"
 
@@ -30,11 +31,11 @@ struct Outcome {
 
 // The scan both ways: by the index, then by the walk.
 Outcome indexed(Vehicle& v) {
-    const bool blocked = v.scanAhead();
+    const bool blocked = VehicleTestAccess::scanAhead(v);
     return {blocked, v.mustYield()};
 }
 Outcome walked(Vehicle& v) {
-    const bool blocked = v.referenceScanAhead();
+    const bool blocked = VehicleTestAccess::referenceScanAhead(v);
     return {blocked, v.mustYield()};
 }
 } // namespace
@@ -225,24 +226,24 @@ TEST(VehicleIndex, VehiclesLeaveItWhenRemovedOrDestroyed) {
     index.insert(v, VehicleIndex::headOrder);
     index.insert(*ahead, 0);
     EXPECT_EQ(v.index(), &index);
-    EXPECT_TRUE(v.scanAhead());
+    EXPECT_TRUE(VehicleTestAccess::scanAhead(v));
 
     index.remove(*ahead);
     EXPECT_EQ(ahead->index(), nullptr);
     EXPECT_EQ(index.size(), 1u);
-    EXPECT_FALSE(v.scanAhead());
+    EXPECT_FALSE(VehicleTestAccess::scanAhead(v));
 
     index.insert(*ahead, 0);
-    EXPECT_TRUE(v.scanAhead());
+    EXPECT_TRUE(VehicleTestAccess::scanAhead(v));
     v.setNextVehicle(&v);
     ahead.reset();
     EXPECT_EQ(index.size(), 1u);
-    EXPECT_FALSE(v.scanAhead());
+    EXPECT_FALSE(VehicleTestAccess::scanAhead(v));
     // The vehicle outlives its index, and then walks.
     {
         VehicleIndex shortLived;
         shortLived.insert(v, VehicleIndex::headOrder);
     }
     EXPECT_EQ(v.index(), nullptr);
-    EXPECT_FALSE(v.scanAhead());
+    EXPECT_FALSE(VehicleTestAccess::scanAhead(v));
 }

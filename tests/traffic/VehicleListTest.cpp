@@ -6,7 +6,6 @@
 #include "city/Road.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
-#include "view/GlContext.h"
 
 namespace {
 constexpr int noLights[4] = {-1, -1, -1, -1};
@@ -39,7 +38,6 @@ const char* const twoCellCity = "[Globals]\nshort 4 1 2 1 0\n[Intersections]\n"
 
 TEST(VehicleList, HeadThenNewestFirstAndOnlyTheHeadsSuccessorIsRemoved) {
     auto city = loadCity(crossCityText(noLights));
-    const int before = Vehicle::count;
     VehicleList list;
     std::vector<const Vehicle*> removed;
     list.addRemovalListener([&](const Vehicle* v) {
@@ -55,26 +53,27 @@ TEST(VehicleList, HeadThenNewestFirstAndOnlyTheHeadsSuccessorIsRemoved) {
     EXPECT_EQ(a->nextVehicle(), a);
     list.removeVehicle(*city); // the head stays
     EXPECT_EQ(walk(list), std::vector<const Vehicle*>{a});
-    EXPECT_EQ(Vehicle::count, before + 1);
+    EXPECT_EQ(list.count(), 1);
 
     list.addVehicle(*city, 33);
     const Vehicle* b = a->nextVehicle();
     list.addVehicle(*city, 66);
     const Vehicle* c = a->nextVehicle();
     EXPECT_EQ(walk(list), (std::vector<const Vehicle*>{a, c, b}));
-    EXPECT_EQ(Vehicle::count, before + 3);
+    EXPECT_EQ(list.count(), 3);
 
     list.removeVehicle(*city);
     EXPECT_EQ(walk(list), (std::vector<const Vehicle*>{a, b}));
     EXPECT_EQ(removed, std::vector<const Vehicle*>{c});
-    EXPECT_EQ(Vehicle::count, before + 2);
+    EXPECT_EQ(list.count(), 2);
 
     {
+        // A vehicle outside the list is not one of its vehicles.
         Vehicle outside(0, "");
-        EXPECT_EQ(Vehicle::count, before + 3);
+        EXPECT_EQ(list.count(), 2);
         EXPECT_EQ(outside.kind(), KindVehicle);
     }
-    EXPECT_EQ(Vehicle::count, before + 2);
+    EXPECT_EQ(list.count(), 2);
 }
 
 TEST(VehicleList, NewVehiclesTakeFreeRoadCellsUpToTheirNumber) {
@@ -90,13 +89,20 @@ TEST(VehicleList, NewVehiclesTakeFreeRoadCellsUpToTheirNumber) {
     }
 
     auto city = loadCity(twoCellCity);
-    const int before = Vehicle::count;
     VehicleList list;
     for (int i = 0; i < 5; ++i)
         list.addVehicle(*city, 0); // the same random sequence each time
     const auto order = walk(list);
     ASSERT_EQ(order.size(), 2u);
-    EXPECT_EQ(Vehicle::count, before + 2);
+    EXPECT_EQ(list.count(), 2);
+    // Each list fills its own city, whatever other lists hold.
+    auto otherCity = loadCity(twoCellCity);
+    VehicleList other;
+    for (int i = 0; i < 5; ++i)
+        other.addVehicle(*otherCity, i);
+    EXPECT_EQ(walk(other).size(), 2u);
+    EXPECT_EQ(other.count(), 2);
+    EXPECT_EQ(list.count(), 2);
     EXPECT_NE(order[0]->col(), order[1]->col());
     Road* road = city->roadAt(1, 0);
     for (const Vehicle* v : order) {
@@ -204,19 +210,23 @@ TEST(VehicleList, RemovalInsideAJunctionGivesBackTheShareReservedOnEntering) {
     EXPECT_NEAR(reserved->occupied(sideOf(PlusRow)), head == reserved ? roadShare : 0.0f, 1e-6);
 }
 
-TEST(VehicleList, VehiclesWorkWithoutARenderingContext) {
-    if (glContextCurrent())
-        GTEST_SKIP() << "needs a process without a rendering context";
+TEST(VehicleList, VehiclesRunAndGoWithoutAnyDrawing) {
     auto city = loadCity(crossCityText(noLights));
     VehicleList list;
     list.addVehicle(*city, 0);
     list.addVehicle(*city, 40);
-    EXPECT_EQ(list.head()->bodyList(), 0u);
-    EXPECT_EQ(list.head()->outlineList(), 0u);
     for (int i = 0; i < 200; ++i) {
         list.head()->update(*city);
         list.head()->nextVehicle()->update(*city);
     }
     list.removeVehicle(*city);
     EXPECT_EQ(list.head()->nextVehicle(), list.head());
+    EXPECT_EQ(list.count(), 1);
+
+    // Cleared, the list is as new.
+    list.clear();
+    EXPECT_EQ(list.head(), nullptr);
+    EXPECT_EQ(list.count(), 0);
+    list.addVehicle(*city, 0);
+    EXPECT_EQ(list.count(), 1);
 }

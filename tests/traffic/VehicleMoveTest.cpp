@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TrafficFixture.h"
+#include "VehicleTestAccess.h"
 #include "city/Road.h"
 #include "traffic/Vehicle.h"
 
@@ -50,7 +51,7 @@ TEST(VehicleMove, StepsAlongEachAxisAndSlowerOnTheDiagonal) {
     diagonal.place(5, 2, PlusRow, 1, 0, *city);
     diagonal.setHeading(45.0f);
     const Vec3 before = diagonal.position();
-    diagonal.advance(step, city->position());
+    VehicleTestAccess::advance(diagonal, step, city->position());
     EXPECT_NEAR(diagonal.position().x - before.x, -0.15f, 1e-5);
     EXPECT_NEAR(diagonal.position().z - before.z, -0.15f, 1e-5);
 }
@@ -109,7 +110,7 @@ TEST(VehicleMove, TurnsLeaveByTheRightSideInTheNewLaneAndMoveTheRoadShare) {
         int updates = 0;
         bool headingKept = true;
         while (inCell(v, 5, 5) && updates < 100) {
-            v.advance(step, city->position());
+            VehicleTestAccess::advance(v, step, city->position());
             ++updates;
             if (!inCell(v, 5, 5) && c.turn != Straight) {
                 const Vec3 at = relative(*city, v);
@@ -117,7 +118,7 @@ TEST(VehicleMove, TurnsLeaveByTheRightSideInTheNewLaneAndMoveTheRoadShare) {
                 EXPECT_NEAR(at.z, lane, 0.2f);
             }
             if (v.crossing() != -1)
-                v.crossStep(*city);
+                VehicleTestAccess::crossStep(v, *city);
             headingKept = headingKept && v.heading() == 180.0f;
         }
         EXPECT_GE(updates, c.minUpdates);
@@ -144,7 +145,7 @@ TEST(VehicleMove, TurnChoiceIsEvenOverTheExitsThatExist) {
     constexpr int draws = 3000;
     int counts[4] = {0, 0, 0, 0};
     for (int i = 0; i < draws; ++i) {
-        v.chooseNextTurn(*city);
+        VehicleTestAccess::chooseNextTurn(v, *city);
         ASSERT_GE(v.plannedTurn(), TurnRight);
         ASSERT_LE(v.plannedTurn(), TurnLeft);
         ++counts[v.plannedTurn()];
@@ -173,7 +174,7 @@ TEST(VehicleMove, DeadEndIsLeftByAUTurnOntoTheOtherSideOfTheRoad) {
 
     int updates = 0;
     while (v.crossing() != -1 && updates < 100) {
-        v.advance(step, city->position());
+        VehicleTestAccess::advance(v, step, city->position());
         ++updates;
         const Vec3 at = relative(*city, v);
         // The half turn stays inside the junction's cell until it leaves by the side it
@@ -185,7 +186,7 @@ TEST(VehicleMove, DeadEndIsLeftByAUTurnOntoTheOtherSideOfTheRoad) {
             EXPECT_TRUE(inCell(v, 9, 5));
             EXPECT_NEAR(at.z, 31.5f, 0.3f);
         }
-        v.crossStep(*city);
+        VehicleTestAccess::crossStep(v, *city);
     }
     EXPECT_GE(updates, 18);
     EXPECT_LE(updates, 24);

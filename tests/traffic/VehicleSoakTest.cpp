@@ -8,7 +8,7 @@
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 
@@ -70,7 +70,7 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
     VehicleList list;
     for (int i = 0; i < vehicleCount; ++i)
         list.addVehicle(*city, i * frameMs);
-    ASSERT_EQ(Vehicle::count, vehicleCount);
+    ASSERT_EQ(list.count(), vehicleCount);
 
     int entries = 0;
     int lateEntries = 0;
@@ -101,7 +101,7 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
             checkShares(*city, list, frame);
     }
     checkShares(*city, list, frames);
-    EXPECT_EQ(Vehicle::count, vehicleCount);
+    EXPECT_EQ(list.count(), vehicleCount);
     // Traffic still flows at the end: nothing has locked up for good.
     EXPECT_GT(lateEntries, vehicleCount);
     EXPECT_GT(entries, lateEntries);

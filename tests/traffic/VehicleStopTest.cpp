@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "TrafficFixture.h"
+#include "VehicleTestAccess.h"
 #include "city/Road.h"
-#include "traffic/TrafficLight.h"
+#include "city/TrafficLight.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleIndex.h"
 
@@ -167,12 +168,12 @@ TEST(VehicleStop, TooCloseAddsTheLengthThenTheGap) {
         const Vec3 p = v.position();
         v.setPosition(alongZ ? p.x : c.follower, p.y, alongZ ? c.follower : p.z);
         q.setPosition(alongZ ? p.x : c.ahead, p.y, alongZ ? c.ahead : p.z);
-        EXPECT_EQ(v.referenceScanAhead(), c.blocked);
+        EXPECT_EQ(VehicleTestAccess::referenceScanAhead(v), c.blocked);
 
         VehicleIndex index;
         index.insert(v, VehicleIndex::headOrder);
         index.insert(q, 0);
-        EXPECT_EQ(v.scanAhead(), c.blocked);
+        EXPECT_EQ(VehicleTestAccess::scanAhead(v), c.blocked);
     }
 }
 
@@ -193,11 +194,11 @@ TEST(VehicleStop, VehiclesOnOtherSidesOrRoadsNeverBlock) {
             ring.add(*city, c.col, c.row, c.direction, c.fromId, c.toId, Straight, c.direction);
         // Right in front of v, closer than the safety distance.
         other.setPosition(v.position().x, v.position().y, v.position().z + 2.0f);
-        EXPECT_FALSE(v.scanAhead());
+        EXPECT_FALSE(VehicleTestAccess::scanAhead(v));
         // The same vehicle on v's road side blocks.
         Vehicle& same = ring.add(*city, 5, 3, PlusRow, 0, 1, Straight, PlusRow);
         same.setPosition(v.position().x, v.position().y, v.position().z + 2.0f);
-        EXPECT_TRUE(v.scanAhead());
+        EXPECT_TRUE(VehicleTestAccess::scanAhead(v));
     }
 }
 

@@ -5,23 +5,6 @@
 #include "support/GlTest.h"
 #include "view/SceneObject.h"
 
-TEST(SceneObject, StoresNameIdAndStartsPlainAtOrigin) {
-    const std::string name31(31, 'n');
-    SceneObject full(3, name31.c_str());
-    EXPECT_STREQ(full.name(), name31.c_str());
-    EXPECT_EQ(full.id(), 3);
-    EXPECT_EQ(full.kind(), KindPlain);
-    EXPECT_EQ(full.position(), Vec3(0, 0, 0));
-
-    SceneObject empty;
-    EXPECT_STREQ(empty.name(), "");
-    EXPECT_EQ(empty.id(), 0);
-
-    const std::string name40(40, 'm');
-    SceneObject cut(0, name40.c_str());
-    EXPECT_EQ(std::strlen(cut.name()), 31u);
-}
-
 using SceneObjectDraw = GlTest;
 
 TEST_F(SceneObjectDraw, MarkerLinesAndLettersStartAtTheTips) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/GlTest.h"
@@ -230,6 +231,16 @@ TEST(TgaImage, LoadsOrRefusesEachFileAndLeavesTheImageAsItsCodeSays) {
         ASSERT_EQ(pixelsOf(image, startPixels.size()), startPixels);
 
         EXPECT_EQ(image.load(path.c_str()), c.code);
+        if (!c.missing) {
+            // The same bytes from memory give the same result and the same pixels.
+            TgaImage fromBytes;
+            EXPECT_EQ(fromBytes.loadBytes(reinterpret_cast<const uint8_t*>(c.contents.data()),
+                                          c.contents.size()),
+                      c.code);
+            if (c.after == After::Loaded) {
+                EXPECT_EQ(pixelsOf(fromBytes, c.pixels.size()), c.pixels);
+            }
+        }
         switch (c.after) {
         case After::Loaded:
             EXPECT_EQ(image.width(), word(c.width));
@@ -263,6 +274,22 @@ TEST(TgaImage, LoadsOrRefusesEachFileAndLeavesTheImageAsItsCodeSays) {
             EXPECT_FALSE(image.pixelsMatch());
             break;
         }
+    }
+}
+
+// A FIFO would block the open until a writer comes: it and a folder are refused unread,
+// and the image keeps what it held.
+TEST(TgaImage, OnlyRegularFilesAreRead) {
+    ScratchDir dir;
+    const std::string fifo = dir.file("fifo.tga");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.file("folder.tga");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    TgaImage image;
+    ASSERT_EQ(image.load(dir.write("start.tga", startFile).c_str()), TGA_OK);
+    for (const std::string& path : {fifo, folder}) {
+        EXPECT_EQ(image.load(path.c_str()), TGA_CANNOT_OPEN) << path;
+        EXPECT_EQ(pixelsOf(image, startPixels.size()), startPixels);
     }
 }
 

@@ -1,10 +1,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Log.h"
 #include "city/City.h"
+#include "city/MessageList.h"
 #include "support/GlTest.h"
-#include "support/ScratchDir.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 #include "view/CameraSet.h"
@@ -155,14 +154,9 @@ ring 5 5 4 4 0
 // A removed vehicle is destroyed right after the notice; reading it afterwards would be
 // caught by the address sanitizer.
 TEST(ThirdPersonCamera, FollowsTheHeadOnceItsVehicleIsRemoved) {
-    ScratchDir dir;
-    ASSERT_TRUE(openLogAt(dir.file("log.txt").c_str()));
     City city;
-    ::testing::internal::CaptureStdout();
-    const bool loaded = city.load(dir.write("ring.city", ringCity).c_str());
-    ::testing::internal::GetCapturedStdout();
-    closeLog();
-    ASSERT_TRUE(loaded);
+    MessageList messages;
+    ASSERT_TRUE(city.loadText(ringCity, "ring.city", messages, nullptr)) << messages.text();
 
     // Declared before the list, so the cameras outlive every notice the list can give.
     std::unique_ptr<ThirdPersonCamera> follower, bystander;

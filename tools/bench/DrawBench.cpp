@@ -84,7 +84,7 @@ Measurement measure(const Setup& setup) {
     close(devNull);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point built = Clock::now();
-    buildScene(); // ends the process when the city cannot be loaded
+    buildScene(scene); // ends the process when the city cannot be loaded
     result.sceneSeconds = std::chrono::duration<double>(Clock::now() - built).count();
     if (scene.cityBatches)
         result.batchMegabytes = scene.cityBatches->bufferBytes() / 1e6;

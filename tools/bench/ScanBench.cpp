@@ -38,11 +38,11 @@ std::unique_ptr<Traffic> makeTraffic(benchmark::State& state, int vehicles) {
     }
     files.loadBuildings(traffic->city);
     // As the + key adds them, one elapsed millisecond apart.
-    const int before = Vehicle::count;
+    const int before = traffic->vehicles.count();
     for (int i = 0; i < vehicles; ++i)
         traffic->vehicles.addVehicle(traffic->city, i);
-    if (Vehicle::count - before < vehicles) {
-        state.SkipWithError("fewer free road cells than vehicles (other vehicles alive?)");
+    if (traffic->vehicles.count() - before < vehicles) {
+        state.SkipWithError("fewer free road cells than vehicles");
         return nullptr;
     }
     traffic->simulation = std::make_unique<Simulation>(traffic->city, traffic->vehicles);

@@ -49,9 +49,9 @@ Traffic& trafficFor(int vehicles, bool referenceScan) {
     traffic->vehicles.setReferenceScan(referenceScan);
     // As the + key adds them, one elapsed millisecond apart.
     for (int i = 0; i < vehicles; ++i) {
-        const int before = Vehicle::count;
+        const int before = traffic->vehicles.count();
         traffic->vehicles.addVehicle(traffic->city, i);
-        traffic->added += Vehicle::count - before;
+        traffic->added += traffic->vehicles.count() - before;
     }
     traffic->simulation.reset(new Simulation(traffic->city, traffic->vehicles));
     const int warmUp = vehicles >= crowded ? crowdedWarmUpFrames : warmUpFrames;

@@ -1,13 +1,12 @@
-// Fuzz target: the buildings file loader, on a fixed 16 x 16 city.
+// Fuzz target: the buildings file loader, on a fixed 16 x 16 city, then the city checks
+// over the buildings it accepted.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <string>
 
 #include "city/City.h"
-#include "tools/fuzz/FuzzFile.h"
+#include "city/CityCheck.h"
+#include "city/MessageList.h"
 
 namespace {
 const char* const cityText = "[Globals] fuzz 16 16 2 1 1\n"
@@ -16,19 +15,14 @@ const char* const cityText = "[Globals] fuzz 16 16 2 1 1\n"
                              "[Zones] 1 4 4\n";
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    silenceStandardOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzFile cityFile(".city");
-    static const char* cityPath =
-        cityFile.write(reinterpret_cast<const uint8_t*>(cityText), std::strlen(cityText));
-    static FuzzFile buildingsFile(".gcity");
     City city;
-    if (!city.load(cityPath))
+    MessageList messages;
+    if (!city.loadText(cityText, "fuzz.city", messages, nullptr))
         std::abort(); // the fixed city must load
-    city.loadBuildings(buildingsFile.write(data, size));
+    city.loadBuildingsText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.gcity",
+                           messages);
+    CityCheck check;
+    check.checkCity(city);
     return 0;
 }

@@ -1,22 +1,21 @@
-// Fuzz target: the city file loader, and a few seconds of traffic on every city it accepts,
+// Fuzz target: the city file loader, and two seconds of traffic on every city it accepts,
 // since a city the loader takes is one the program then runs. The traffic runs twice, with
-// the vehicles' index and with the reference walk round the list, which must agree.
+// the vehicles' index and with the reference walk round the list, which must agree. Few
+// vehicles for few frames keep each input fast; fuzz_city_load covers the loader alone.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
 #include "city/City.h"
-#include "tools/fuzz/FuzzFile.h"
+#include "city/MessageList.h"
 #include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 
 namespace {
-constexpr int vehiclesPerCity = 6;
-constexpr int framesPerCity = 150; // five seconds at the frame cap
+constexpr int vehiclesPerCity = 4;
+constexpr int framesPerCity = 60; // two seconds at the frame cap
 constexpr int frameMs = 33;
 
 struct State {
@@ -31,10 +30,11 @@ struct State {
 
 // Every vehicle after every frame, in list order. The run has the process's vehicles to
 // itself: the cap on additions counts the vehicles of every list.
-std::vector<State> run(const char* path, bool referenceScan) {
+std::vector<State> run(const std::string& text, bool referenceScan) {
     std::vector<State> states;
     City city;
-    if (!city.load(path))
+    MessageList messages;
+    if (!city.loadText(text, "fuzz.city", messages, nullptr))
         return states;
     VehicleList vehicles;
     vehicles.setReferenceScan(referenceScan);
@@ -54,18 +54,12 @@ std::vector<State> run(const char* path, bool referenceScan) {
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    silenceStandardOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzFile file(".city");
-    const char* path = file.write(data, size);
-    const std::vector<State> indexed = run(path, false);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::vector<State> indexed = run(text, false);
     if (indexed.empty())
         return 0;
-    if (!(run(path, true) == indexed))
+    if (!(run(text, true) == indexed))
         std::abort(); // the index answered differently from the walk
     return 0;
 }

@@ -3,13 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "tools/fuzz/FuzzFile.h"
 #include "view/TgaImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzFile file(".tga");
     TgaImage image;
-    if (image.load(file.write(data, size)) != TGA_OK || !image.pixels())
+    if (image.loadBytes(data, size) != TGA_OK || !image.pixels())
         return 0;
     const int channels = image.bitsPerPixel() == 8 ? 1 : image.bitsPerPixel() == 32 ? 4 : 3;
     if (image.width() < 0 || image.height() < 0)

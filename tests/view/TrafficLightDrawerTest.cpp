@@ -3,44 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "city/TrafficLight.h"
 #include "support/GlTest.h"
-#include "traffic/TrafficLight.h"
+#include "view/TrafficLightDrawer.h"
 
 namespace {
-
-TEST(TrafficLight, StartsInItsStateWithTheFullDuration) {
-    const struct {
-        int32_t state;
-        int32_t duration;
-    } cases[] = {{Red, 8500}, {Green, 7000}, {Amber, 1500}};
-    for (const auto& c : cases) {
-        TrafficLight light(c.state);
-        EXPECT_EQ(light.state(), c.state);
-        EXPECT_EQ(light.remainingMs(), c.duration);
-        EXPECT_EQ(light.kind(), KindTrafficLight);
-        EXPECT_EQ(light.id(), 0);
-        EXPECT_STREQ(light.name(), "");
-        EXPECT_EQ(light.position(), Vec3(0, 0, 0));
-    }
-}
-
-TEST(TrafficLight, CyclesOneChangePerTickAndDropsTheOverrun) {
-    const struct {
-        int32_t tickMs;
-        int32_t state;
-        int32_t remainingMs;
-    } steps[] = {
-        {8499, Red, 1},       {1, Green, 7000},   {6999, Green, 1},    {1, Amber, 1500},
-        {1000, Amber, 500},   {501, Red, 8500},   {8600, Green, 7000}, // 100 ms overrun dropped
-        {20000, Amber, 1500}, {20000, Red, 8500}, {0, Red, 8500},
-    };
-    TrafficLight light(Red);
-    for (const auto& step : steps) {
-        light.tick(step.tickMs);
-        EXPECT_EQ(light.state(), step.state) << "after " << step.tickMs;
-        EXPECT_EQ(light.remainingMs(), step.remainingMs) << "after " << step.tickMs;
-    }
-}
 
 // A run of consecutive primitives drawn by one glutSolidCube or glutWireCube.
 struct CubeRun {
@@ -103,7 +70,7 @@ TEST_F(TrafficLightDraw, PostHousingAndThreeLampsWithOutlines) {
         TrafficLight light(state);
         light.setPosition(1.0f, 0.0f, -1.0f);
         setFeedbackView(5.0f);
-        const auto runs = runsOf(captureFeedback([&] { light.draw(nullptr); }));
+        const auto runs = runsOf(captureFeedback([&] { TrafficLightDrawer::draw(light); }));
         ASSERT_EQ(runs.size(), 10u);
         for (int b = 0; b < 5; ++b) {
             const CubeRun& solid = runs[2 * b];
@@ -141,9 +108,9 @@ TEST_F(TrafficLightDraw, SolidFacesAreNotCulled) {
     setFeedbackView(5.0f);
     // Seen at a slant, a cube shows three faces when culling is on; all six without.
     glRotatef(30, 1, 1, 0);
-    TrafficLight::showOutlines = false;
-    const auto filled = captureFeedback([&] { light.draw(nullptr); });
-    TrafficLight::showOutlines = true;
+    TrafficLightDrawer::showOutlines = false;
+    const auto filled = captureFeedback([&] { TrafficLightDrawer::draw(light); });
+    TrafficLightDrawer::showOutlines = true;
     const auto culledCube = captureFeedback([] { glutSolidCube(1.0); });
     glDisable(GL_CULL_FACE);
     const auto wholeCube = captureFeedback([] { glutSolidCube(1.0); });
@@ -163,16 +130,16 @@ TEST_F(TrafficLightDraw, NoOutlinesWhenSwitchedOffOrInLineMode) {
         }
         return false;
     };
-    ASSERT_TRUE(hasBlack(captureFeedback([&] { light.draw(nullptr); })));
+    ASSERT_TRUE(hasBlack(captureFeedback([&] { TrafficLightDrawer::draw(light); })));
 
-    TrafficLight::showOutlines = false;
-    const auto switchedOff = captureFeedback([&] { light.draw(nullptr); });
-    TrafficLight::showOutlines = true;
+    TrafficLightDrawer::showOutlines = false;
+    const auto switchedOff = captureFeedback([&] { TrafficLightDrawer::draw(light); });
+    TrafficLightDrawer::showOutlines = true;
     EXPECT_FALSE(hasBlack(switchedOff));
     EXPECT_FALSE(switchedOff.empty());
 
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    const auto lineMode = captureFeedback([&] { light.draw(nullptr); });
+    const auto lineMode = captureFeedback([&] { TrafficLightDrawer::draw(light); });
     EXPECT_FALSE(hasBlack(lineMode));
     EXPECT_FALSE(lineMode.empty()); // the solid cubes still show, as their edges
 }

@@ -1,10 +1,10 @@
 // A traffic light on one approach of an intersection: cycles red, green, amber on fixed
-// durations counted down by the frame time, and draws itself as a post with three lamps.
+// durations counted down by the frame time.
 #pragma once
 
 #include <cstdint>
 
-#include "view/SceneObject.h"
+#include "city/WorldObject.h"
 
 enum LightState : int32_t {
     Red = 0,
@@ -12,14 +12,11 @@ enum LightState : int32_t {
     Amber = 2,
 };
 
-class TrafficLight final : public SceneObject {
+class TrafficLight final : public WorldObject {
   public:
     static constexpr int32_t redMs = 8500;
     static constexpr int32_t greenMs = 7000;
     static constexpr int32_t amberMs = 1500;
-
-    // Black wire outlines on the boxes; inverted by the t key.
-    static bool showOutlines;
 
     explicit TrafficLight(int32_t state);
 
@@ -27,9 +24,6 @@ class TrafficLight final : public SceneObject {
     void tick(int32_t frameMs);
     int32_t state() const { return state_; }
     int32_t remainingMs() const { return remainingMs_; }
-
-    // Draws in the current frame; the frustum is not used.
-    void draw(const Frustum* frustum) override;
 
     static int32_t durationOf(int32_t state);
 

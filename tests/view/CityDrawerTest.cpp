@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "CityFixture.h"
 #include "city/City.h"
+#include "city/CityFixture.h"
 #include "city/Intersection.h"
+#include "city/MessageList.h"
+#include "city/TrafficLight.h"
 #include "support/GlTest.h"
-#include "traffic/TrafficLight.h"
+#include "view/CityDrawer.h"
+#include "view/DrawCounters.h"
+#include "view/TrafficLightDrawer.h"
 
 namespace {
 
@@ -76,6 +80,11 @@ Vec3 centreOf(const std::vector<FeedbackVertex>& vertices) {
     return sum / static_cast<float>(vertices.size());
 }
 
+void drawCity(const CityDrawer& drawer) {
+    DrawCounters counters;
+    drawer.draw(nullptr, counters);
+}
+
 class CityDraw : public GlTest {
   protected:
     City& load(const std::string& text) {
@@ -89,8 +98,9 @@ class CityDraw : public GlTest {
 
 TEST_F(CityDraw, GroundCellIsOneBrownSquareAtTheCityCorner) {
     City& city = load("[Globals] One 1 1 0 0 0 [Intersections] [Roads] [Zones]");
+    const CityDrawer drawer(city);
     const size_t perQuad = primitivesPerQuad();
-    const auto above = captureFrom(true, 10.0f, [&] { city.draw(nullptr, 33); });
+    const auto above = captureFrom(true, 10.0f, [&] { drawCity(drawer); });
     ASSERT_EQ(above.size(), perQuad);
     // Every vertex is one of the four corners, and every corner is used.
     const Vec3 corners[4] = {{-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}};
@@ -113,7 +123,7 @@ TEST_F(CityDraw, GroundCellIsOneBrownSquareAtTheCityCorner) {
     for (bool corner : used)
         EXPECT_TRUE(corner);
     // Seen from below, the square is culled.
-    EXPECT_TRUE(captureFrom(false, 10.0f, [&] { city.draw(nullptr, 33); }).empty());
+    EXPECT_TRUE(captureFrom(false, 10.0f, [&] { drawCity(drawer); }).empty());
 }
 
 TEST_F(CityDraw, CellsTakeTheColourOfTheirType) {
@@ -122,9 +132,10 @@ TEST_F(CityDraw, CellsTakeTheColourOfTheirType) {
     City& city = load("[Globals] Colours 4 2 2 1 3\n"
                       "[Intersections] 0 0 0 -1 -1 -1 -1 1 3 0 3 -1 9 -1\n"
                       "[Roads] 0 1\n[Zones] 1 0 1 2 1 1 3 2 1\n");
+    const CityDrawer drawer(city);
     const Rgb expected[2][4] = {{grey, grey, grey, grey}, {green, blue, yellow, brown}};
     const size_t perQuad = primitivesPerQuad();
-    const auto primitives = captureFrom(true, 20.0f, [&] { city.draw(nullptr, 33); });
+    const auto primitives = captureFrom(true, 20.0f, [&] { drawCity(drawer); });
     ASSERT_EQ(primitives.size(), 8 * perQuad);
     // Column by column, and row by row within a column.
     for (size_t cell = 0; cell < 8; ++cell) {
@@ -143,6 +154,7 @@ TEST_F(CityDraw, PixelsShowTheZoneColoursUntextured) {
     City& city = load("[Globals] Colours 4 2 2 1 3\n"
                       "[Intersections] 0 0 0 -1 -1 -1 -1 1 3 0 -1 -1 -1 -1\n"
                       "[Roads] 0 1\n[Zones] 1 0 1 2 1 1 3 2 1\n");
+    const CityDrawer drawer(city);
     // A white texture left bound must not show: the city draws with texture 0.
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -161,7 +173,7 @@ TEST_F(CityDraw, PixelsShowTheZoneColoursUntextured) {
     glLoadIdentity();
     glRotatef(90, 1, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    city.draw(nullptr, 33);
+    drawCity(drawer);
     glFinish();
 
     const Rgb expected[2][4] = {{grey, grey, grey, grey}, {green, blue, yellow, brown}};
@@ -190,12 +202,13 @@ Vec3 rotateY(const Vec3& p, float degrees) {
 TEST_F(CityDraw, LightsStandAtTheCornersTurnedPerSlot) {
     // Slot 0 Red, 1 Green, 2 Amber, 3 Red.
     City& city = load("[Globals] Lights 1 1 1 0 0 [Intersections] 0 0 0 0 1 2 0 [Roads] [Zones]");
+    const CityDrawer drawer(city);
     TrafficLight reference(Red);
-    const auto lone = captureFrom(true, 10.0f, [&] { reference.draw(nullptr); });
+    const auto lone = captureFrom(true, 10.0f, [&] { TrafficLightDrawer::draw(reference); });
     ASSERT_FALSE(lone.empty());
 
     const size_t perQuad = primitivesPerQuad();
-    const auto primitives = captureFrom(true, 10.0f, [&] { city.draw(nullptr, 0); });
+    const auto primitives = captureFrom(true, 10.0f, [&] { drawCity(drawer); });
     ASSERT_EQ(primitives.size(), perQuad + 4 * lone.size());
     for (const auto& v : verticesOf(primitives, 0, perQuad))
         EXPECT_TRUE(sameColour(v, grey));
@@ -233,33 +246,26 @@ TEST_F(CityDraw, LightsStandAtTheCornersTurnedPerSlot) {
     }
 }
 
-TEST_F(CityDraw, LightsAdvanceByTheFrameTimeInEveryDraw) {
-    // Intersection 0 is given twice: the cell left by the first record is painted, and the
-    // lights of the one that replaced it advance once per frame.
-    City& city = load("[Globals] Tick 2 1 1 0 0 [Intersections] 0 0 0 0 -1 -1 -1 "
-                      "[Intersections] 0 1 0 0 1 -1 -1 [Roads] [Zones]");
+TEST_F(CityDraw, DrawingLeavesTheLightsAsTheyAre) {
+    City& city = load("[Globals] Still 1 1 1 0 0 [Intersections] 0 0 0 0 1 -1 -1 [Roads] [Zones]");
     const Intersection* intersection = city.graph().get(0);
-    const auto* red = static_cast<const TrafficLight*>(intersection->approach(0));
-    const auto* green = static_cast<const TrafficLight*>(intersection->approach(1));
+    const CityDrawer drawer(city);
     setFeedbackView(20.0f);
     for (int frame = 0; frame < 3; ++frame)
-        captureFeedback([&] { city.draw(nullptr, 100); });
-    EXPECT_EQ(red->remainingMs(), 8500 - 300);
-    EXPECT_EQ(green->remainingMs(), 7000 - 300);
-
-    captureFeedback([&] { city.draw(nullptr, 8200); });
-    EXPECT_EQ(intersection->signalState(0), Green);
-    EXPECT_EQ(intersection->signalState(1), Amber);
-    EXPECT_EQ(intersection->signalState(2), -1);
+        captureFeedback([&] { drawCity(drawer); });
+    EXPECT_EQ(intersection->light(0)->remainingMs(), 8500);
+    EXPECT_EQ(intersection->light(1)->remainingMs(), 7000);
 }
 
 TEST_F(CityDraw, BuildingsFollowTheCellsInFileOrder) {
     City& city = load("[Globals] Built 2 1 0 0 0 [Intersections] [Roads] [Zones]");
     const std::string path =
         files_.dir().write("test.gcity", "[Globals] 2 [Buildings] 3 1 0 1 1 1 1 0 0 1 2 1");
-    ASSERT_TRUE(city.loadBuildings(path.c_str()));
+    MessageList messages;
+    ASSERT_TRUE(city.loadBuildings(path.c_str(), messages));
+    const CityDrawer drawer(city);
     const size_t perQuad = primitivesPerQuad();
-    const auto primitives = captureFrom(true, 20.0f, [&] { city.draw(nullptr, 33); });
+    const auto primitives = captureFrom(true, 20.0f, [&] { drawCity(drawer); });
     ASSERT_GT(primitives.size(), 2 * perQuad);
     // The two ground cells first, then the yellow building's faces, then the green one's.
     int stage = 0;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "city/Building.h"
 #include "city/Zone.h"
 #include "support/GlTest.h"
+#include "view/BuildingDrawer.h"
+#include "view/DrawCounters.h"
 #include "view/Frustum.h"
 
 namespace {
@@ -107,24 +110,31 @@ class BuildingDraw : public GlTest {
   protected:
     void SetUp() override {
         GlTest::SetUp();
-        Building::drawnCount = 0;
-        Building::showOutlines = true;
+        BuildingDrawer::showOutlines = true;
         building.placeOnGrid(3, 4, {-30, 0, -30});
         building.setSize(1, 2, 1);
+        drawer = std::make_unique<BuildingDrawer>(building);
         setFeedbackView(20.0f);
     }
-    void TearDown() override { Building::showOutlines = true; }
+    void TearDown() override { BuildingDrawer::showOutlines = true; }
+
+    // Draws the building with no frustum.
+    void draw() const {
+        DrawCounters counters;
+        drawer->draw(nullptr, counters);
+    }
 
     Building building{static_cast<int32_t>(ZoneType::Zone2)};
+    std::unique_ptr<BuildingDrawer> drawer;
     const Vec3 position{-12, 0, -6};
 };
 } // namespace
 
 TEST_F(BuildingDraw, FacesComeInOrderWithTheirCornersColourAndNormals) {
-    Building::showOutlines = false;
+    BuildingDrawer::showOutlines = false;
     glDisable(GL_CULL_FACE);
     const Unprojector toWorld;
-    const auto primitives = captureFeedback([&] { building.draw(nullptr); });
+    const auto primitives = captureFeedback([&] { draw(); });
     EXPECT_EQ(facesOf(primitives, toWorld, position),
               (std::vector<FaceName>{Bottom, Top, NearZ, FarX, FarZ, NearX}));
     // Each face covers its four corners, whether it comes as one quad or two triangles.
@@ -154,7 +164,7 @@ TEST_F(BuildingDraw, FacesComeInOrderWithTheirCornersColourAndNormals) {
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
-    const auto lit = captureFeedback([&] { building.draw(nullptr); });
+    const auto lit = captureFeedback([&] { draw(); });
     glDisable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
     const auto litFaces = polygonsByFace(lit, toWorld, position);
@@ -178,7 +188,7 @@ TEST_F(BuildingDraw, OnlyFacesTurnedToTheViewerShowFromOutside) {
         {{-1, -1, -1}, {NearZ, NearX}},
         {{1, -1, 1}, {FarX, FarZ}},
     };
-    Building::showOutlines = false;
+    BuildingDrawer::showOutlines = false;
     const Vec3 centre = position + Vec3(3, 6, 3);
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -187,7 +197,7 @@ TEST_F(BuildingDraw, OnlyFacesTurnedToTheViewerShowFromOutside) {
         const Vec3 eye = centre + c.from;
         gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0, 1, 0);
         const Unprojector toWorld;
-        const auto primitives = captureFeedback([&] { building.draw(nullptr); });
+        const auto primitives = captureFeedback([&] { draw(); });
         EXPECT_EQ(facesOf(primitives, toWorld, position), c.faces);
     }
 }
@@ -195,7 +205,7 @@ TEST_F(BuildingDraw, OnlyFacesTurnedToTheViewerShowFromOutside) {
 TEST_F(BuildingDraw, OutlineEdgesStandJustOutsideTheBox) {
     glDisable(GL_CULL_FACE);
     const Unprojector toWorld;
-    const auto lines = linesOf(captureFeedback([&] { building.draw(nullptr); }));
+    const auto lines = linesOf(captureFeedback([&] { draw(); }));
     ASSERT_EQ(lines.size(), 12u);
     const float x0 = lowX - 0.005f, x1 = highX + 0.005f, z0 = lowZ - 0.005f, z1 = highZ + 0.005f;
     const float b = 0.025f, t = highY;
@@ -228,14 +238,16 @@ TEST_F(BuildingDraw, EachTypeHasTheColourOfItsZonedLand) {
                                 {static_cast<int32_t>(ZoneType::Zone2), 0.05f, 0.05f, 0.75f},
                                 {static_cast<int32_t>(ZoneType::Zone3), 0.75f, 0.75f, 0.05f},
                                 {7, 0.3f, 0.6f, 0.9f}};
-    Building::showOutlines = false;
+    BuildingDrawer::showOutlines = false;
     glDisable(GL_CULL_FACE);
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(c.type);
         Building b(c.type);
         b.setSize(1, 1, 1);
+        const BuildingDrawer colourDrawer(b);
         glColor3f(0.3f, 0.6f, 0.9f);
-        const auto primitives = captureFeedback([&] { b.draw(nullptr); });
+        DrawCounters counters;
+        const auto primitives = captureFeedback([&] { colourDrawer.draw(nullptr, counters); });
         ASSERT_FALSE(primitives.empty());
         for (const auto& p : primitives) {
             EXPECT_NEAR(p.vertices[0].r, c.r, 1e-6);
@@ -269,14 +281,14 @@ TEST_F(BuildingDraw, CullingCountingAndOutlinesFollowTheViewAndModes) {
     frustum.extract();
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Building::drawnCount = 0;
-        Building::showOutlines = c.outlines;
+        DrawCounters counters;
+        BuildingDrawer::showOutlines = c.outlines;
         building.placeOnGrid(c.col, 4, {-30, 0, -30});
         glPolygonMode(GL_FRONT_AND_BACK, c.mode);
         const auto primitives =
-            captureFeedback([&] { building.draw(c.useFrustum ? &frustum : nullptr); });
+            captureFeedback([&] { drawer->draw(c.useFrustum ? &frustum : nullptr, counters); });
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        EXPECT_EQ(Building::drawnCount, c.drawn);
+        EXPECT_EQ(counters.buildings, c.drawn);
         size_t black = 0, coloured = 0;
         for (const auto& p : primitives)
             (p.vertices[0].b == 0.0f ? black : coloured) += 1;

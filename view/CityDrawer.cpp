@@ -1,9 +1,14 @@
+#include "view/CityDrawer.h"
+
 #include <GL/gl.h>
 
 #include "city/Building.h"
 #include "city/City.h"
 #include "city/Grid.h"
 #include "city/Intersection.h"
+#include "view/BuildingDrawer.h"
+#include "view/DrawCounters.h"
+#include "view/IntersectionDrawer.h"
 
 namespace {
 struct Colour {
@@ -35,7 +40,7 @@ Colour colourOf(ZoneType type) {
 } // namespace
 
 // Clockwise from above, so the square is seen from above and culled from below.
-void City::drawZone(const Zone& zone) {
+void CityDrawer::drawZone(const Zone& zone) {
     glPushMatrix();
     glTranslatef(zone.col() * cellSize, 0.0f, zone.row() * cellSize);
     const Colour colour = colourOf(zone.type());
@@ -49,23 +54,30 @@ void City::drawZone(const Zone& zone) {
     glPopMatrix();
 }
 
-void City::draw(const Frustum* frustum, int frameMs) {
+CityDrawer::CityDrawer(const City& city) : city_(city) {
+    for (const auto& building : city_.buildings())
+        buildings_.push_back(std::make_unique<BuildingDrawer>(*building));
+}
+
+CityDrawer::~CityDrawer() = default;
+
+void CityDrawer::draw(const Frustum* frustum, DrawCounters& counters) const {
     glBindTexture(GL_TEXTURE_2D, 0);
     glPushMatrix();
-    glTranslatef(position_.x, position_.y, position_.z);
-    for (int col = 0; col < width_; ++col) {
-        for (int row = 0; row < height_; ++row) {
+    const Vec3 origin = city_.position();
+    glTranslatef(origin.x, origin.y, origin.z);
+    for (int col = 0; col < city_.width(); ++col) {
+        for (int row = 0; row < city_.height(); ++row) {
             // A cell left behind by a repeated intersection id is painted like a road, so
-            // that the intersection that replaced it is drawn and its lights advanced once.
-            if (Intersection* intersection = intersectionOn(col, row))
-                intersection->draw(frustum, frameMs);
+            // that the intersection that replaced it is drawn once.
+            if (const Intersection* intersection = city_.intersectionOn(col, row))
+                IntersectionDrawer::draw(*intersection);
             else
-                drawZone(zones_[static_cast<size_t>(col + row * width_)]);
+                drawZone(city_.zoneAt(col, row));
         }
     }
     glPopMatrix();
 
-    // Buildings carry world coordinates.
-    for (Building* building : buildings_)
-        building->draw(frustum);
+    for (const auto& building : buildings_)
+        building->draw(frustum, counters);
 }

@@ -7,7 +7,9 @@
 
 #include "support/GlTest.h"
 #include "traffic/Vehicle.h"
+#include "view/DrawCounters.h"
 #include "view/Frustum.h"
+#include "view/VehicleDrawer.h"
 
 namespace {
 constexpr float eps = 0.003f; // feedback round trip over a range of 5
@@ -37,13 +39,26 @@ int countLines(const std::vector<FeedbackPrimitive>& primitives, bool black) {
 }
 } // namespace
 
-using VehicleDraw = GlTest;
+class VehicleDraw : public GlTest {
+  protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        drawer = std::make_unique<VehicleDrawer>();
+    }
+    // Draws the vehicle with no frustum; returns how many vehicles were counted drawn.
+    int draw(const Vehicle& vehicle, const Frustum* frustum = nullptr) const {
+        DrawCounters counters;
+        drawer->draw(vehicle, frustum, counters);
+        return counters.vehicles;
+    }
+    std::unique_ptr<VehicleDrawer> drawer;
+};
 
 TEST_F(VehicleDraw, BodyAndCabinBoxesInOrangeWithTheOutlineJustOutside) {
     Vehicle v(0, "");
     setFeedbackView(5.0f);
     glDisable(GL_CULL_FACE);
-    const auto primitives = captureFeedback([&] { v.draw(nullptr); });
+    const auto primitives = captureFeedback([&] { draw(v); });
 
     Box body;
     float area = 0.0f;
@@ -90,7 +105,7 @@ TEST_F(VehicleDraw, OutsideFacesShowWithFrontFacesCulled) {
     Vehicle v(0, "");
     setFeedbackView(5.0f);
     // Seen from behind (+z): the rear faces show, the front ones not.
-    auto faces = captureFeedback([&] { v.draw(nullptr); });
+    auto faces = captureFeedback([&] { draw(v); });
     auto allAt = [](const FeedbackPrimitive& p, float z) {
         return std::all_of(p.vertices.begin(), p.vertices.end(),
                            [&](const FeedbackVertex& q) { return std::fabs(q.world.z - z) < eps; });
@@ -107,12 +122,12 @@ TEST_F(VehicleDraw, OutsideFacesShowWithFrontFacesCulled) {
 
     // Seen from above (model y towards the viewer) the tops show, from below they do not.
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    faces = captureFeedback([&] { v.draw(nullptr); });
+    faces = captureFeedback([&] { draw(v); });
     EXPECT_TRUE(any(0.9f));
     EXPECT_TRUE(any(0.6f));
     glLoadIdentity();
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-    faces = captureFeedback([&] { v.draw(nullptr); });
+    faces = captureFeedback([&] { draw(v); });
     EXPECT_FALSE(any(-0.9f));
     EXPECT_FALSE(any(-0.6f));
 }
@@ -137,7 +152,7 @@ TEST_F(VehicleDraw, HeadingTurnsTheBonnetTowardsTheDirectionOfMotion) {
         v.setPosition(at.x, at.y, at.z);
         v.setHeading(c.heading);
         Box cabinTop;
-        for (const auto& p : captureFeedback([&] { v.draw(nullptr); }))
+        for (const auto& p : captureFeedback([&] { draw(v); }))
             for (const auto& vertex : p.vertices)
                 if (p.isPolygon() && std::fabs(vertex.world.y - 0.9f) < eps)
                     cabinTop.add(vertex.world - at);
@@ -165,17 +180,15 @@ TEST_F(VehicleDraw, OnlyVehiclesWhoseCubeIsInViewAreDrawnAndCounted) {
         SCOPED_TRACE(c.x);
         Vehicle v(0, "");
         v.setPosition(c.x, 0.0f, 0.0f);
-        const int before = Vehicle::drawnCount;
-        const auto primitives = captureFeedback([&] { v.draw(&frustum); });
-        EXPECT_EQ(Vehicle::drawnCount - before, c.counted ? 1 : 0);
+        int counted = 0;
+        const auto primitives = captureFeedback([&] { counted = draw(v, &frustum); });
+        EXPECT_EQ(counted, c.counted ? 1 : 0);
         EXPECT_EQ(!primitives.empty(), c.emits);
     }
     // Without a frustum nothing is culled.
     Vehicle far(0, "");
     far.setPosition(30.0f, 0.0f, 0.0f);
-    const int before = Vehicle::drawnCount;
-    far.draw(nullptr);
-    EXPECT_EQ(Vehicle::drawnCount, before + 1);
+    EXPECT_EQ(draw(far), 1);
     // Drawing leaves the modelview matrix as it was.
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
@@ -193,43 +206,47 @@ TEST_F(VehicleDraw, OutlineOnlyWhenEnabledAndPolygonsFilled) {
         {false, GL_FILL, 0},
         {true, GL_LINE, 0},
     };
-    const bool saved = Vehicle::showOutlines;
+    const bool saved = VehicleDrawer::showOutlines;
     Vehicle v(0, "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode == GL_LINE ? "line mode" : c.outlines ? "outlines" : "plain");
         resetGlState();
         setFeedbackView(5.0f);
         glPolygonMode(GL_FRONT_AND_BACK, c.mode);
-        Vehicle::showOutlines = c.outlines;
-        const auto primitives = captureFeedback([&] { v.draw(nullptr); });
+        VehicleDrawer::showOutlines = c.outlines;
+        const auto primitives = captureFeedback([&] { draw(v); });
         EXPECT_EQ(countLines(primitives, true), c.blackLines);
         // In line mode the body itself shows as its orange edges.
         EXPECT_EQ(countLines(primitives, false) > 0, c.mode == GL_LINE);
     }
-    Vehicle::showOutlines = saved;
+    VehicleDrawer::showOutlines = saved;
 }
 
-TEST_F(VehicleDraw, ListsAreCompiledNotDrawnAndDestroyingOneKeepsTheOthers) {
+TEST_F(VehicleDraw, ListsAreCompiledNotDrawnAndEachDrawerReleasesItsOwn) {
     setFeedbackView(5.0f);
-    EXPECT_TRUE(captureFeedback([] { Vehicle quiet(0, ""); }).empty());
+    EXPECT_TRUE(captureFeedback([] { VehicleDrawer quiet; }).empty());
 
-    Vehicle kept(0, "");
-    auto gone = std::make_unique<Vehicle>(0, "");
+    VehicleDrawer kept;
+    auto gone = std::make_unique<VehicleDrawer>();
     const GLuint goneBody = gone->bodyList();
     const GLuint goneOutline = gone->outlineList();
     ASSERT_TRUE(glIsList(goneBody));
     ASSERT_TRUE(glIsList(goneOutline));
     ASSERT_TRUE(glIsList(kept.bodyList()));
     EXPECT_NE(goneBody, kept.bodyList());
-    const size_t drawn = captureFeedback([&] { kept.draw(nullptr); }).size();
+    Vehicle vehicle(0, "");
+    DrawCounters counters;
+    const size_t drawn = captureFeedback([&] { kept.draw(vehicle, nullptr, counters); }).size();
     ASSERT_GT(drawn, 0u);
+    // Every vehicle draws from the drawer's lists: another vehicle's end changes nothing.
+    { Vehicle other(0, ""); }
 
     gone.reset();
     EXPECT_FALSE(glIsList(goneBody));
     EXPECT_FALSE(glIsList(goneOutline));
     EXPECT_TRUE(glIsList(kept.bodyList()));
     EXPECT_TRUE(glIsList(kept.outlineList()));
-    EXPECT_EQ(captureFeedback([&] { kept.draw(nullptr); }).size(), drawn);
+    EXPECT_EQ(captureFeedback([&] { kept.draw(vehicle, nullptr, counters); }).size(), drawn);
 }
 
 TEST_F(VehicleDraw, OnScreenAnOrangeBodyEdgedInBlack) {
@@ -239,14 +256,14 @@ TEST_F(VehicleDraw, OnScreenAnOrangeBodyEdgedInBlack) {
     gluLookAt(0.0, 5.0, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     Vehicle v(0, "");
     v.setHeading(90.0f);
-    const bool saved = Vehicle::showOutlines;
+    const bool saved = VehicleDrawer::showOutlines;
 
     for (bool outlines : {true, false}) {
         SCOPED_TRACE(outlines);
-        Vehicle::showOutlines = outlines;
+        VehicleDrawer::showOutlines = outlines;
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        v.draw(nullptr);
+        draw(v);
         glFinish();
         std::vector<unsigned char> pixels(800 * 600 * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -260,5 +277,5 @@ TEST_F(VehicleDraw, OnScreenAnOrangeBodyEdgedInBlack) {
             black += pixels[i] < 40 && pixels[i + 1] < 40 && pixels[i + 2] < 40;
         EXPECT_EQ(black > 100, outlines) << black;
     }
-    Vehicle::showOutlines = saved;
+    VehicleDrawer::showOutlines = saved;
 }

@@ -1,9 +1,7 @@
-#include "traffic/TrafficLight.h"
-
-bool TrafficLight::showOutlines = true;
+#include "city/TrafficLight.h"
 
 TrafficLight::TrafficLight(int32_t state)
-    : SceneObject(0, ""), remainingMs_(durationOf(state)), state_(state) {
+    : WorldObject(0, ""), remainingMs_(durationOf(state)), state_(state) {
     kind_ = KindTrafficLight;
 }
 

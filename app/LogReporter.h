@@ -1,0 +1,10 @@
+// The program's reporter: each loader message goes to the run's log as it comes.
+#pragma once
+
+#include "app/Log.h"
+#include "city/Reporter.h"
+
+class LogReporter final : public Reporter {
+  public:
+    void report(const std::string& message) override { logMessage("%s", message.c_str()); }
+};

@@ -1,0 +1,38 @@
+#include "view/TrafficLightDrawer.h"
+
+#include <GL/freeglut.h>
+
+#include "city/TrafficLight.h"
+#include "view/LightShape.h"
+
+bool TrafficLightDrawer::showOutlines = true;
+
+namespace {
+void drawBox(const LightShape::Box& box, bool outline) {
+    glPushMatrix();
+    glTranslatef(box.centre[0], box.centre[1], box.centre[2]);
+    glColor3fv(box.colour);
+    glScalef(box.scale[0], box.scale[1], box.scale[2]);
+    glutSolidCube(box.solidEdge);
+    glColor3f(0.0f, 0.0f, 0.0f);
+    if (outline)
+        glutWireCube(box.outlineEdge);
+    glPopMatrix();
+}
+} // namespace
+
+void TrafficLightDrawer::draw(const TrafficLight& light) {
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    const bool outline = showOutlines && polygonMode[0] == GL_FILL;
+
+    // The boxes are seen from every side, whatever their winding.
+    glDisable(GL_CULL_FACE);
+    glPushMatrix();
+    const Vec3 p = light.position();
+    glTranslatef(p.x, p.y, p.z);
+    for (int box = 0; box < LightShape::boxCount; ++box)
+        drawBox(LightShape::box(box, light.state()), outline);
+    glPopMatrix();
+    glEnable(GL_CULL_FACE);
+}

@@ -1,0 +1,90 @@
+#include "view/VehicleDrawer.h"
+
+#include <GL/gl.h>
+
+#include "traffic/Turn.h"
+#include "traffic/Vehicle.h"
+#include "traffic/VehicleList.h"
+#include "view/DrawCounters.h"
+#include "view/Frustum.h"
+#include "view/GlContext.h"
+#include "view/VehicleShape.h"
+
+bool VehicleDrawer::showOutlines = true;
+
+namespace {
+void deleteList(uint32_t& list) {
+    if (list != 0 && glContextCurrent() && glIsList(list))
+        glDeleteLists(list, 1);
+    list = 0;
+}
+} // namespace
+
+using namespace VehicleShape;
+
+VehicleDrawer::VehicleDrawer() {
+    if (!glContextCurrent())
+        return;
+
+    bodyList_ = glGenLists(1);
+    glNewList(bodyList_, GL_COMPILE);
+    glColor3f(bodyColour[0], bodyColour[1], bodyColour[2]);
+    glBegin(GL_QUADS);
+    for (const Quad& quad : bodyQuads) {
+        glNormal3f(quad.normal[0], quad.normal[1], quad.normal[2]);
+        for (int point : quad.points)
+            glVertex3f(points[point].x, points[point].y, points[point].z);
+    }
+    glEnd();
+    glEndList();
+
+    outlineList_ = glGenLists(1);
+    glNewList(outlineList_, GL_COMPILE);
+    glLineWidth(1.0f);
+    glColor3f(0.0f, 0.0f, 0.0f);
+    glBegin(GL_LINES);
+    for (const Edge& edge : outlineEdges) {
+        for (const Vec3& p : {outlinePoint(points[edge.from], edge.raiseFrom),
+                              outlinePoint(points[edge.to], edge.raiseTo)})
+            glVertex3f(p.x, p.y, p.z);
+    }
+    glEnd();
+    glLineWidth(1.0f);
+    glEndList();
+}
+
+VehicleDrawer::~VehicleDrawer() {
+    deleteList(bodyList_);
+    deleteList(outlineList_);
+}
+
+void VehicleDrawer::draw(const Vehicle& vehicle, const Frustum* frustum,
+                         DrawCounters& counters) const {
+    const Vec3 p = vehicle.position();
+    if (frustum && !frustum->cubeVisible(p.x, p.y, p.z, vehicle.length() * 0.5f))
+        return;
+    ++counters.vehicles;
+
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+
+    glPushMatrix();
+    glTranslatef(p.x, p.y, p.z);
+    glRotatef(vehicle.heading(), 0.0f, 1.0f, 0.0f);
+    glCallList(bodyList_);
+    if (showOutlines && polygonMode[0] == GL_FILL)
+        glCallList(outlineList_);
+    glPopMatrix();
+}
+
+void VehicleDrawer::drawAll(const VehicleList& vehicles, const Frustum* frustum,
+                            DrawCounters& counters) const {
+    const Vehicle* const head = vehicles.head();
+    if (!head)
+        return;
+    const Vehicle* vehicle = head;
+    do {
+        draw(*vehicle, frustum, counters);
+        vehicle = vehicle->nextVehicle();
+    } while (vehicle != head);
+}

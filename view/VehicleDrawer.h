@@ -1,0 +1,36 @@
+// Draws the vehicles: one body list and one outline list, shared by every vehicle since
+// all have the same shape, placed at each vehicle's position and heading.
+#pragma once
+
+#include <cstdint>
+
+class Frustum;
+class Vehicle;
+class VehicleList;
+struct DrawCounters;
+
+class VehicleDrawer {
+  public:
+    // Black outline on every vehicle; inverted by the t key.
+    static bool showOutlines;
+
+    // Compiles the two lists when a rendering context is current; without one there are
+    // none and drawing draws nothing.
+    VehicleDrawer();
+    ~VehicleDrawer();
+    VehicleDrawer(const VehicleDrawer&) = delete;
+    VehicleDrawer& operator=(const VehicleDrawer&) = delete;
+
+    // Unless the frustum shows none of the cube round the vehicle; counts it drawn. A null
+    // frustum culls nothing.
+    void draw(const Vehicle& vehicle, const Frustum* frustum, DrawCounters& counters) const;
+    // Every vehicle from the head round the list.
+    void drawAll(const VehicleList& vehicles, const Frustum* frustum, DrawCounters& counters) const;
+
+    uint32_t bodyList() const { return bodyList_; }
+    uint32_t outlineList() const { return outlineList_; }
+
+  private:
+    uint32_t bodyList_ = 0;
+    uint32_t outlineList_ = 0;
+};
