@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <GL/gl.h>
@@ -73,14 +74,6 @@ constexpr float facingMargin = 0.01f;
 constexpr int buildingSolid = 0;
 constexpr int lightSolid = 1;
 
-struct Vertex {
-    Vec3 p;
-    Rgb c;
-};
-
-struct BlockBuild {
-    std::vector<Vertex> parts[CityBatches::batchCount][CityBatches::keyCount];
-};
 } // namespace
 
 CityBatches::CityBatches(const City& city) : city_(city) {
@@ -92,8 +85,11 @@ CityBatches::CityBatches(const City& city) : city_(city) {
     origin_ = origin;
     constexpr float inf = std::numeric_limits<float>::infinity();
 
-    std::vector<BlockBuild> builds(static_cast<size_t>(blockCols * blockRows));
-    blocks_.resize(builds.size());
+    blocks_.resize(static_cast<size_t>(blockCols * blockRows));
+    // Corners are shared only within one box (a building, a light's box, a ground run):
+    // a new vertex is looked for among those made since the box began.
+    size_t boxStart = 0;
+    auto beginBox = [&] { boxStart = positions_.size() / 3; };
     for (Block& block : blocks_) {
         block.low = {inf, inf, inf};
         block.high = {-inf, -inf, -inf};
@@ -112,13 +108,32 @@ CityBatches::CityBatches(const City& city) : city_(city) {
         low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     };
+    // Appends one vertex of a face or edge to the block's pieces; returns its index.
     auto emit = [&](size_t b, int batch, int key, const Vec3& p, const Rgb& c, bool solid) {
-        builds[b].parts[batch][key].push_back({p, c});
+        Block& block = blocks_[b];
+        const float value[6] = {p.x, p.y, p.z, c.r, c.g, c.b};
+        size_t index = boxStart;
+        const size_t end = positions_.size() / 3;
+        while (index < end &&
+               !(std::memcmp(&positions_[index * 3], value, 3 * sizeof(float)) == 0 &&
+                 std::memcmp(&colours_[index * 3], value + 3, 3 * sizeof(float)) == 0))
+            ++index;
+        if (index == end) {
+            positions_.insert(positions_.end(), value, value + 3);
+            colours_.insert(colours_.end(), value + 3, value + 6);
+        }
+        if (block.pieces.empty() || block.pieces.back().batch != batch ||
+            block.pieces.back().key != key)
+            block.pieces.push_back({static_cast<uint8_t>(batch), static_cast<uint8_t>(key), 0,
+                                    static_cast<uint32_t>(block.indices.size())});
+        ++block.pieces.back().count;
+        block.indices.push_back(static_cast<uint32_t>(index));
         grow(blocks_[b].low, blocks_[b].high, p);
         if (solid) {
             grow(blocks_[b].solidLow, blocks_[b].solidHigh, p);
             blocks_[b].hasSolids = true;
         }
+        return static_cast<uint32_t>(index);
     };
     auto noteFace = [&](size_t b, int solid, int side, const Vec3& onFace) {
         float& limit = blocks_[b].frontLimit[solid][side];
@@ -173,6 +188,7 @@ CityBatches::CityBatches(const City& city) : city_(city) {
                     const Vec3 high = cellCorner(col0 + lastCol + 1, row0 + lastRow + 1);
                     const Vec3 run[4] = {low, Vec3(high.x, low.y, low.z), high,
                                          Vec3(low.x, low.y, high.z)};
+                    beginBox();
                     for (const Vec3& p : run)
                         emit(b, GroundRuns, 0, p, colour, false);
                 }
@@ -204,6 +220,7 @@ CityBatches::CityBatches(const City& city) : city_(city) {
                                 static_cast<float>(base.z + place.z - sinA * x + cosA * z));
                 };
                 for (int boxIndex = 0; boxIndex < LightShape::boxCount; ++boxIndex) {
+                    beginBox();
                     const LightShape::Box box = LightShape::box(boxIndex, state);
                     int lampIndex = -1;
                     if (boxIndex >= LightShape::firstLamp) {
@@ -256,15 +273,17 @@ CityBatches::CityBatches(const City& city) : city_(city) {
                         const Rgb colour = {box.colour[0], box.colour[1], box.colour[2]};
                         const int key =
                             faceEnclosed(f, box.solidEdge) ? hiddenFaceKey : faceSides[f];
-                        if (lampIndex >= 0) {
-                            Lamp& lamp = lamps_[static_cast<size_t>(lampIndex)];
-                            lamp.keys.push_back(key);
-                            lamp.vertices.push_back(
-                                static_cast<int32_t>(builds[b].parts[LightFaces][key].size()));
+                        for (int t : {0, 1, 2, 0, 2, 3}) {
+                            const uint32_t index = emit(
+                                b, LightFaces, key,
+                                corner(LightShape::cubeFaces[f][t], box.solidEdge), colour, true);
+                            if (lampIndex >= 0) {
+                                std::vector<uint32_t>& own =
+                                    lamps_[static_cast<size_t>(lampIndex)].vertices;
+                                if (std::find(own.begin(), own.end(), index) == own.end())
+                                    own.push_back(index);
+                            }
                         }
-                        for (int t : {0, 1, 2, 0, 2, 3})
-                            emit(b, LightFaces, key,
-                                 corner(LightShape::cubeFaces[f][t], box.solidEdge), colour, true);
                     }
                     for (const LightShape::Edge& edge : LightShape::cubeEdges()) {
                         const int s1 = std::min(faceSides[edge.faces[0]], faceSides[edge.faces[1]]);
@@ -295,6 +314,7 @@ CityBatches::CityBatches(const City& city) : city_(city) {
         const size_t b = blockOf(col, row);
         blocks_[b].buildings.push_back(building);
         const Vec3* corners = building->corners();
+        beginBox();
         Vec3 world[8];
         for (int i = 0; i < 8; ++i)
             world[i] = at + corners[i];
@@ -341,42 +361,20 @@ CityBatches::CityBatches(const City& city) : city_(city) {
         }
     }
 
-    // One buffer: all positions, then all colours, the ranges block by block.
-    std::vector<float> positions;
-    for (size_t b = 0; b < blocks_.size(); ++b) {
-        for (int batch = 0; batch < batchCount; ++batch) {
-            for (int key = 0; key < keyCount; ++key) {
-                const std::vector<Vertex>& part = builds[b].parts[batch][key];
-                Range& range = blocks_[b].ranges[batch][key];
-                range.first = static_cast<int32_t>(positions.size() / 3);
-                range.count = static_cast<int32_t>(part.size());
-                for (const Vertex& v : part) {
-                    positions.insert(positions.end(), {v.p.x, v.p.y, v.p.z});
-                    colours_.insert(colours_.end(), {v.c.r, v.c.g, v.c.b});
-                }
-            }
-        }
-    }
-    // Lamp faces were noted by their place within their range; now by buffer vertex.
-    for (const Block& block : blocks_) {
-        for (int index : block.lights) {
-            for (int lampIndex : lights_[static_cast<size_t>(index)].lamps) {
-                Lamp& lamp = lamps_[static_cast<size_t>(lampIndex)];
-                for (size_t f = 0; f < lamp.vertices.size(); ++f)
-                    lamp.vertices[f] += block.ranges[LightFaces][lamp.keys[f]].first;
-                lamp.keys.clear();
-            }
-        }
-    }
-    vertexCount_ = positions.size() / 3;
+    vertexCount_ = positions_.size() / 3;
+    indexCount_ = 0;
+    for (const Block& block : blocks_)
+        indexCount_ += block.indices.size();
 
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const GLsizeiptr half = static_cast<GLsizeiptr>(positions.size() * sizeof(float));
+    const GLsizeiptr half = static_cast<GLsizeiptr>(positions_.size() * sizeof(float));
     glBufferData(GL_ARRAY_BUFFER, 2 * half, nullptr, GL_STATIC_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, half, positions.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, half, positions_.data());
     glBufferSubData(GL_ARRAY_BUFFER, half, half, colours_.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    positions_.clear();
+    positions_.shrink_to_fit(); // the buffer holds them; colours stay for the lamps
 }
 
 CityBatches::~CityBatches() {
@@ -389,6 +387,10 @@ CityBatches::~CityBatches() {
 
 size_t CityBatches::bufferBytes() const {
     return vertexCount_ * 6 * sizeof(float);
+}
+
+size_t CityBatches::indexBytes() const {
+    return indexCount_ * sizeof(uint32_t);
 }
 
 bool CityBatches::mayFace(const Block& block, int solid, int side, const Vec3& eye) const {
@@ -408,28 +410,25 @@ void CityBatches::updateLamps(const Block& block) {
         for (int lampIndex : light.lamps) {
             const Lamp& lamp = lamps_[static_cast<size_t>(lampIndex)];
             const float* rgb = state == lamp.litState ? lamp.lit : LightShape::unlit;
-            for (int32_t first : lamp.vertices) {
-                float* c = &colours_[static_cast<size_t>(first) * 3];
-                for (int k = 0; k < 6; ++k)
-                    c[3 * k] = rgb[0], c[3 * k + 1] = rgb[1], c[3 * k + 2] = rgb[2];
+            for (uint32_t v : lamp.vertices) {
+                float* c = &colours_[static_cast<size_t>(v) * 3];
+                c[0] = rgb[0], c[1] = rgb[1], c[2] = rgb[2];
                 glBufferSubData(GL_ARRAY_BUFFER,
-                                static_cast<GLintptr>((colourBase + first * 3) * sizeof(float)),
-                                6 * 3 * sizeof(float), c);
+                                static_cast<GLintptr>((colourBase + v * 3) * sizeof(float)),
+                                3 * sizeof(float), c);
             }
         }
     }
 }
 
 int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& options) {
-    for (int batch = 0; batch < batchCount; ++batch) {
-        firsts_[batch].clear();
-        counts_[batch].clear();
-    }
+    for (auto& indices : frameIndices_)
+        indices.clear();
     cellLists_.clear();
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     int buildingsSeen = 0;
     blocksDrawn_ = 0;
-    // First which ranges each block in view sends, as one bit per key and batch.
+    // First which keys each block in view sends, as one bit per key and batch.
     visible_.clear();
     uint64_t* sends = nullptr;
     auto send = [&](const Block&, int batch, int key) { sends[batch] |= uint64_t{1} << key; };
@@ -510,23 +509,17 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
             send(block, LightEdges, hiddenEdgeKey);
     }
 
-    // Then the ranges; those that follow each other in the buffer go as one.
+    // Then the pieces of the chosen keys, in the order they were built, so that the faces
+    // and edges of one box follow each other and the renderer transforms their shared
+    // corners once.
     for (int32_t b : visible_) {
         const Block& block = blocks_[static_cast<size_t>(b)];
-        for (int batch = 0; batch < batchCount; ++batch) {
-            std::vector<int32_t>& firsts = firsts_[batch];
-            std::vector<int32_t>& counts = counts_[batch];
-            for (int key = 0; key < keyCount; ++key) {
-                const Range& range = block.ranges[batch][key];
-                if ((block.sends[batch] & (uint64_t{1} << key)) == 0 || range.count == 0)
-                    continue;
-                if (!firsts.empty() && firsts.back() + counts.back() == range.first) {
-                    counts.back() += range.count;
-                } else {
-                    firsts.push_back(range.first);
-                    counts.push_back(range.count);
-                }
-            }
+        for (const Piece& piece : block.pieces) {
+            if ((block.sends[piece.batch] & (uint64_t{1} << piece.key)) == 0)
+                continue;
+            const uint32_t* first = &block.indices[piece.first];
+            std::vector<uint32_t>& out = frameIndices_[piece.batch];
+            out.insert(out.end(), first, first + piece.count);
         }
     }
 
@@ -545,13 +538,14 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
     glLineWidth(1.0f);
     const GLenum modes[batchCount] = {GL_QUADS, GL_QUADS, GL_LINES, GL_TRIANGLES, GL_LINES};
     for (int batch = 0; batch < batchCount; ++batch) {
-        if (firsts_[batch].empty())
+        const std::vector<uint32_t>& indices = frameIndices_[batch];
+        if (indices.empty())
             continue;
         // The lights are seen from every side, whatever their winding.
         if (batch == LightFaces)
             glDisable(GL_CULL_FACE);
-        glMultiDrawArrays(modes[batch], firsts_[batch].data(), counts_[batch].data(),
-                          static_cast<GLsizei>(firsts_[batch].size()));
+        glDrawElements(modes[batch], static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                       indices.data());
         if (batch == LightFaces)
             glEnable(GL_CULL_FACE);
     }

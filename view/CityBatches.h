@@ -40,36 +40,38 @@ class CityBatches {
 
     size_t vertexCount() const { return vertexCount_; }
     size_t bufferBytes() const; // the vertex buffer: positions and colours
+    size_t indexBytes() const;  // the faces' and edges' vertex indices, kept in memory
     int blocks() const { return static_cast<int>(blocks_.size()); }
     int blocksDrawn() const { return blocksDrawn_; } // in the last draw
 
     // What a batch is drawn as and with which culling; the keys below say which of a
-    // block's ranges of that batch are sent.
+    // block's pieces of that batch are sent.
     enum Batch { GroundRuns, BuildingFaces, BuildingEdges, LightFaces, LightEdges };
     static constexpr int batchCount = 5;
-    // Keys of face ranges: the side a face shows to (0..5: +x, -x, +y, -y, +z, -z); faces
+    // Keys of face pieces: the side a face shows to (0..5: +x, -x, +y, -y, +z, -z); faces
     // that filled neighbours hide from every eye outside the block's solids (building
     // bottoms, the top of a post inside its housing); and faces drawn whatever the eye.
     static constexpr int directions = 6;
     static constexpr int hiddenFaceKey = directions;
     static constexpr int anyFaceKey = directions + 1;
-    // Keys of edge ranges: the sides of its two faces, d1 * 6 + d2; edges always drawn;
+    // Keys of edge pieces: the sides of its two faces, d1 * 6 + d2; edges always drawn;
     // edges hidden from every eye outside (inside another box of the same light).
     static constexpr int anyEdgeKey = directions * directions;
     static constexpr int hiddenEdgeKey = anyEdgeKey + 1;
     static constexpr int keyCount = hiddenEdgeKey + 1; // at most 64
 
-    struct Range {
-        int32_t first = 0;
-        int32_t count = 0;
+    struct Piece {
+        uint8_t batch;
+        uint8_t key;
+        uint16_t count; // indices
+        uint32_t first; // in the block's indices
     };
 
   private:
     struct Lamp {
         int32_t litState = 0; // the light state that lights it
         float lit[3] = {};
-        std::vector<int32_t> vertices; // first vertex of each of its faces
-        std::vector<int> keys;         // while building: the face ranges they lie in
+        std::vector<uint32_t> vertices; // of its faces, each once
     };
     struct Light {
         const Intersection* intersection;
@@ -84,7 +86,9 @@ class CityBatches {
         // Per kind of solid (buildings, lights) and side: the face plane nearest to the
         // side's far end, so that an eye beyond it may see some face of that side.
         float frontLimit[2][directions];
-        Range ranges[batchCount][keyCount];
+        // Its faces and edges in the order they were built, as runs of one batch and key.
+        std::vector<Piece> pieces;
+        std::vector<uint32_t> indices;              // the pieces' vertices
         int col0 = 0, row0 = 0, cols = 0, rows = 0; // its cells
         uint32_t cellList = 0;                      // the cells one by one, in the city's own frame
         uint64_t sends[batchCount] = {};            // in the last draw: a bit per key sent
@@ -99,13 +103,14 @@ class CityBatches {
     std::vector<Block> blocks_;
     std::vector<Light> lights_;
     std::vector<Lamp> lamps_;
-    std::vector<float> colours_; // a copy of the buffer's colours, three per vertex
+    std::vector<float> positions_; // while building
+    std::vector<float> colours_;   // a copy of the buffer's colours, three per vertex
     size_t vertexCount_ = 0;
+    size_t indexCount_ = 0;
     uint32_t buffer_ = 0;
     int blocksDrawn_ = 0;
-    // Per batch, the ranges a frame sends, gathered before one draw call per batch.
-    std::vector<int32_t> firsts_[batchCount];
-    std::vector<int32_t> counts_[batchCount];
+    // Per batch, the vertices a frame sends, gathered before one draw call per batch.
+    std::vector<uint32_t> frameIndices_[batchCount];
     std::vector<uint32_t> cellLists_;
     std::vector<int32_t> visible_; // blocks in view in the last draw
     Vec3 origin_;

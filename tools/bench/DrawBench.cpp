@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
@@ -44,12 +45,20 @@ struct Setup {
 
 struct Measurement {
     double secondsPerFrame = 0.0;
-    double sceneSeconds = 0.0; // building the scene, loading and batches included
+    double mainThreadSecondsPerFrame = 0.0; // the drawing thread's own work, waits left out
+    double sceneSeconds = 0.0;              // building the scene, loading and batches included
     int frames = 0;
     int drawnVehicles = 0;
     double batchMegabytes = 0.0;
     char error[128] = {};
 };
+
+// CPU time of the calling thread: the renderer's rasterising threads are not in it.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // In the child: build the scene, switch to the camera and time frames.
 Measurement measure(const Setup& setup) {
@@ -87,7 +96,8 @@ Measurement measure(const Setup& setup) {
     buildScene(scene); // ends the process when the city cannot be loaded
     result.sceneSeconds = std::chrono::duration<double>(Clock::now() - built).count();
     if (scene.cityBatches)
-        result.batchMegabytes = scene.cityBatches->bufferBytes() / 1e6;
+        result.batchMegabytes =
+            (scene.cityBatches->bufferBytes() + scene.cityBatches->indexBytes()) / 1e6;
     scene.referenceDraw = setup.reference;
     // As the + key adds them, one elapsed millisecond apart.
     for (int i = 1; i < setup.vehicles; ++i)
@@ -125,6 +135,7 @@ Measurement measure(const Setup& setup) {
     }
     result.drawnVehicles = drawn;
     const Clock::time_point start = Clock::now();
+    const double threadStart = threadSeconds();
     double elapsed = 0.0;
     while (result.frames < maxFrames && elapsed < measureSeconds) {
         onDisplay();
@@ -133,6 +144,7 @@ Measurement measure(const Setup& setup) {
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     }
     result.secondsPerFrame = elapsed / result.frames;
+    result.mainThreadSecondsPerFrame = (threadSeconds() - threadStart) / result.frames;
     return result;
 }
 
@@ -176,6 +188,7 @@ void BM_DrawFrame(benchmark::State& state, Setup setup) {
         state.SetIterationTime(result.secondsPerFrame);
         state.counters["frames"] = result.frames;
         state.counters["scene_ms"] = result.sceneSeconds * 1000.0;
+        state.counters["main_thread_ms"] = result.mainThreadSecondsPerFrame * 1000.0;
         state.counters["vehicles_drawn"] = result.drawnVehicles;
         if (!setup.reference)
             state.counters["batch_MB"] = result.batchMegabytes;
