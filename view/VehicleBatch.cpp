@@ -53,8 +53,16 @@ VehicleBatch::VehicleBatch() {
     for (int e = 0; e < 24; ++e) {
         const VehicleShape::Edge& ends = outlineEdges[e];
         Edge& edge = edges_[e];
-        edge.from = outlinePoint(v[ends.from], ends.raiseFrom);
-        edge.to = outlinePoint(v[ends.to], ends.raiseTo);
+        // Each outline point once: the edges meeting at a corner share it.
+        auto pointIndex = [&](const Vec3& p) {
+            for (int i = 0; i < outlinePointCount_; ++i)
+                if (outlinePoints_[i] == p)
+                    return i;
+            outlinePoints_[outlinePointCount_] = p;
+            return outlinePointCount_++;
+        };
+        edge.from = pointIndex(outlinePoint(v[ends.from], ends.raiseFrom));
+        edge.to = pointIndex(outlinePoint(v[ends.to], ends.raiseTo));
         // The faces of its own box whose planes hold both ends; the cabin's bottom ring
         // also borders the cabin's missing bottom, which faces down.
         const bool cabin = ends.from >= 8;
@@ -75,6 +83,8 @@ void VehicleBatch::begin(const Vec3& eye, bool filled, bool outlines) {
     outlines_on_ = outlines;
     bodies_.clear();
     outlines_.clear();
+    bodyIndices_.clear();
+    outlineIndices_.clear();
 }
 
 bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
@@ -88,9 +98,16 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
     const float s = static_cast<float>(std::sin(radians));
     const Vec3 d = eye_ - at;
     const Vec3 eye(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
-    auto toWorld = [&](const Vec3& p, std::vector<float>& out) {
-        out.insert(out.end(), {at.x + c * p.x + s * p.z, at.y + p.y, at.z - s * p.x + c * p.z});
+    // Every corner once; the faces and edges in view pick theirs by index.
+    auto toWorld = [&](const Vec3* points, int count, std::vector<float>& out) {
+        const uint32_t first = static_cast<uint32_t>(out.size() / 3);
+        for (int i = 0; i < count; ++i) {
+            const Vec3& p = points[i];
+            out.insert(out.end(), {at.x + c * p.x + s * p.z, at.y + p.y, at.z - s * p.x + c * p.z});
+        }
+        return first;
     };
+    const uint32_t body = toWorld(vertices_, 16, bodies_);
 
     const float m = facingMargin;
     const bool inside = eye.x > low_.x - m && eye.x < high_.x + m && eye.y > low_.y - m &&
@@ -107,16 +124,17 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
         // in lines every face the culling keeps shows.
         if (inside || (shown && (towards || !filled_))) {
             for (int p : face.points)
-                toWorld(vertices_[p], bodies_);
+                bodyIndices_.push_back(body + static_cast<uint32_t>(p));
         }
     }
     if (eye.y < vertices_[8].y + m)
         facing |= 1u << cabinBottom;
     if (filled_ && outlines_on_) {
+        const uint32_t outline = toWorld(outlinePoints_, outlinePointCount_, outlines_);
         for (const Edge& edge : edges_) {
             if (inside || (edge.faces & facing) != 0) {
-                toWorld(edge.from, outlines_);
-                toWorld(edge.to, outlines_);
+                outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.from));
+                outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.to));
             }
         }
     }
@@ -124,19 +142,23 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
 }
 
 void VehicleBatch::draw() {
-    if (bodies_.empty() && outlines_.empty())
+    if (bodyIndices_.empty() && outlineIndices_.empty())
         return;
     glEnableClientState(GL_VERTEX_ARRAY);
     glColor3f(bodyColour[0], bodyColour[1], bodyColour[2]);
     glVertexPointer(3, GL_FLOAT, 0, bodies_.data());
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(bodies_.size() / 3));
-    if (!outlines_.empty()) {
+    glDrawElements(GL_QUADS, static_cast<GLsizei>(bodyIndices_.size()), GL_UNSIGNED_INT,
+                   bodyIndices_.data());
+    if (!outlineIndices_.empty()) {
         glLineWidth(1.0f);
         glColor3f(0.0f, 0.0f, 0.0f);
         glVertexPointer(3, GL_FLOAT, 0, outlines_.data());
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(outlines_.size() / 3));
+        glDrawElements(GL_LINES, static_cast<GLsizei>(outlineIndices_.size()), GL_UNSIGNED_INT,
+                       outlineIndices_.data());
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     bodies_.clear();
     outlines_.clear();
+    bodyIndices_.clear();
+    outlineIndices_.clear();
 }

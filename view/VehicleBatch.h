@@ -4,6 +4,7 @@
 // the eye go into the array.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "city/Vec3.h"
@@ -23,8 +24,6 @@ class VehicleBatch {
     // Sends what was added and empties the batch.
     void draw();
 
-    size_t vertexCount() const { return (bodies_.size() + outlines_.size()) / 3; }
-
   private:
     // The shape shared by all vehicles, in the model frame, as the batch reads it.
     struct Face {
@@ -35,17 +34,22 @@ class VehicleBatch {
         float outwards; // +1 or -1: the side away from its box
     };
     struct Edge {
-        Vec3 from, to;      // the outline's end points
-        unsigned faces = 0; // bit per face whose plane holds the edge
+        int from = 0, to = 0; // the outline's end points, in outlinePoints_
+        unsigned faces = 0;   // bit per face whose plane holds the edge
     };
     Face faces_[11];
     Edge edges_[24];
+    Vec3 outlinePoints_[48];
+    int outlinePointCount_ = 0;
     Vec3 vertices_[16];
     Vec3 low_, high_; // the shape's bounds
 
     Vec3 eye_;
     bool filled_ = true;
     bool outlines_on_ = true;
+    // World-space corners of the vehicles added, and the faces and edges sent of them.
     std::vector<float> bodies_;
     std::vector<float> outlines_;
+    std::vector<uint32_t> bodyIndices_;
+    std::vector<uint32_t> outlineIndices_;
 };
