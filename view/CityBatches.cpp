@@ -21,9 +21,7 @@
 #include "view/LightShape.h"
 
 namespace {
-struct Rgb {
-    float r, g, b;
-};
+using Rgb = CityBatches::Colour;
 
 constexpr Rgb groundColour = {0.47f, 0.29f, 0.2f};
 constexpr Rgb roadColour = {0.5f, 0.5f, 0.5f};
@@ -71,25 +69,21 @@ float along(const Vec3& v, int side) {
 // Faces whose plane the eye is this close to may still cover a pixel; they are drawn.
 constexpr float facingMargin = 0.01f;
 
+void grow(Vec3& low, Vec3& high, const Vec3& p) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+}
+
 constexpr int buildingSolid = 0;
 constexpr int lightSolid = 1;
 
 } // namespace
 
-CityBatches::CityBatches(const City& city) : city_(city) {
-    const int width = city.width();
-    const int height = city.height();
-    const int blockCols = (width + blockCells - 1) / blockCells;
-    const int blockRows = (height + blockCells - 1) / blockCells;
-    const Vec3 origin = city.position();
-    origin_ = origin;
+CityBatches::CityBatches(const City& city)
+    : city_(city), blockCols_((city.width() + blockCells - 1) / blockCells),
+      blockRows_((city.height() + blockCells - 1) / blockCells) {
     constexpr float inf = std::numeric_limits<float>::infinity();
-
-    blocks_.resize(static_cast<size_t>(blockCols * blockRows));
-    // Corners are shared only within one box (a building, a light's box, a ground run):
-    // a new vertex is looked for among those made since the box began.
-    size_t boxStart = 0;
-    auto beginBox = [&] { boxStart = positions_.size() / 3; };
+    blocks_.resize(static_cast<size_t>(blockCols_ * blockRows_));
     for (Block& block : blocks_) {
         block.low = {inf, inf, inf};
         block.high = {-inf, -inf, -inf};
@@ -99,55 +93,82 @@ CityBatches::CityBatches(const City& city) : city_(city) {
             for (int side = 0; side < directions; ++side)
                 limits[side] = side % 2 == 0 ? inf : -inf;
     }
-    auto blockOf = [&](int col, int row) {
-        const int bc = std::min(col / blockCells, blockCols - 1);
-        const int br = std::min(row / blockCells, blockRows - 1);
-        return static_cast<size_t>(bc * blockRows + br); // blocks column by column
-    };
-    auto grow = [](Vec3& low, Vec3& high, const Vec3& p) {
-        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    };
-    // Appends one vertex of a face or edge to the block's pieces; returns its index.
-    auto emit = [&](size_t b, int batch, int key, const Vec3& p, const Rgb& c, bool solid) {
-        Block& block = blocks_[b];
-        const float value[6] = {p.x, p.y, p.z, c.r, c.g, c.b};
-        size_t index = boxStart;
-        const size_t end = positions_.size() / 3;
-        while (index < end &&
-               !(std::memcmp(&positions_[index * 3], value, 3 * sizeof(float)) == 0 &&
-                 std::memcmp(&colours_[index * 3], value + 3, 3 * sizeof(float)) == 0))
-            ++index;
-        if (index == end) {
-            positions_.insert(positions_.end(), value, value + 3);
-            colours_.insert(colours_.end(), value + 3, value + 6);
-        }
-        if (block.pieces.empty() || block.pieces.back().batch != batch ||
-            block.pieces.back().key != key)
-            block.pieces.push_back({static_cast<uint8_t>(batch), static_cast<uint8_t>(key), 0,
-                                    static_cast<uint32_t>(block.indices.size())});
-        ++block.pieces.back().count;
-        block.indices.push_back(static_cast<uint32_t>(index));
-        grow(blocks_[b].low, blocks_[b].high, p);
-        if (solid) {
-            grow(blocks_[b].solidLow, blocks_[b].solidHigh, p);
-            blocks_[b].hasSolids = true;
-        }
-        return static_cast<uint32_t>(index);
-    };
-    auto noteFace = [&](size_t b, int solid, int side, const Vec3& onFace) {
-        float& limit = blocks_[b].frontLimit[solid][side];
-        const float at = along(onFace, side);
-        limit = side % 2 == 0 ? std::min(limit, at) : std::max(limit, at);
-    };
-    auto cellCorner = [&](int col, int row) {
-        return Vec3(origin.x + col * cellSize, origin.y, origin.z + row * cellSize);
-    };
+    buildGround();
+    buildLights();
+    buildBuildings();
+    vertexCount_ = positions_.size() / 3;
+    indexCount_ = 0;
+    for (const Block& block : blocks_)
+        indexCount_ += block.indices.size();
 
-    // Ground: for filled drawing the cells of one colour merged into rectangles within
-    // each block; in line mode every cell shows its own outline, so there the block's
-    // cells are drawn by a display list of the very commands that draw them one by one,
-    // which puts each line on the same pixels.
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const GLsizeiptr half = static_cast<GLsizeiptr>(positions_.size() * sizeof(float));
+    glBufferData(GL_ARRAY_BUFFER, 2 * half, nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, half, positions_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, half, half, colours_.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    positions_.clear();
+    positions_.shrink_to_fit(); // the buffer holds them; colours stay for the lamps
+}
+
+size_t CityBatches::blockOf(int col, int row) const {
+    const int bc = std::min(col / blockCells, blockCols_ - 1);
+    const int br = std::min(row / blockCells, blockRows_ - 1);
+    return static_cast<size_t>(bc * blockRows_ + br); // blocks column by column
+}
+
+Vec3 CityBatches::cellCorner(int col, int row) const {
+    const Vec3 origin = city_.position();
+    return Vec3(origin.x + col * cellSize, origin.y, origin.z + row * cellSize);
+}
+
+void CityBatches::beginBox() {
+    boxStart_ = positions_.size() / 3;
+}
+
+uint32_t CityBatches::emit(size_t b, int batch, int key, const Vec3& p, const Colour& c,
+                           bool solid) {
+    Block& block = blocks_[b];
+    const float value[6] = {p.x, p.y, p.z, c.r, c.g, c.b};
+    size_t index = boxStart_;
+    const size_t end = positions_.size() / 3;
+    while (index < end && !(std::memcmp(&positions_[index * 3], value, 3 * sizeof(float)) == 0 &&
+                            std::memcmp(&colours_[index * 3], value + 3, 3 * sizeof(float)) == 0))
+        ++index;
+    if (index == end) {
+        positions_.insert(positions_.end(), value, value + 3);
+        colours_.insert(colours_.end(), value + 3, value + 6);
+    }
+    if (block.pieces.empty() || block.pieces.back().batch != batch ||
+        block.pieces.back().key != key)
+        block.pieces.push_back({static_cast<uint8_t>(batch), static_cast<uint8_t>(key), 0,
+                                static_cast<uint32_t>(block.indices.size())});
+    ++block.pieces.back().count;
+    block.indices.push_back(static_cast<uint32_t>(index));
+    grow(block.low, block.high, p);
+    if (solid) {
+        grow(block.solidLow, block.solidHigh, p);
+        block.hasSolids = true;
+    }
+    return static_cast<uint32_t>(index);
+}
+
+void CityBatches::noteFace(size_t b, int solid, int side, const Vec3& onFace) {
+    float& limit = blocks_[b].frontLimit[solid][side];
+    const float at = along(onFace, side);
+    limit = side % 2 == 0 ? std::min(limit, at) : std::max(limit, at);
+}
+
+// For filled drawing the cells of one colour merged into rectangles within each block; in
+// line mode every cell shows its own outline, so there the block's cells are drawn by a
+// display list of the very commands that draw them one by one, which puts each line on
+// the same pixels.
+void CityBatches::buildGround() {
+    const int width = city_.width();
+    const int height = city_.height();
+    const City& city = city_;
+    const int blockCols = blockCols_, blockRows = blockRows_;
     for (int bc = 0; bc < blockCols; ++bc) {
         for (int br = 0; br < blockRows; ++br) {
             const size_t b = static_cast<size_t>(bc * blockRows + br);
@@ -195,8 +216,13 @@ CityBatches::CityBatches(const City& city) : city_(city) {
             }
         }
     }
+}
 
-    // Traffic lights, at the corners of their intersections, in world coordinates.
+// At the corners of their intersections, in world coordinates.
+void CityBatches::buildLights() {
+    const City& city = city_;
+    const int width = city_.width();
+    const int height = city_.height();
     for (int col = 0; col < width; ++col) {
         for (int row = 0; row < height; ++row) {
             const Intersection* intersection = city.intersectionOn(col, row);
@@ -303,9 +329,14 @@ CityBatches::CityBatches(const City& city) : city_(city) {
             }
         }
     }
+}
 
-    // Buildings, each in the block of its corner cell.
-    const Vec3 low = origin;
+// Each in the block of its corner cell.
+void CityBatches::buildBuildings() {
+    const City& city = city_;
+    const int width = city_.width();
+    const int height = city_.height();
+    const Vec3 low = city_.position();
     for (const auto& owned : city.buildings()) {
         const Building* building = owned.get();
         const Vec3 at = building->position();
@@ -360,21 +391,6 @@ CityBatches::CityBatches(const City& city) : city_(city) {
                      true);
         }
     }
-
-    vertexCount_ = positions_.size() / 3;
-    indexCount_ = 0;
-    for (const Block& block : blocks_)
-        indexCount_ += block.indices.size();
-
-    glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const GLsizeiptr half = static_cast<GLsizeiptr>(positions_.size() * sizeof(float));
-    glBufferData(GL_ARRAY_BUFFER, 2 * half, nullptr, GL_STATIC_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, half, positions_.data());
-    glBufferSubData(GL_ARRAY_BUFFER, half, half, colours_.data());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    positions_.clear();
-    positions_.shrink_to_fit(); // the buffer holds them; colours stay for the lamps
 }
 
 CityBatches::~CityBatches() {
@@ -525,7 +541,7 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
 
     glBindTexture(GL_TEXTURE_2D, 0);
     if (!cellLists_.empty()) {
-        const Vec3 origin = origin_;
+        const Vec3 origin = city_.position();
         glPushMatrix();
         glTranslatef(origin.x, origin.y, origin.z);
         glCallLists(static_cast<GLsizei>(cellLists_.size()), GL_UNSIGNED_INT, cellLists_.data());

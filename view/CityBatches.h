@@ -67,6 +67,10 @@ class CityBatches {
         uint32_t first; // in the block's indices
     };
 
+    struct Colour {
+        float r, g, b;
+    };
+
   private:
     struct Lamp {
         int32_t litState = 0; // the light state that lights it
@@ -96,11 +100,26 @@ class CityBatches {
         std::vector<int> lights; // in lights_
     };
 
+    size_t blockOf(int col, int row) const;
+    Vec3 cellCorner(int col, int row) const; // world coordinates
+    void buildGround();
+    void buildLights();
+    void buildBuildings();
+    // Corners are shared only within one box (a building, a light's box, a ground run):
+    // a new vertex is looked for among those made since the box began.
+    void beginBox();
+    // Appends one vertex of a face or edge to the block's pieces; returns its index.
+    uint32_t emit(size_t block, int batch, int key, const Vec3& p, const Colour& c, bool solid);
+    // Notes a face of a kind of solid (buildings, lights) that shows to `side`.
+    void noteFace(size_t block, int solid, int side, const Vec3& onFace);
     bool mayFace(const Block& block, int solid, int direction, const Vec3& eye) const;
     void updateLamps(const Block& block);
 
     const City& city_;
+    int blockCols_;
+    int blockRows_;
     std::vector<Block> blocks_;
+    size_t boxStart_ = 0; // while building: the first vertex of the current box
     std::vector<Light> lights_;
     std::vector<Lamp> lamps_;
     std::vector<float> positions_; // while building
@@ -113,5 +132,4 @@ class CityBatches {
     std::vector<uint32_t> frameIndices_[batchCount];
     std::vector<uint32_t> cellLists_;
     std::vector<int32_t> visible_; // blocks in view in the last draw
-    Vec3 origin_;
 };
