@@ -148,29 +148,41 @@ Measurement measure(const Setup& setup) {
     return result;
 }
 
+// Runs one measurement in a child process; false when the child gave no result, with
+// the exit status in status.
+bool measureInChild(const Setup& setup, Measurement& result, int& status) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const Measurement measured = measure(setup);
+        const ssize_t written = write(channel[1], &measured, sizeof measured);
+        _exit(written == static_cast<ssize_t>(sizeof measured) ? 0 : 1);
+    }
+    close(channel[1]);
+    const ssize_t got = child > 0 ? read(channel[0], &result, sizeof result) : -1;
+    close(channel[0]);
+    status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return got == static_cast<ssize_t>(sizeof result);
+}
+
+// A busy X server now and then refuses a new client, which ends the child before it
+// measures anything: so many tries.
+constexpr int childTries = 3;
+
 void BM_DrawFrame(benchmark::State& state, Setup setup) {
     for (auto _ : state) {
-        int channel[2];
-        if (pipe(channel) != 0) {
-            state.SkipWithError("pipe failed");
-            return;
-        }
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            const Measurement result = measure(setup);
-            const ssize_t written = write(channel[1], &result, sizeof result);
-            _exit(written == static_cast<ssize_t>(sizeof result) ? 0 : 1);
-        }
-        close(channel[1]);
         Measurement result;
-        const ssize_t got = child > 0 ? read(channel[0], &result, sizeof result) : -1;
-        close(channel[0]);
         int status = 0;
-        if (child > 0)
-            waitpid(child, &status, 0);
-        if (got != static_cast<ssize_t>(sizeof result)) {
+        bool measured = false;
+        for (int attempt = 0; attempt < childTries && !measured; ++attempt)
+            measured = measureInChild(setup, result, status);
+        if (!measured) {
             static char reason[128];
             if (WIFSIGNALED(status))
                 std::snprintf(reason, sizeof reason, "the measuring process died of signal %d",
