@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite twice: a normal
-# build (build/normal), and one under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build/sanitize), both with warnings as errors. Without a DISPLAY the suite runs under a
+# Installs what is missing, checks that every C++ source is formatted by .clang-format,
+# then builds and runs the whole test suite twice: a normal build (build/normal), and one
+# under AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize), both with
+# warnings as errors. Without a DISPLAY the suite runs under a
 # virtual X server. Then each file loader is fuzzed for a short while. Prints CTest's
 # summary; exits non-zero on any failure.
 set -uo pipefail
@@ -14,12 +15,25 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The GL tests share this server. Without -noreset an X server starts over whenever its
+# last client leaves, and refuses the clients that connect meanwhile: a test starting at
+# that moment cannot open the display and fails at once.
 x_server=()
 if [ -z "${DISPLAY:-}" ]; then
-    x_server=(xvfb-run -a -s "-screen 0 1280x1024x24")
+    x_server=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 fi
 
 status=0
+
+# The program's, the tools' and the tests' sources as .clang-format formats them; the
+# offending lines are printed. Fix with clang-format -i on the files named.
+echo "=== format ==="
+if ! find app city traffic view tools tests \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror; then
+    echo "Unformatted sources: run clang-format -i on the files above."
+    status=1
+fi
+
 suite() { # name, cmake options...
     local name=$1
     shift

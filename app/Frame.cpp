@@ -40,6 +40,7 @@ constexpr int creditsFromRight = 260;
 // The camera line and the underline above it, from the bottom edge.
 constexpr int cameraLineFromBottom = 5;
 constexpr int cameraUnderlineFromBottom = 20;
+constexpr int speedLineFromBottom = 35;
 
 constexpr int32_t msPerSecond = 1000;
 
@@ -135,21 +136,27 @@ std::vector<OverlayLine> infoBlockLines(int h, const InfoFigures& figures) {
         line(leftMargin, first - 2 * lineSpacing, "Display vehicles : %d/%d", figures.vehiclesDrawn,
              figures.vehicles),
         line(leftMargin, first - 3 * lineSpacing, "Time : %d", figures.elapsedMs / msPerSecond),
+        line(leftMargin, first - 4 * lineSpacing, "Speed : %s%s", figures.speed,
+             figures.behind ? " (slowed down)" : ""),
     };
 }
 
 std::vector<OverlayLine> helpBlockLines(int w, int h) {
     static const char* const keys[] = {
         "i = show/hide informations",
+        "h = show/hide help",
         "p = stop vehicles",
+        "n = one step of stopped vehicles",
+        "j,l = halve/double speed",
         "left,down,right,up,left mouse button",
         "q,s,d,z = move current camera",
         "c = change current camera",
-        "+ = add one vehicle",
+        "+,= = add one vehicle",
         "- = del one vehicle",
         "t = show/hide black outlines",
         "f = show/hide frames per second",
         "m = fill or line mode",
+        "a = antialiasing on/off",
         "esc = exit",
     };
     std::vector<OverlayLine> lines;
@@ -181,12 +188,15 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
         overlay.drawText(w - fpsFromRight, h - firstLineFromTop, font, "%d fps",
                          scene.timer->fps());
     if (scene.showInfo) {
+        const std::string speed = scene.clock.speedText();
         const InfoFigures figures{scene.city->name(),
                                   drawn.buildings,
                                   static_cast<int32_t>(scene.city->buildings().size()),
                                   drawn.vehicles,
                                   scene.vehicles.count(),
-                                  scene.elapsedMs};
+                                  scene.elapsedMs,
+                                  speed.c_str(),
+                                  scene.clock.behind()};
         drawLines(overlay, infoBlockLines(h, figures));
     }
     if (scene.showHelp) {
@@ -195,6 +205,10 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
         overlay.drawImage(w - imageFromRight - image.width(), h - underlineFromTop - image.height(),
                           image);
     }
+    // Away from the usual speed, it stays in view without the information block.
+    if (scene.clock.speedShift() != 0)
+        overlay.drawText(leftMargin, speedLineFromBottom, font, "Speed : %s",
+                         scene.clock.speedText().c_str());
     overlay.drawText(leftMargin, cameraUnderlineFromBottom, font, "_________________");
     overlay.drawText(leftMargin, cameraLineFromBottom, font, "Camera : %s",
                      scene.cameraSet->current()->name());
@@ -212,7 +226,11 @@ DrawCounters drawFrame(SceneState& scene) {
     glLoadIdentity();
     placeCamera(scene);
     const FrameView view = readView();
-    scene.simulation->tickLights(frameMs);
+    // The simulation advances in whole steps, as many as the time since the last frame
+    // asks: the first one around the drawing, the others after it.
+    const SimulationClock::Frame steps = scene.clock.advance(frameMs, scene.paused);
+    if (steps.steps > 0)
+        scene.simulation->tickLights(SimulationClock::stepMs);
     // Filled faces sit a little deeper than the lines drawn along their edges, so that the
     // outlines stay whole at every distance the depth buffer resolves.
     glPolygonOffset(faceOffsetFactor, faceOffsetUnits);
@@ -221,10 +239,15 @@ DrawCounters drawFrame(SceneState& scene) {
     // Each vehicle is drawn where it stands before this frame's move.
     drawVehicles(scene, view, drawn);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    if (!scene.paused)
+    if (steps.vehicleSteps > 0)
         scene.simulation->updateVehicles();
+    for (int step = 1; step < steps.steps; ++step) {
+        scene.simulation->tickLights(SimulationClock::stepMs);
+        if (step < steps.vehicleSteps)
+            scene.simulation->updateVehicles();
+    }
     scene.skyBox->draw();
-    scene.elapsedMs += frameMs;
+    scene.elapsedMs += steps.steps * SimulationClock::stepMs;
     drawOverlay(scene, drawn);
     glFlush();
     glutSwapBuffers();

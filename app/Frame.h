@@ -31,6 +31,8 @@ struct InfoFigures {
     int32_t vehiclesDrawn;
     int32_t vehicles;
     int32_t elapsedMs;
+    const char* speed; // "x1", "x1/8", ...
+    bool behind;       // the frames are too slow for the steps the speed asks
 };
 
 // The blocks' lines for a window of width w and height h; the information block keeps to

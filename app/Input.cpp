@@ -67,9 +67,18 @@ void onKeyboard(unsigned char key, int, int) {
         scene.showHelp = false;
         scene.showInfo = !scene.showInfo;
         break;
+    case 'j':
+        scene.clock.slower();
+        break;
+    case 'l':
+        scene.clock.faster();
+        break;
     case 'm':
         scene.polygonMode = scene.polygonMode == GL_FILL ? GL_LINE : GL_FILL;
         glPolygonMode(GL_FRONT_AND_BACK, scene.polygonMode);
+        break;
+    case 'n':
+        scene.clock.stepOnce(scene.paused);
         break;
     case 'p':
         scene.paused = !scene.paused;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
+#include <string>
 
 #include "app/FrameTimer.h"
 #include "app/Log.h"
@@ -35,17 +37,28 @@ constexpr float skySizeY = cellSize * 200.0f;
 constexpr float skySizeZ = cellSize * 400.0f;
 constexpr float skyCentreY = cellSize * 50.0f;
 
-constexpr const char* helpImagePath = "gfx/opengl.tga";
+constexpr const char* helpImageFile = "opengl.tga";
 
 struct FaceFile {
     SkyFace face;
-    const char* path;
+    const char* file;
 };
 // In the order they are loaded, which is the order of their log messages.
 constexpr FaceFile faceFiles[] = {
-    {Bottom, "gfx/sbox_bottom.tga"}, {Right, "gfx/sbox_right.tga"}, {Left, "gfx/sbox_left.tga"},
-    {Top, "gfx/sbox_top.tga"},       {Front, "gfx/sbox_front.tga"}, {Back, "gfx/sbox_back.tga"},
+    {Bottom, "sbox_bottom.tga"}, {Right, "sbox_right.tga"}, {Left, "sbox_left.tga"},
+    {Top, "sbox_top.tga"},       {Front, "sbox_front.tga"}, {Back, "sbox_back.tga"},
 };
+
+// The vehicles a run starts with, placed as the + key places them: vehicle i as at the
+// elapsed time first + i. No more than the road cells hold.
+void addStartVehicles(SceneState& scene, int count, int first) {
+    for (int i = 0; i < count; ++i) {
+        const int32_t before = scene.vehicles.count();
+        scene.vehicles.addVehicle(*scene.city, first + i);
+        if (scene.vehicles.count() == before)
+            break;
+    }
+}
 
 void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& centre) {
     scene.cameras.emplace_back(camera);
@@ -81,8 +94,9 @@ void addCameras(SceneState& scene) {
 }
 } // namespace
 
-void buildScene(SceneState& scene) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+void buildScene(SceneState& scene, const SceneSettings& settings) {
+    std::srand(settings.seedGiven ? static_cast<unsigned>(settings.seed)
+                                  : static_cast<unsigned>(std::time(nullptr)));
     scene.mouse = std::make_unique<MouseState>();
     scene.timer = std::make_unique<FrameTimer>();
     scene.cameraSet = std::make_unique<CameraSet>();
@@ -91,14 +105,16 @@ void buildScene(SceneState& scene) {
 
     scene.city = std::make_unique<City>();
     LogReporter log;
-    if (!scene.city->load(scene.cityPath.c_str(), log)) {
-        std::printf("Error see <log.txt> file\n");
+    if (!scene.city->load(scene.cityPath.c_str(), log, settings.quiet ? nullptr : &std::cout)) {
+        // The loader's reason is the log's last line; the console repeats it.
+        std::printf("Error see <log.txt> file\n%s\n", lastLogLine().c_str());
         std::fflush(stdout);
-        std::exit(0);
+        std::exit(1);
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
     scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
+    scene.clock = SimulationClock();
     scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
     scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
     if (glContextCurrent()) {
@@ -108,22 +124,25 @@ void buildScene(SceneState& scene) {
 
     scene.skyBox = std::make_unique<SkyBox>(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
     scene.helpImage = std::make_unique<TgaImage>();
-    const int helpResult = scene.helpImage->load(helpImagePath);
+    const std::string helpImagePath = settings.gfxFolder + helpImageFile;
+    const int helpResult = scene.helpImage->load(helpImagePath.c_str());
     if (helpResult != TGA_OK)
-        logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath, helpResult);
+        logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath.c_str(), helpResult);
     {
         TgaImage scratch;
         for (const FaceFile& file : faceFiles) {
-            const int result = scratch.load(file.path);
+            const std::string path = settings.gfxFolder + file.file;
+            const int result = scratch.load(path.c_str());
             if (result == TGA_OK)
                 scene.skyBox->setFace(file.face, scratch);
             else
-                logMessage("Unable to load \"%s\" image : error %d\n", file.path, result);
+                logMessage("Unable to load \"%s\" image : error %d\n", path.c_str(), result);
         }
         scene.skyBox->build();
 
         // Before the cameras, so that the third-person camera has a vehicle to follow.
-        scene.vehicles.addVehicle(*scene.city, scene.elapsedMs);
+        addStartVehicles(scene, settings.vehicles,
+                         settings.seedGiven ? settings.seed : scene.elapsedMs);
         addCameras(scene);
     }
 }
@@ -154,4 +173,5 @@ void releaseScene(SceneState& scene) {
     scene.antialiasing = false;
     scene.polygonMode = GL_FILL;
     scene.elapsedMs = 0;
+    scene.clock = SimulationClock();
 }

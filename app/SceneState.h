@@ -10,6 +10,8 @@
 
 #include <GL/gl.h>
 
+#include "app/SimulationClock.h"
+#include "cli/ProgramInfo.h"
 #include "traffic/VehicleList.h"
 
 class Camera;
@@ -62,11 +64,8 @@ struct SceneState {
     // The city and vehicles drawn object by object, as the batches must look.
     bool referenceDraw = false;
     GLenum polygonMode = GL_FILL;
-    int32_t elapsedMs = 0; // sum of the frame times, shown in whole seconds
+    int32_t elapsedMs = 0; // simulated time: the sum of the steps, shown in whole seconds
+    SimulationClock clock; // steps per frame, speed, single step while paused
 };
 
 extern SceneState scene;
-
-constexpr const char* programName = "Ardevon";
-constexpr const char* programVersion = "1.0";
-constexpr const char* programBuild = "b030520";

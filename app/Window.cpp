@@ -43,9 +43,9 @@ const char* driverString(GLenum name) {
 
 } // namespace
 
-void setUpWindow() {
+void setUpWindow(StartOptions::Screen screen) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    askFullScreen();
+    askFullScreen(screen);
     if (!scene.fullScreen) {
         glutInitWindowSize(windowWidth, windowHeight);
         glutInitWindowPosition(windowX, windowY);
@@ -62,10 +62,23 @@ void setUpWindow() {
     glutMotionFunc(onMouseMotion);
 }
 
-void askFullScreen() {
+void runMainLoop() {
+    // Closing the window ends the run as Esc does. Registered only now, so that a start-up
+    // failure's exit, which takes the window down, does not end the run a second time.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutCloseFunc(quit);
+    glutMainLoop();
+    // Only when the toolkit left its loop without calling back.
+    finishRun();
+}
+
+void askFullScreen(StartOptions::Screen screen) {
     if (scene.fullScreen)
         return;
-    scene.fullScreen = QuestionBox::ask(fullScreenCaption, fullScreenText) == QuestionBox::Yes;
+    if (screen == StartOptions::Screen::Ask)
+        scene.fullScreen = QuestionBox::ask(fullScreenCaption, fullScreenText) == QuestionBox::Yes;
+    else
+        scene.fullScreen = screen == StartOptions::Screen::FullScreen;
     if (!scene.fullScreen)
         return;
     char mode[gameModeStringSize];
@@ -107,10 +120,16 @@ void onReshape(int width, int height) {
 }
 
 void quit() {
+    // The exit below takes the window down; that must not call quit again.
+    glutCloseFunc(nullptr);
     if (scene.fullScreen)
         glutLeaveGameMode();
+    finishRun();
+    std::exit(0);
+}
+
+void finishRun() {
     closeLog();
     std::printf("\n%s\n%s\n", firstCreditLine, secondCreditLine);
     std::fflush(stdout);
-    std::exit(0);
 }

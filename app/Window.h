@@ -4,10 +4,17 @@
 
 #include <iostream>
 
-void setUpWindow();
-void askFullScreen();
+#include "app/StartOptions.h"
+
+// screen: window or full screen as the command line chose, or Ask for the question.
+void setUpWindow(StartOptions::Screen screen = StartOptions::Screen::Ask);
+void askFullScreen(StartOptions::Screen screen = StartOptions::Screen::Ask);
 // Writes the driver's vendor, renderer and version, a line each, to driverInfo.
 void initGlState(std::ostream& driverInfo = std::cout);
 void onReshape(int width, int height);
+// The toolkit's main loop; closing the window ends the run as Esc does.
+void runMainLoop();
 // Leaves full screen, closes the log, prints the credits and exits with status 0.
 [[noreturn]] void quit();
+// The end of quit without the toolkit: closes the log and prints the credits.
+void finishRun();

@@ -1,41 +1,76 @@
+#include <cstdarg>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include <GL/freeglut.h>
 
 #include "app/CityMenu.h"
+#include "app/ConsoleNotice.h"
 #include "app/Log.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
+#include "app/StartOptions.h"
 #include "app/Window.h"
+#include "cli/CityPaths.h"
+#include "cli/CommandLine.h"
+#include "cli/DataFolders.h"
+
+namespace {
+
+// The toolkit's fatal errors (no display above all) as one line of the program's own.
+void onToolkitError(const char* format, va_list args) {
+    std::fputs("ardevon: ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputs("\n", stderr);
+    std::exit(1);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Line by line even into a pipe, so that the console reads as the run goes.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-    glutInit(&argc, argv);
+    StartOptions options;
+    const int status = options.parse(argc, argv, std::cout, std::cerr);
+    std::cout.flush();
+    if (status != CommandLine::statusGoOn)
+        return status;
+
+    std::vector<char*> toolkitArgv;
+    for (std::string& arg : options.toolkitArgs)
+        toolkitArgv.push_back(&arg[0]);
+    int toolkitArgc = static_cast<int>(toolkitArgv.size());
+    toolkitArgv.push_back(nullptr);
+    glutInitErrorFunc(onToolkitError);
+    glutInit(&toolkitArgc, toolkitArgv.data());
     openLog();
-    setUpWindow();
+    setUpWindow(options.screen);
     initGlState();
     std::printf("\n%s\nrelease %s %s\n\n", programName, programVersion, programBuild);
     std::printf("\nType H for help !\n");
     std::fflush(stdout);
 
-    scene.cityPath = "maps/";
-    scene.buildingsPath = "maps/";
-    std::vector<const char*> names;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--reference-draw") == 0)
-            scene.referenceDraw = true;
-        else
-            names.push_back(argv[i]);
+    std::string name = options.city;
+    if (!options.cityGiven) {
+        showConsoleNotice();
+        name = CityMenu::cityName(chooseCity());
     }
-    const std::string name = names.size() == 1 ? names[0] : CityMenu::cityName(chooseCity());
-    scene.cityPath += name + ".city";
-    scene.buildingsPath += name + ".gcity";
+    const DataFolders folders;
+    const CityPaths paths = CityPaths::resolve(name, folders.folder("maps"));
+    scene.cityPath = paths.city;
+    scene.buildingsPath = paths.buildings;
+    scene.referenceDraw = options.referenceDraw;
 
-    buildScene(scene);
-    glutMainLoop();
+    SceneSettings settings;
+    settings.gfxFolder = folders.folder("gfx");
+    settings.vehicles = options.vehicles;
+    settings.seedGiven = options.seedGiven;
+    settings.seed = options.seed;
+    settings.quiet = options.quiet;
+    buildScene(scene, settings);
+    runMainLoop();
     return 0;
 }

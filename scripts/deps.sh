@@ -9,9 +9,10 @@
 # installed is enough, and the first that the archive offers is installed.
 set -euo pipefail
 
-run_packages=(cmake g++ make "libglut-dev|freeglut3-dev" libglu1-mesa-dev libgl1-mesa-dri)
+run_packages=(cmake g++ make "libglut-dev|freeglut3-dev" libglu1-mesa-dev libgl1-mesa-dri
+    libcli11-dev)
 test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth xdotool imagemagick x11-apps
-    clang libclang-rt-dev libbenchmark-dev)
+    clang clang-format libclang-rt-dev libbenchmark-dev)
 
 case "${1:-run}" in
 run) wanted=("${run_packages[@]}") ;;

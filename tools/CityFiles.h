@@ -8,23 +8,18 @@
 
 #include "city/City.h"
 #include "city/MessageList.h"
+#include "cli/CityPaths.h"
+#include "cli/DataFolders.h"
 
 class CityFiles {
   public:
-    // A name is looked up as maps/NAME.city and maps/NAME.gcity in the working directory,
-    // as ardevon does; a path ending in .city names the city file itself, and its buildings
-    // file is the same path ending in .gcity.
+    // A name is looked up as NAME.city and NAME.gcity in the maps folder (the working
+    // directory's, else the installed one), as ardevon does; a path ending in .city names the
+    // city file itself, and its buildings file is the same path ending in .gcity.
     explicit CityFiles(const std::string& nameOrPath) {
-        static const std::string extension = ".city";
-        if (nameOrPath.size() > extension.size() &&
-            nameOrPath.compare(nameOrPath.size() - extension.size(), extension.size(), extension) ==
-                0) {
-            cityPath_ = nameOrPath;
-            buildingsPath_ = nameOrPath.substr(0, nameOrPath.size() - extension.size()) + ".gcity";
-        } else {
-            cityPath_ = "maps/" + nameOrPath + ".city";
-            buildingsPath_ = "maps/" + nameOrPath + ".gcity";
-        }
+        const CityPaths paths = CityPaths::resolve(nameOrPath, DataFolders().folder("maps"));
+        cityPath_ = paths.city;
+        buildingsPath_ = paths.buildings;
     }
 
     const std::string& cityPath() const { return cityPath_; }

@@ -7,14 +7,20 @@
 
 #include "city/City.h"
 #include "city/CityCheck.h"
+#include "cli/CommandLine.h"
 #include "tools/CityFiles.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '\0') {
-        std::fprintf(stderr, "usage: ardevon-check CITY | PATH.city\n");
-        return CityCheck::statusUnreadable;
-    }
-    const CityFiles files(argv[1]);
+    CommandLine line("ardevon-check", "Checks a city and its buildings and prints one line per "
+                                      "problem; status 0 clean, 1 problems, 2 unreadable.");
+    std::string cityArgument;
+    line.app()
+        .add_option("CITY", cityArgument, "a name in maps/ or a path to a .city file")
+        ->required();
+    const int usage = line.parse(argc, argv);
+    if (usage != CommandLine::statusGoOn)
+        return usage;
+    const CityFiles files(cityArgument);
     City city;
     CityCheck check;
     const int status = check.checkFiles(files.cityPath(), files.buildingsPath(), city);

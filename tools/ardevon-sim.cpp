@@ -9,13 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "city/City.h"
 #include "city/Intersection.h"
 #include "city/TrafficLight.h"
+#include "cli/CommandLine.h"
 #include "tools/CityFiles.h"
+#include "traffic/OverlapCounter.h"
 #include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
@@ -35,87 +39,46 @@ struct Options {
     long frameMs = defaultFrameMs;
     long seed = 0;
     std::string trace;
-    bool referenceScan = false; // vehicles look ahead by walking the whole list
+    bool referenceScan = false;   // vehicles look ahead by walking the whole list
+    bool designJunctions = false; // the stop rules of the junction design
 };
 
-void usage() {
-    std::fprintf(stderr, "usage: ardevon-sim CITY [--vehicles N] [--frames F] [--frame-ms MS] "
-                         "[--seed S] [--trace FILE] [--reference-scan]\n");
-}
-
-bool parseNumber(const char* text, long low, long high, long& value) {
-    if (!text || !*text)
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
-        return false;
-    value = parsed;
-    return true;
-}
-
-bool parseOptions(int argc, char** argv, Options& options) {
-    struct NumberOption {
-        const char* flag;
-        long* value;
-        long low;
-        long high;
-    };
-    const NumberOption numbers[] = {
-        {"--vehicles", &options.vehicles, 0, INT_MAX},
-        {"--frames", &options.frames, 0, INT_MAX},
-        {"--frame-ms", &options.frameMs, 0, INT_MAX},
-        {"--seed", &options.seed, INT_MIN, INT_MAX},
-    };
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--trace") == 0) {
-            if (i + 1 >= argc || !*argv[i + 1]) {
-                std::fprintf(stderr, "ardevon-sim: --trace needs a file name\n");
-                return false;
-            }
-            options.trace = argv[++i];
-            continue;
-        }
-        if (std::strcmp(arg, "--reference-scan") == 0) {
-            options.referenceScan = true;
-            continue;
-        }
-        bool matched = false;
-        for (const NumberOption& number : numbers) {
-            if (std::strcmp(arg, number.flag) != 0)
-                continue;
-            matched = true;
-            const char* text = i + 1 < argc ? argv[++i] : nullptr;
-            if (!parseNumber(text, number.low, number.high, *number.value)) {
-                std::fprintf(stderr, "ardevon-sim: %s needs a whole number from %ld to %ld\n",
-                             number.flag, number.low, number.high);
-                return false;
-            }
-        }
-        if (matched)
-            continue;
-        if (arg[0] == '-' && arg[1] != '\0') {
-            std::fprintf(stderr, "ardevon-sim: unknown option %s\n", arg);
-            return false;
-        }
-        if (!options.city.empty()) {
-            std::fprintf(stderr, "ardevon-sim: more than one city given\n");
-            return false;
-        }
-        options.city = arg;
-    }
-    if (options.city.empty()) {
-        std::fprintf(stderr, "ardevon-sim: no city given\n");
-        return false;
-    }
+// Reads the command line into options; returns CommandLine::statusGoOn to run, or the
+// status to exit with after help, version or a usage error.
+int parseOptions(int argc, char** argv, Options& options) {
+    CommandLine line("ardevon-sim", "Runs a city's traffic without a window and prints what "
+                                    "happened; the same arguments give the same results.");
+    CLI::App& app = line.app();
+    app.add_option("CITY", options.city, "a name in maps/ or a path to a .city file")->required();
+    app.add_option("--vehicles", options.vehicles, "Vehicles to add (default 50)")
+        ->type_name("N")
+        ->check(CLI::Range(0L, long{INT_MAX}));
+    app.add_option("--frames", options.frames, "Frames to run (default 9000)")
+        ->type_name("F")
+        ->check(CLI::Range(0L, long{INT_MAX}));
+    app.add_option("--frame-ms", options.frameMs, "Milliseconds per frame, 1 or more (default 33)")
+        ->type_name("MS")
+        ->check(CLI::Range(1L, long{INT_MAX}));
+    app.add_option("--seed", options.seed, "Vehicle i is added at elapsed time S + i (default 0)")
+        ->type_name("S")
+        ->check(CLI::Range(long{INT_MIN}, long{INT_MAX}));
+    app.add_option("--trace", options.trace, "Write every vehicle of every frame to a CSV file")
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [](std::string& file) { return file.empty() ? "needs a file name" : std::string(); },
+            "", "not empty"));
+    app.add_flag("--reference-scan", options.referenceScan,
+                 "Vehicles look ahead by walking the whole list (slow, same results)");
+    app.add_flag("--design-junctions", options.designJunctions,
+                 "The junction stop rules of the original design, for comparison");
+    const int status = line.parse(argc, argv);
+    if (status != CommandLine::statusGoOn)
+        return status;
     // Vehicle i is added while the elapsed time is seed + i, which must stay an int.
-    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1)) {
-        std::fprintf(stderr, "ardevon-sim: --seed plus --vehicles exceeds %d\n", INT_MAX);
-        return false;
-    }
-    return true;
+    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1))
+        return line.usageError("--seed plus --vehicles exceeds " + std::to_string(INT_MAX),
+                               std::cerr);
+    return CommandLine::statusGoOn;
 }
 
 // Why a stopped vehicle stands, one reason per vehicle-frame.
@@ -174,6 +137,29 @@ struct Tally {
     uint64_t turns[Vehicle::uTurn + 1] = {}; // by turn code: Turn values, then the U-turn
 };
 
+// A line on a terminal's standard error that says how far a long run is, rewritten in
+// place and wiped at the end; never written into a pipe or a file.
+struct Progress {
+    bool shown = false;
+    size_t width = 0;
+
+    void show(long frame, long frames) {
+        char text[96];
+        const int n = std::snprintf(text, sizeof text, "ardevon-sim: frame %ld of %ld (%ld%%)",
+                                    frame, frames, frames > 0 ? frame * 100 / frames : 100);
+        width = n > 0 ? static_cast<size_t>(n) : 0;
+        std::fprintf(stderr, "\r%s", text);
+        std::fflush(stderr);
+    }
+    void clear() {
+        if (width == 0)
+            return;
+        std::fprintf(stderr, "\r%*s\r", static_cast<int>(width), "");
+        std::fflush(stderr);
+        width = 0;
+    }
+};
+
 double share(uint64_t part, uint64_t whole) {
     return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
 }
@@ -182,10 +168,9 @@ double share(uint64_t part, uint64_t whole) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parseOptions(argc, argv, options)) {
-        usage();
-        return 1;
-    }
+    const int usage = parseOptions(argc, argv, options);
+    if (usage != CommandLine::statusGoOn)
+        return usage;
 
     CityFiles files(options.city);
     City city;
@@ -209,6 +194,7 @@ int main(int argc, char** argv) {
     // The vehicles in the order they were made; the list itself runs head, newest, ...
     VehicleList list;
     list.setReferenceScan(options.referenceScan);
+    list.setDesignJunctions(options.designJunctions);
     std::vector<Vehicle*> vehicles;
     for (long i = 0; i < options.vehicles; ++i) {
         const int before = list.count();
@@ -223,6 +209,7 @@ int main(int argc, char** argv) {
 
     Simulation simulation(city, list);
     Tally tally;
+    OverlapCounter overlaps;
     std::vector<Vec3> lastPosition(vehicles.size());
     std::vector<int> lastCrossing(vehicles.size());
     for (size_t i = 0; i < vehicles.size(); ++i) {
@@ -236,6 +223,8 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     Clock::duration simulated{};
     double nextProgress = progressAfterSeconds;
+    Progress progress;
+    progress.shown = isatty(STDERR_FILENO) != 0;
     for (long frame = 1; frame <= options.frames; ++frame) {
         const Clock::time_point before = Clock::now();
         simulation.step(static_cast<int>(options.frameMs));
@@ -257,15 +246,19 @@ int main(int argc, char** argv) {
             lastCrossing[i] = v.crossing();
         }
         tally.vehicleFrames += vehicles.size();
+        overlaps.count(city, list.head());
         if (trace.isOpen())
             trace.write(frame, vehicles);
 
-        const double elapsed = std::chrono::duration<double>(after - start).count();
-        if (elapsed >= nextProgress) {
-            std::fprintf(stderr, "ardevon-sim: frame %ld of %ld\n", frame, options.frames);
-            nextProgress = elapsed + progressEverySeconds;
+        if (progress.shown) {
+            const double elapsed = std::chrono::duration<double>(after - start).count();
+            if (elapsed >= nextProgress) {
+                progress.show(frame, options.frames);
+                nextProgress = elapsed + progressEverySeconds;
+            }
         }
     }
+    progress.clear();
     if (!trace.close()) {
         std::fprintf(stderr, "ardevon-sim: writing trace file %s failed\n", options.trace.c_str());
         return 1;
@@ -294,6 +287,8 @@ int main(int argc, char** argv) {
                 ", u-turn %" PRIu64 "\n",
                 tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft],
                 tally.turns[Vehicle::uTurn]);
+    std::printf("overlapping vehicle-frames: %" PRIu64 "\n", overlaps.pairFrames());
+    std::printf("longest overlap: %d frames\n", overlaps.longest());
     std::printf("wall time per frame: %.4f ms\n",
                 options.frames > 0 ? wallMs / static_cast<double>(options.frames) : 0.0);
     return 0;

@@ -12,7 +12,6 @@
 // horizon, a band of distant hills and haze on it, fields below. Pixels on the edge of a
 // face sit exactly on the box's edge, so two faces that share an edge carry the same
 // colours along it and the box shows no seam.
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +20,8 @@
 #include <vector>
 
 #include "city/Grid.h"
+#include "cli/CommandLine.h"
+#include "tools/common/FileSet.h"
 
 namespace {
 
@@ -377,58 +378,55 @@ class Badge {
 };
 
 // An uncompressed true-colour TGA: rows bottom first, pixels stored B, G, R (, A).
-bool writeTga(const std::string& path, int width, int height, int channels,
-              const std::vector<uint8_t>& pixels) {
-    uint8_t header[18] = {};
-    header[2] = 2; // uncompressed true colour
-    header[12] = static_cast<uint8_t>(width & 0xFF);
-    header[13] = static_cast<uint8_t>(width >> 8);
-    header[14] = static_cast<uint8_t>(height & 0xFF);
-    header[15] = static_cast<uint8_t>(height >> 8);
-    header[16] = static_cast<uint8_t>(channels * 8);
-    header[17] = channels == 4 ? 8 : 0; // alpha bits; origin bottom left
-    std::vector<uint8_t> body(pixels);
-    for (size_t p = 0; p + 2 < body.size(); p += channels) {
-        std::swap(body[p], body[p + 2]);
+std::vector<uint8_t> tgaBytes(int width, int height, int channels,
+                              const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> file(18, 0);
+    file[2] = 2; // uncompressed true colour
+    file[12] = static_cast<uint8_t>(width & 0xFF);
+    file[13] = static_cast<uint8_t>(width >> 8);
+    file[14] = static_cast<uint8_t>(height & 0xFF);
+    file[15] = static_cast<uint8_t>(height >> 8);
+    file[16] = static_cast<uint8_t>(channels * 8);
+    file[17] = channels == 4 ? 8 : 0; // alpha bits; origin bottom left
+    const size_t header = file.size();
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    for (size_t p = header; p + 2 < file.size(); p += channels) {
+        std::swap(file[p], file[p + 2]);
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "ardevon-skygen: cannot write %s: %s\n", path.c_str(),
-                     std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header &&
-                         std::fwrite(body.data(), 1, body.size(), file) == body.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::fprintf(stderr, "ardevon-skygen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return file;
+}
+
+bool addTga(FileSet& files, const std::string& path, int width, int height, int channels,
+            const std::vector<uint8_t>& pixels) {
+    const std::vector<uint8_t> bytes = tgaBytes(width, height, channels, pixels);
+    return files.add(path, bytes.data(), bytes.size());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    CommandLine line("ardevon-skygen", "Paints the sky box faces and opengl.tga.");
     std::string out = "gfx";
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--out") == 0 && k + 1 < argc && argv[k + 1][0]) {
-            out = argv[++k];
-        } else {
-            std::fprintf(stderr, "usage: ardevon-skygen [--out DIR]\n"
-                                 "  writes the sky box faces and opengl.tga into DIR "
-                                 "(default gfx)\n");
-            return 2;
-        }
-    }
+    line.app()
+        .add_option("--out", out, "Folder to write the images into (default gfx)")
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](std::string& dir) { return dir.empty() ? "needs a folder" : std::string(); }, "",
+            "not empty"));
+    const int usage = line.parse(argc, argv);
+    if (usage != CommandLine::statusGoOn)
+        return usage;
+    // The seven files replace the earlier ones together or not at all.
+    FileSet files("ardevon-skygen");
     for (const FaceFile& f : faceFiles) {
-        if (!writeTga(out + "/" + f.file, faceSide, faceSide, 3, paintFace(f.face))) {
+        if (!addTga(files, out + "/" + f.file, faceSide, faceSide, 3, paintFace(f.face))) {
             return 1;
         }
     }
     Badge badge;
     badge.paint();
-    if (!writeTga(out + "/opengl.tga", badgeWidth, badgeHeight, 4, badge.rowsBottomFirst())) {
+    if (!addTga(files, out + "/opengl.tga", badgeWidth, badgeHeight, 4, badge.rowsBottomFirst()) ||
+        !files.commit()) {
         return 1;
     }
     std::printf("wrote 6 sky box faces and opengl.tga into %s\n", out.c_str());

@@ -70,6 +70,7 @@ void Vehicle::place(int col, int row, int direction, int fromId, int toId, City&
 
 void Vehicle::update(City& city) {
     updating_ = true;
+    frameParity_ = !frameParity_;
     if (!stopped_)
         advance(cellSize * speed_ * stepFactor, city.position());
 
@@ -77,6 +78,9 @@ void Vehicle::update(City& city) {
     const Intersection* ahead = city.graph().get(aheadId);
 
     blockedAhead_ = scanAhead();
+    int blockerDepth = 0;
+    if (!designJunctions_)
+        blockedAhead_ = pathBlocked(city, &blockerDepth);
 
     if (crossing_ != -1 && !stopped_) {
         crossStep(city);
@@ -84,14 +88,24 @@ void Vehicle::update(City& city) {
                row_ == ahead->zone()->row()) {
         // A held vehicle waits where it stands, even with its centre already in the cell
         // (after a turn into an adjacent intersection), until the approach releases it.
-        enterIntersection(city);
+        if (!designJunctions_ && exitTaken(city))
+            heldAtEntry_ = true;
+        else
+            enterIntersection(city);
     }
 
     approachDecision(city, aheadId);
 
     stopped_ = heldAtEntry_ || blockedAhead_;
-    if (crossing_ != -1)
+    // By the design a vehicle inside a junction always drives on.
+    if (crossing_ != -1 && designJunctions_)
         stopped_ = false;
+    waitDepth_ = 0;
+    if (!designJunctions_ && stopped_ && blockedAhead_ && !heldAtEntry_) {
+        const bool inJunction =
+            city.contains(col_, row_) && city.zoneAt(col_, row_).type() == ZoneType::Intersection;
+        waitDepth_ = blockerDepth + (inJunction ? 1 : 0);
+    }
     updating_ = false;
     reindex();
 }

@@ -83,6 +83,29 @@ class Vehicle final : public WorldObject {
     // The index that files this vehicle, or null.
     const VehicleIndex* index() const { return index_; }
 
+    // Stops at junctions and behind other vehicles by the junction design (a vehicle
+    // inside a junction never stops, and each sees only its own road side) or by the rules
+    // that keep every vehicle out of the others' way (PathRules, the default). The list
+    // sets it on its vehicles.
+    void setDesignJunctions(bool design) { designJunctions_ = design; }
+    bool designJunctions() const { return designJunctions_; }
+    // Flips at every update: vehicles with the same parity as one inside its update have
+    // had theirs in the current frame. A vehicle joining between frames takes the parity
+    // of those already there.
+    bool frameParity() const { return frameParity_; }
+    void setFrameParity(bool parity) { frameParity_ = parity; }
+    // By the rules that keep vehicles apart: whether a vehicle nearby is in the way ahead
+    // (with the least waitDepth among those that are, when depth is given); whether a
+    // moving one inside the junction ahead, come by another approach, leaves by this
+    // vehicle's exit.
+    bool pathBlocked(const City& city, int* depth = nullptr) const;
+    bool exitTaken(const City& city) const;
+    // How many vehicles standing in junction cells lie between this stopped vehicle and
+    // the first one of its chain of waiting that moves or waits at its entry; 0 for those.
+    // Vehicles waiting round a closed chain count up without end, so a vehicle never waits
+    // for one whose count has reached PathRules::maxWaitDepth.
+    int waitDepth() const { return waitDepth_; }
+
     // The road side whose share this vehicle reserved when it last entered an
     // intersection; null when it reserved none (adjacent intersections).
     Road* reservedRoad() const { return reservedRoad_; }
@@ -132,6 +155,9 @@ class Vehicle final : public WorldObject {
     bool mustYield_ = false;
     Road* reservedRoad_ = nullptr;
     int32_t reservedSide_ = 0;
+    bool designJunctions_ = false;
+    bool frameParity_ = false;
+    int32_t waitDepth_ = 0;
     VehicleIndex* index_ = nullptr;
     int32_t indexSlot_ = -1; // place among the index's entries
     // Inside update the index is told once, at the end: no other vehicle scans meanwhile,

@@ -87,6 +87,8 @@ void VehicleIndex::insert(Vehicle& vehicle, int64_t order) {
         centres_.assign(static_cast<size_t>(gridCells * gridCells), none);
         vehiclesOn_.assign(static_cast<size_t>(gridCells * gridCells), 0);
     }
+    if (nearHeads_.empty())
+        nearHeads_.assign(static_cast<size_t>(gridCells * gridCells), none);
     vehicle.index_ = this;
     vehicle.indexSlot_ = static_cast<int32_t>(entries_.size());
     Entry entry{};
@@ -95,6 +97,9 @@ void VehicleIndex::insert(Vehicle& vehicle, int64_t order) {
     orders_.push_back(order);
     road_.push_back(RoadLink{0.0f, none});
     centre_.push_back(CentreLink{0, none});
+    nearNext_.push_back(none);
+    entries_.back().near = centreSlot(vehicle.col(), vehicle.row());
+    linkNear(vehicle.indexSlot_);
     file(vehicle.indexSlot_);
 }
 
@@ -105,6 +110,7 @@ void VehicleIndex::remove(Vehicle& vehicle) {
     unlinkRoad(slot);
     unlinkCentre(slot);
     leaveCell(slot);
+    unlinkNear(slot);
     const int32_t last = static_cast<int32_t>(entries_.size()) - 1;
     if (slot != last) {
         // The last entry moves into the freed slot: its lists follow it there.
@@ -114,7 +120,14 @@ void VehicleIndex::remove(Vehicle& vehicle) {
         orders_[to] = orders_.back();
         road_[to] = road_.back();
         centre_[to] = centre_.back();
+        nearNext_[to] = nearNext_.back();
         moved.vehicle->indexSlot_ = slot;
+        if (moved.nearPrev != none)
+            nearNext_[static_cast<size_t>(moved.nearPrev)] = slot;
+        else
+            nearHeads_[static_cast<size_t>(moved.near)] = slot;
+        if (nearNext_[to] != none)
+            entries_[static_cast<size_t>(nearNext_[to])].nearPrev = slot;
         if (moved.onRoad) {
             if (moved.roadPrev != none)
                 road_[static_cast<size_t>(moved.roadPrev)].next = slot;
@@ -136,6 +149,7 @@ void VehicleIndex::remove(Vehicle& vehicle) {
     orders_.pop_back();
     road_.pop_back();
     centre_.pop_back();
+    nearNext_.pop_back();
     vehicle.index_ = nullptr;
     vehicle.indexSlot_ = -1;
 }
@@ -154,6 +168,8 @@ void VehicleIndex::clear() {
     cellHeads_.clear();
     centres_.clear();
     vehiclesOn_.clear();
+    nearHeads_.clear();
+    nearNext_.clear();
 }
 
 void VehicleIndex::refresh(const Vehicle& vehicle) {
@@ -161,7 +177,7 @@ void VehicleIndex::refresh(const Vehicle& vehicle) {
         file(vehicle.indexSlot_);
 }
 
-VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle) const {
+VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle, bool sideBlocks) const {
     Scan result;
     if (vehicle.index_ != this)
         return result;
@@ -174,7 +190,7 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle) const {
     bool blocked = false;
     int64_t blocker = 0;
     const Entry& self = entries_[static_cast<size_t>(own)];
-    if (self.side != none) {
+    if (sideBlocks && self.side != none) {
         const float a = alongOf(p, direction);
         const float length = vehicle.length();
         auto visit = [&](int32_t slot) {
@@ -241,6 +257,23 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle) const {
         }
     }
     return result;
+}
+
+bool VehicleIndex::visitNear(const Vehicle& vehicle, Visit visit, const void* context) const {
+    if (vehicle.index_ != this)
+        return false;
+    const int32_t own = vehicle.indexSlot_;
+    for (int dc = -1; dc <= 1; ++dc) {
+        for (int dr = -1; dr <= 1; ++dr) {
+            int32_t slot =
+                nearHeads_[static_cast<size_t>(centreSlot(vehicle.col() + dc, vehicle.row() + dr))];
+            for (; slot != none; slot = nearNext_[static_cast<size_t>(slot)]) {
+                if (slot != own && visit(*entries_[static_cast<size_t>(slot)].vehicle, context))
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 int32_t VehicleIndex::sideFor(const SideKey& key) {
@@ -337,6 +370,27 @@ void VehicleIndex::unlinkCentre(int32_t slot) {
     entry.oncoming = false;
 }
 
+void VehicleIndex::linkNear(int32_t slot) {
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    int32_t& head = nearHeads_[static_cast<size_t>(entry.near)];
+    entry.nearPrev = none;
+    nearNext_[static_cast<size_t>(slot)] = head;
+    if (head != none)
+        entries_[static_cast<size_t>(head)].nearPrev = slot;
+    head = slot;
+}
+
+void VehicleIndex::unlinkNear(int32_t slot) {
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    const int32_t next = nearNext_[static_cast<size_t>(slot)];
+    if (entry.nearPrev != none)
+        nearNext_[static_cast<size_t>(entry.nearPrev)] = next;
+    else
+        nearHeads_[static_cast<size_t>(entry.near)] = next;
+    if (next != none)
+        entries_[static_cast<size_t>(next)].nearPrev = entry.nearPrev;
+}
+
 bool VehicleIndex::vehicleOn(int col, int row) const {
     const int32_t cell = ownCellSlot(col, row);
     return cell != none && !vehiclesOn_.empty() && vehiclesOn_[static_cast<size_t>(cell)] > 0;
@@ -386,8 +440,14 @@ void VehicleIndex::file(int32_t slot) {
 
     road_[static_cast<size_t>(slot)].along = along;
 
-    const bool oncoming = vehicle.plannedTurn() != TurnLeft && !vehicle.stopped();
     const int32_t centre = centreSlot(vehicle.col(), vehicle.row());
+    if (entry.near != centre) {
+        unlinkNear(slot);
+        entry.near = centre;
+        linkNear(slot);
+    }
+
+    const bool oncoming = vehicle.plannedTurn() != TurnLeft && !vehicle.stopped();
     if (entry.oncoming != oncoming ||
         (oncoming &&
          (entry.centre != centre || centre_[static_cast<size_t>(slot)].direction != direction))) {

@@ -39,8 +39,14 @@ class VehicleIndex {
 
     // The scan of an indexed vehicle: the same result as the walk round the list from the
     // vehicle's successor back to itself, early end at the first vehicle too close ahead
-    // included.
-    Scan scan(const Vehicle& vehicle) const;
+    // included. Without sideBlocks (the rules that keep vehicles apart decide who is in
+    // the way) only the giving way is looked at, over all vehicles.
+    Scan scan(const Vehicle& vehicle, bool sideBlocks = true) const;
+
+    // Calls visit for every other indexed vehicle whose centre cell is at most one column
+    // and one row (in 8 bits) from this one's, until it returns true; true if it did.
+    using Visit = bool (*)(const Vehicle& other, const void* context);
+    bool visitNear(const Vehicle& vehicle, Visit visit, const void* context) const;
 
     // Whether an indexed vehicle's own cell is (col, row).
     bool vehicleOn(int col, int row) const;
@@ -84,6 +90,8 @@ class VehicleIndex {
         bool oncoming = false; // listed by centre cell: moving and not turning left
         int32_t centre = 0;    // slot in centres_ when listed
         int32_t centrePrev = none;
+        int32_t near = 0; // slot in nearHeads_: every vehicle is listed by its centre cell
+        int32_t nearPrev = none;
         int32_t ownCell = none; // slot in vehiclesOn_ of the vehicle's cell, none off the grid
     };
     struct RoadLink {
@@ -102,6 +110,8 @@ class VehicleIndex {
     void unlinkRoad(int32_t slot);
     void linkCentre(int32_t slot);
     void unlinkCentre(int32_t slot);
+    void linkNear(int32_t slot);
+    void unlinkNear(int32_t slot);
     // Takes the entry off the count of the cell it stood on.
     void leaveCell(int32_t slot);
     // Refiles the entry from the vehicle's fields.
@@ -121,6 +131,10 @@ class VehicleIndex {
     std::vector<int32_t> cellHeads_;
     // List heads by 8-bit centre cell, made with the first vehicle.
     std::vector<int32_t> centres_;
+    // All vehicles by 8-bit centre cell: heads made with the first vehicle, forward links
+    // by slot.
+    std::vector<int32_t> nearHeads_;
+    std::vector<int32_t> nearNext_;
     // How many indexed vehicles stand on each cell of the largest grid, made with centres_.
     std::vector<int32_t> vehiclesOn_;
 };

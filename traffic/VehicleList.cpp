@@ -44,6 +44,10 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
     while (vehicleOn(choice.col(), choice.row()));
 
     Vehicle* vehicle = new Vehicle(0, "");
+    vehicle->setDesignJunctions(designJunctions_);
+    // Between frames every vehicle has had as many updates as the head.
+    if (head_)
+        vehicle->setFrameParity(head_->frameParity());
     Road* road = choice.road();
     vehicle->place(choice.col(), choice.row(), road->direction(), road->from(), road->to(), city);
     // No capacity test: a new vehicle may fill a side beyond its length.
@@ -107,6 +111,17 @@ void VehicleList::setReferenceScan(bool reference) {
         index_.clear();
     else
         indexAll();
+}
+
+void VehicleList::setDesignJunctions(bool design) {
+    designJunctions_ = design;
+    if (!head_)
+        return;
+    Vehicle* v = head_;
+    do {
+        v->setDesignJunctions(design);
+        v = v->nextVehicle();
+    } while (v != head_);
 }
 
 void VehicleList::indexAll() {

@@ -44,6 +44,11 @@ class VehicleList {
     bool referenceScan() const { return referenceScan_; }
     const VehicleIndex& index() const { return index_; }
 
+    // The vehicles stop by the junction design (true) or by the rules that keep every
+    // vehicle out of the others' way (the default); vehicles added later follow suit.
+    void setDesignJunctions(bool design);
+    bool designJunctions() const { return designJunctions_; }
+
   private:
     // Whether a vehicle's own cell is (col, row): asked of the index, or by the walk round
     // the list under the reference scan.
@@ -54,6 +59,7 @@ class VehicleList {
     Vehicle* head_ = nullptr;
     int32_t count_ = 0;
     bool referenceScan_ = false;
+    bool designJunctions_ = false;
     VehicleIndex index_;
     int64_t nextOrder_ = 0; // the order of the next vehicle inserted after the head
     std::vector<RemovalListener> removalListeners_;

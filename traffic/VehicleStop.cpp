@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "city/City.h"
@@ -6,6 +7,7 @@
 #include "city/Road.h"
 #include "city/TrafficLight.h"
 #include "city/Zone.h"
+#include "traffic/PathRules.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleIndex.h"
 
@@ -16,7 +18,7 @@ constexpr int cellUnits = static_cast<int>(cellSize);
 bool Vehicle::scanAhead() {
     if (!index_)
         return referenceScanAhead();
-    const VehicleIndex::Scan scan = index_->scan(*this);
+    const VehicleIndex::Scan scan = index_->scan(*this, designJunctions_);
     mustYield_ = scan.mustYield;
     return scan.blockedAhead;
 }
@@ -31,7 +33,9 @@ bool Vehicle::referenceScanAhead() {
     for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_) {
         const bool sameRoad = (q->fromId_ == fromId_ && q->toId_ == toId_) ||
                               (q->fromId_ == toId_ && q->toId_ == fromId_);
-        if (sameRoad && q->direction_ == direction_ && q->crossing_ == -1) {
+        // Under the rules that keep vehicles apart PathRules decides who is in the way,
+        // and the walk looks at every vehicle for giving way.
+        if (designJunctions_ && sameRoad && q->direction_ == direction_ && q->crossing_ == -1) {
             // Centres at most length + gap (3.4) apart are too close; the sum adds the
             // length first, then the gap, each addition rounded to float.
             bool ahead = false;
@@ -91,7 +95,9 @@ void Vehicle::approachDecision(City& city, int intersectionAhead) {
                                          stepRow(junctionRow, nextDirection_, 1));
         // Between two adjacent intersections there is no road to fill: green or no light
         // lets the vehicle through.
-        if (!beyond || beyond->canEnter(sideOf(nextDirection_))) {
+        // Nor while a vehicle of another approach inside leaves by the same exit.
+        if ((!beyond || beyond->canEnter(sideOf(nextDirection_))) &&
+            (designJunctions_ || !exitTaken(city))) {
             mayEnter_ = true;
             heldAtEntry_ = false;
         } else {
@@ -129,4 +135,63 @@ void Vehicle::approachDecision(City& city, int intersectionAhead) {
 
     if (mustYield_)
         heldAtEntry_ = true;
+}
+
+// The rules that keep vehicles apart look only at the vehicles nearby: the index's cells
+// around this one's centre, or the walk round the list with the same test of nearness.
+// Every blocker is looked at for the least depth, so that the order of the visit does not
+// matter.
+namespace {
+struct BlockerSearch {
+    const PathRules* rules;
+    bool blocked = false;
+    int depth = 0;
+    // True once nothing can lower the depth further.
+    bool look(const Vehicle& q) {
+        if (!rules->blockedBy(q))
+            return false;
+        depth = blocked ? std::min(depth, q.waitDepth()) : q.waitDepth();
+        blocked = true;
+        return depth == 0;
+    }
+};
+} // namespace
+
+bool Vehicle::pathBlocked(const City& city, int* depth) const {
+    const PathRules rules(*this, city);
+    BlockerSearch search{&rules};
+    if (index_) {
+        index_->visitNear(
+            *this,
+            [](const Vehicle& q, const void* context) {
+                return const_cast<BlockerSearch*>(static_cast<const BlockerSearch*>(context))
+                    ->look(q);
+            },
+            &search);
+    } else {
+        for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_) {
+            if (PathRules::near(*this, *q) && search.look(*q))
+                break;
+        }
+    }
+    if (depth)
+        *depth = search.depth;
+    return search.blocked;
+}
+
+bool Vehicle::exitTaken(const City& city) const {
+    const PathRules rules(*this, city);
+    if (index_) {
+        return index_->visitNear(
+            *this,
+            [](const Vehicle& q, const void* context) {
+                return static_cast<const PathRules*>(context)->takesExit(q);
+            },
+            &rules);
+    }
+    for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_) {
+        if (PathRules::near(*this, *q) && rules.takesExit(*q))
+            return true;
+    }
+    return false;
 }

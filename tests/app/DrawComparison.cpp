@@ -14,6 +14,7 @@
 #include "app/Log.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
+#include "app/SimulationClock.h"
 #include "app/Window.h"
 #include "city/City.h"
 #include "city/Intersection.h"
@@ -113,7 +114,7 @@ void compareDrawings(const std::string& city) {
     for (int i = 1; i < vehicles; ++i)
         scene.vehicles.addVehicle(*scene.city, i * 33);
     for (int i = 0; i < spreadFrames; ++i)
-        drawFrame(scene);
+        scene.simulation->step(SimulationClock::stepMs);
     scene.paused = true;
 
     auto check = [&](const char* camera, const char* mode) {

@@ -1,22 +1,23 @@
 // The running program as a user sees it: keys and a drag sent to its window, and their
 // effects read from screenshots.
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppTestData.h"
+#include "support/Polling.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 namespace {
 constexpr int windowWidth = 640;
 constexpr int windowHeight = 480;
+// How long a key may take to show on the screen (a frame or more after it is sent).
+constexpr int screenMs = 15000;
 
 // A screen rectangle, rows from the top, both ends included.
 struct Rect {
@@ -84,25 +85,6 @@ int differingPixels(const RgbImage& a, const RgbImage& b, const Rect& r) {
     return count;
 }
 
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// Takes screenshots until one passes the test (a key shows from the next frame on);
-// returns the last one taken.
-RgbImage waitForScreen(ProgramRun& run, const std::function<bool(const RgbImage&)>& test,
-                       bool* passed, int timeoutMs = 15000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    RgbImage image;
-    for (;;) {
-        image = run.capture();
-        *passed = !image.empty() && test(image);
-        if (*passed || std::chrono::steady_clock::now() > deadline || !run.running())
-            return image;
-        sleepMs(100);
-    }
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -115,7 +97,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 const Rect fpsLine = textRect(windowWidth - 67, windowHeight - 15, 6);
 const Rect blockTitle = textRect(5, windowHeight - 15, 12);           // "Informations"
 const Rect helpTitleEnd = textRect(5 + 8 * 13, windowHeight - 15, 7); // beyond "Informations"
-const Rect helpKeysBelowInfo = {5, textRect(5, 380, 1).y0, 300, textRect(5, 290, 1).y1};
+const Rect helpKeysBelowInfo = {5, textRect(5, 365, 1).y0, 300, textRect(5, 290, 1).y1};
 const Rect vehiclesLine = textRect(5, windowHeight - 70, 28);
 const Rect cameraLine = textRect(5, 5, 24);
 const Rect freeCameraName = textRect(5, 5, 13);
@@ -138,14 +120,14 @@ class EndToEnd : public ::testing::Test {
         ASSERT_TRUE(run_->start()) << run_->error();
         ASSERT_TRUE(run_->waitForWindow()) << run_->out() << run_->err();
         bool shown = false;
-        first_ = waitForScreen(
-            *run_, [](const RgbImage& s) { return whiteIn(s, freeCameraName) > 20; }, &shown);
+        first_ = run_->waitForCapture(
+            [](const RgbImage& s) { return whiteIn(s, freeCameraName) > 20; }, &shown, screenMs);
         ASSERT_TRUE(shown) << "no frame with the camera line";
     }
 
     RgbImage waitFor(const std::function<bool(const RgbImage&)>& test, const char* what) {
         bool passed = false;
-        RgbImage image = waitForScreen(*run_, test, &passed);
+        RgbImage image = run_->waitForCapture(test, &passed, screenMs);
         EXPECT_TRUE(passed) << what;
         return image;
     }
@@ -261,9 +243,9 @@ TEST_F(EndToEnd, VehiclesMoveStopWithPAndAreCountedInTheInformationBlock) {
     ASSERT_FALSE(parked.empty()) << "no vehicle in sight";
     const Rect whole = {0, 0, windowWidth - 1, windowHeight - 1};
     bool lightsChanged = false;
-    const RgbImage paused2 = waitForScreen(
-        *run_, [&](const RgbImage& s) { return differingPixels(s, paused1, whole) > 0; },
-        &lightsChanged, 10000);
+    const RgbImage paused2 = run_->waitForCapture(
+        [&](const RgbImage& s) { return differingPixels(s, paused1, whole) > 0; }, &lightsChanged,
+        10000);
     EXPECT_TRUE(lightsChanged) << "the lights stood still too";
     EXPECT_EQ(orangePixels(paused2), parked) << "vehicles moved while paused";
 
@@ -338,7 +320,7 @@ TEST_F(EndToEnd, WithoutGfxTheSevenImagesAreLoggedAndTheProgramRuns) {
     quitWithEsc();
 }
 
-TEST(EndToEndLoad, CityFileThatFailsToLoadEndsTheRunWithStatusZero) {
+TEST(EndToEndLoad, CityFileThatFailsToLoadSaysWhyAndEndsTheRunWithStatusOne) {
     ScratchDir dir;
     // No [Zones] section.
     dir.write("maps/broken.city",
@@ -348,11 +330,13 @@ TEST(EndToEndLoad, CityFileThatFailsToLoadEndsTheRunWithStatusZero) {
     options.args = {"broken"};
     const ProgramResult run = runProgram(ardevonPath(), dir.path(), options);
     ASSERT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
     const auto out = linesOf(run.out);
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.back(), "Error see <log.txt> file");
-    EXPECT_EQ(out[out.size() - 2], "Type H for help !") << "something came before the error";
+    ASSERT_GE(out.size(), 3u);
+    // The console points to the log and repeats its last line, the reason.
+    EXPECT_EQ(out[out.size() - 2], "Error see <log.txt> file");
+    EXPECT_EQ(out.back(), "Invalid file <maps/broken.city> : cannot find header [Zones]");
+    EXPECT_EQ(out[out.size() - 3], "Type H for help !") << "something came before the error";
     EXPECT_EQ(run.log, "Ardevon -- Log Init...\n"
                        "Invalid file <maps/broken.city> : cannot find header [Zones]\n");
 }

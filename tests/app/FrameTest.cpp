@@ -12,7 +12,9 @@
 #include "app/Window.h"
 #include "city/City.h"
 #include "city/Intersection.h"
+#include "city/MessageList.h"
 #include "city/TrafficLight.h"
+#include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
@@ -27,7 +29,7 @@ void PrintTo(const OverlayLine& l, std::ostream* os) {
 }
 
 TEST(OverlayBlocks, InformationLinesReadTheFiguresWithTimeInWholeSeconds) {
-    const InfoFigures figures{"tiny", 5, 12, 2, 3, 65400};
+    const InfoFigures figures{"tiny", 5, 12, 2, 3, 65400, "x1/4", true};
     const std::vector<OverlayLine> expected = {
         {5, 585, "Informations"},
         {5, 580, "_____________"},
@@ -35,27 +37,38 @@ TEST(OverlayBlocks, InformationLinesReadTheFiguresWithTimeInWholeSeconds) {
         {5, 545, "Display buildings : 5/12"},
         {5, 530, "Display vehicles : 2/3"},
         {5, 515, "Time : 65"},
+        {5, 500, "Speed : x1/4 (slowed down)"},
     };
     EXPECT_EQ(infoBlockLines(600, figures), expected);
+    const InfoFigures keepingPace{"tiny", 5, 12, 2, 3, 65400, "x8", false};
+    EXPECT_EQ(infoBlockLines(600, keepingPace).back(), (OverlayLine{5, 500, "Speed : x8"}));
 }
 
 TEST(OverlayBlocks, HelpKeysTopLeftAndCreditsBottomRight) {
     const auto lines = helpBlockLines(640, 480);
-    ASSERT_EQ(lines.size(), 18u);
+    ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[0], (OverlayLine{5, 465, "Ardevon v1.0 b030520"}));
     EXPECT_EQ(lines[1], (OverlayLine{5, 460, std::string(24, '_')}));
     EXPECT_EQ(lines[2], (OverlayLine{5, 440, "i = show/hide informations"}));
-    EXPECT_EQ(lines[12], (OverlayLine{5, 290, "esc = exit"}));
+    EXPECT_EQ(lines[16], (OverlayLine{5, 230, "esc = exit"}));
+    // Every key that acts is listed, each line 15 pixels under the one before.
+    std::string keys;
+    for (int i = 2; i <= 16; ++i) {
+        EXPECT_EQ(lines[i].y, 440 - 15 * (i - 2));
+        keys += lines[i].text.substr(0, lines[i].text.find(" = ")) + ",";
+    }
+    EXPECT_EQ(keys,
+              "i,h,p,n,j,l,left,down,right,up,left mouse button,q,s,d,z,c,+,=,-,t,f,m,a,esc,");
     const int creditRows[] = {56, 44, 40, 27, 14};
     for (int i = 0; i < 5; ++i) {
-        const OverlayLine& credit = lines[13 + i];
+        const OverlayLine& credit = lines[17 + i];
         EXPECT_EQ(credit.x, 380);
         EXPECT_EQ(credit.y, creditRows[i]);
         EXPECT_FALSE(credit.text.empty());
         // Every credit fits between its left edge and the window's right edge.
         EXPECT_LE(credit.text.size() * 8, 260u);
     }
-    EXPECT_EQ(lines[15].text, std::string(31, '_'));
+    EXPECT_EQ(lines[19].text, std::string(31, '_'));
 }
 
 namespace {
@@ -134,11 +147,20 @@ TEST_F(FrameOverlay, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
     scene.showHelp = false;
     scene.showInfo = true;
     primitives = captureFeedback(overlay);
-    const InfoFigures figures{"tiny", 0, 1, 0, 1, 0};
+    const InfoFigures figures{"tiny", 0, 1, 0, 1, 0, "x1", false};
     expected = runsOf(infoBlockLines(600, figures));
     expected.insert(expected.end(), cameraRuns, cameraRuns + 2);
     EXPECT_EQ(textRuns(primitives), expected);
     EXPECT_TRUE(imageCorners(primitives).empty());
+
+    // Away from x1 the speed stays in view above the camera line.
+    scene.showInfo = false;
+    scene.clock.faster();
+    primitives = captureFeedback(overlay);
+    scene.clock.slower();
+    expected = {{5, 35, 10}}; // "Speed : x2"
+    expected.insert(expected.end(), cameraRuns, cameraRuns + 2);
+    EXPECT_EQ(textRuns(primitives), expected);
 }
 
 namespace {
@@ -164,6 +186,8 @@ TrafficLight& firstLight() {
 
 using FrameSimulation = SceneFixture;
 
+// Frames of 100 ms: the first makes one 33 ms step, the next ones three each, the
+// milliseconds left over carried on.
 TEST_F(FrameSimulation, PausedVehiclesStayWhileTimeAndLightsGoOn) {
     build(tinyCity, tinyBuildings, false);
     scene.vehicles.addVehicle(*scene.city, 1);
@@ -180,22 +204,79 @@ TEST_F(FrameSimulation, PausedVehiclesStayWhileTimeAndLightsGoOn) {
     const int32_t remaining = light.remainingMs();
     const DrawCounters first = drawFrame(scene);
     EXPECT_EQ(positions(), before);
-    EXPECT_EQ(scene.elapsedMs, 100);
-    EXPECT_EQ(light.remainingMs(), remaining - 100);
+    EXPECT_EQ(scene.elapsedMs, 33);
+    EXPECT_EQ(light.remainingMs(), remaining - 33);
     // Each frame counts only what it drew: the same view counts the same again.
     const DrawCounters second = drawFrame(scene);
     EXPECT_EQ(first.vehicles, 3);
     EXPECT_EQ(first.buildings, 1);
     EXPECT_EQ(second.vehicles, 3);
     EXPECT_EQ(second.buildings, 1);
-    EXPECT_EQ(light.remainingMs(), remaining - 200);
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(light.remainingMs(), remaining - 132);
+
+    // One step asked for while paused moves the vehicles in one frame only.
+    scene.clock.stepOnce(true);
+    drawFrame(scene);
+    const auto stepped = positions();
+    EXPECT_NE(stepped, before);
+    EXPECT_EQ(scene.elapsedMs, 231);
+    drawFrame(scene);
+    EXPECT_EQ(positions(), stepped);
+    EXPECT_EQ(scene.elapsedMs, 330);
 
     scene.paused = false;
     onDisplay();
-    EXPECT_NE(positions(), before);
-    EXPECT_EQ(scene.elapsedMs, 300);
-    EXPECT_EQ(light.remainingMs(), remaining - 300);
+    EXPECT_NE(positions(), stepped);
+    EXPECT_EQ(scene.elapsedMs, 429);
+    EXPECT_EQ(light.remainingMs(), remaining - 429);
 }
+
+// The frames' states are the headless simulation's steps of 33 ms: one per frame where the
+// cap holds, two per frame of 66 ms (after the first frame's one), whatever the drawing.
+class FrameSteps : public SceneFixture, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(FrameSteps, FramesGoThroughTheHeadlessSimulationsSteps) {
+    const int32_t frameMs = GetParam();
+    build(tinyCity, tinyBuildings, false);
+    scene.vehicles.addVehicle(*scene.city, 1);
+    scene.vehicles.addVehicle(*scene.city, 2);
+    setFrameMs(frameMs);
+    const int frames = 200;
+    std::vector<std::vector<Vec3>> drawn;
+    for (int frame = 0; frame < frames; ++frame) {
+        drawFrame(scene);
+        drawn.push_back(positions());
+    }
+    EXPECT_EQ(scene.elapsedMs, SimulationClock::stepMs * (1 + (frames - 1) * frameMs / 33));
+    ASSERT_NE(drawn.front(), drawn.back()) << "nothing moved";
+
+    // The same city and vehicles, placed as the scene placed them, without a window.
+    City city;
+    MessageList messages;
+    ASSERT_TRUE(city.load("maps/test.city", messages, nullptr)) << messages.text();
+    VehicleList vehicles;
+    for (int elapsedMs : {0, 1, 2})
+        vehicles.addVehicle(city, elapsedMs);
+    Simulation simulation(city, vehicles);
+    int step = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        const int steps = frame == 0 ? 1 : frameMs / SimulationClock::stepMs;
+        for (int i = 0; i < steps; ++i, ++step)
+            simulation.step(SimulationClock::stepMs);
+        std::vector<Vec3> now;
+        if (Vehicle* const head = vehicles.head()) {
+            Vehicle* v = head;
+            do {
+                now.push_back(v->position());
+                v = v->nextVehicle();
+            } while (v != head);
+        }
+        ASSERT_EQ(now, drawn[frame]) << "frame " << frame << ", step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CapAndHalfTheRate, FrameSteps, ::testing::Values(33, 66));
 
 TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
     build(tinyCity, "", false);
@@ -230,6 +311,7 @@ TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
     for (bool reference : {true, false}) {
         SCOPED_TRACE(reference ? "reference drawing" : "batched drawing");
         scene.referenceDraw = reference;
+        setFrameMs(34); // time for one step of the simulation
         const auto before = bodyVertices(drawAlone());
         const auto inFrame = bodyVertices(captureFeedback(onDisplay));
         const auto after = bodyVertices(drawAlone());

@@ -1,11 +1,9 @@
 // The real program with its sky box and buildings: the log of missing face images, the
 // shipped sky above the horizon, and the information block's count of drawn buildings.
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +17,8 @@
 namespace {
 constexpr int windowWidth = 640;
 constexpr int windowHeight = 480;
+// How long a change may take to show on the screen.
+constexpr int screenMs = 8000;
 
 // Three buildings in the middle of the tiny city, all in the free camera's first view.
 constexpr const char* threeBuildings = "[Globals] 3 [Buildings]\n"
@@ -37,19 +37,6 @@ std::vector<std::string> linesOf(const std::string& text) {
         start = end + 1;
     }
     return lines;
-}
-
-// Polls the window until ready(image) holds; the last picture taken either way.
-template <typename Ready> RgbImage captureWhen(ProgramRun& run, Ready ready, int timeoutMs = 8000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    RgbImage image;
-    do {
-        image = run.capture();
-        if (!image.empty() && ready(image))
-            return image;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < end);
-    return image;
 }
 
 // Which pixels of a band of the window a line of bitmap text lights, drawn in white with
@@ -128,7 +115,9 @@ TEST(SkyAndBuildingsEndToEnd, MissingFacesAreLoggedInLoadOrderAndTheRunGoesOn) {
     ASSERT_TRUE(run.start()) << run.error();
     ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
     // A few frames later it still runs.
-    EXPECT_FALSE(captureWhen(run, [](const RgbImage&) { return true; }).empty());
+    bool captured = false;
+    run.waitForCapture([](const RgbImage&) { return true; }, &captured, screenMs);
+    EXPECT_TRUE(captured);
     EXPECT_TRUE(run.running());
 
     const std::vector<std::string> log = linesOf(run.log());
@@ -208,20 +197,22 @@ TEST(SkyAndBuildingsEndToEnd, ShippedSkyShowsAboveTheHorizonFromTheFreeCamera) {
         }
     }
     int matching = 0;
-    const RgbImage image = captureWhen(run, [&](const RgbImage& shot) {
-        if (shot.width != windowWidth || shot.height != windowHeight)
-            return false;
-        matching = 0;
-        for (const Sample& sample : samples) {
-            const auto p = shot.at(sample.x, sample.y);
-            const float got[3] = {float(p.r), float(p.g), float(p.b)};
-            bool close = true;
-            for (int k = 0; k < 3; ++k)
-                close = close && std::fabs(got[k] - sample.expected[k]) <= 8;
-            matching += close;
-        }
-        return matching == static_cast<int>(samples.size());
-    });
+    run.waitForCapture(
+        [&](const RgbImage& shot) {
+            if (shot.width != windowWidth || shot.height != windowHeight)
+                return false;
+            matching = 0;
+            for (const Sample& sample : samples) {
+                const auto p = shot.at(sample.x, sample.y);
+                const float got[3] = {float(p.r), float(p.g), float(p.b)};
+                bool close = true;
+                for (int k = 0; k < 3; ++k)
+                    close = close && std::fabs(got[k] - sample.expected[k]) <= 8;
+                matching += close;
+            }
+            return matching == static_cast<int>(samples.size());
+        },
+        nullptr, screenMs);
     EXPECT_EQ(matching, static_cast<int>(samples.size()));
     if (matching != static_cast<int>(samples.size()))
         run.screenshot(dir.file("sky.png"));
@@ -243,20 +234,24 @@ TEST(SkyAndBuildingsEndToEnd, InformationBlockCountsDrawnBuildingsOutOfCreatedOn
     ASSERT_TRUE(run.key("i"));
 
     int shown = -1;
-    captureWhen(run, [&](const RgbImage& image) {
-        shown = drawnBuildingsShown(image, 3);
-        return shown == 3;
-    });
+    run.waitForCapture(
+        [&](const RgbImage& image) {
+            shown = drawnBuildingsShown(image, 3);
+            return shown == 3;
+        },
+        nullptr, screenMs);
     EXPECT_EQ(shown, 3);
 
     // Half a turn of the free camera: 314 pixels of drag at 100 pixels per radian. The
     // city then lies behind the camera.
     const int y = windowHeight / 2;
     ASSERT_TRUE(run.drag(10, y, 10 + 314, y, 16));
-    captureWhen(run, [&](const RgbImage& image) {
-        shown = drawnBuildingsShown(image, 3);
-        return shown == 0;
-    });
+    run.waitForCapture(
+        [&](const RgbImage& image) {
+            shown = drawnBuildingsShown(image, 3);
+            return shown == 0;
+        },
+        nullptr, screenMs);
     EXPECT_EQ(shown, 0);
 
     ASSERT_TRUE(run.key("Escape"));

@@ -19,6 +19,12 @@ constexpr const char* menu =
 constexpr const char* menuError = "\nError, enter your choice : ? ";
 constexpr const char* loadFailure = "Error see <log.txt> file\n";
 
+// The console's failure lines for a city file that cannot be opened: the pointer to the log,
+// then the log's reason.
+std::string missingCity(const std::string& name) {
+    return std::string(loadFailure) + "Cannot open file <maps/" + name + ".city>\n";
+}
+
 constexpr const char* tinyCity = "[Globals]\n"
                                  "tiny 3 1 2 1 0\n"
                                  "[Intersections]\n"
@@ -60,8 +66,8 @@ TEST(Startup, CityNamedOnTheCommandLineSkipsTheMenu) {
     ScratchDir dir;
     const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs({"nosuch"}));
     ASSERT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(afterDriverLines(run.out), std::string(banner) + loadFailure);
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(afterDriverLines(run.out), banner + missingCity("nosuch"));
     // The loader's reason is the log's last line; a failed load writes no closing line.
     EXPECT_EQ(run.log, "Ardevon -- Log Init...\nCannot open file <maps/nosuch.city>\n");
 }
@@ -77,19 +83,18 @@ TEST(Startup, MenuRepeatsUntilAnAnswerFromOneToThree) {
         {{}, "1\n", 0, "small"},
         {{}, "0\n4\n-1\n2\n", 3, "medium"},
         {{}, "big\n\n3\n", 1, "big"},
-        {{}, "7 x 3\n1\n", 2, "small"},       // a word discards the rest of its line
-        {{"one", "two"}, "2\n", 0, "medium"}, // two names are no name: the menu decides
+        {{}, "7 x 3\n1\n", 2, "small"}, // a word discards the rest of its line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("input " + c.input);
         ScratchDir dir;
         const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs(c.args, c.input));
         ASSERT_TRUE(run.started) << run.error;
-        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.exitStatus, 1) << run.err;
         std::string expected = std::string(banner) + menu;
         for (int i = 0; i < c.errorPrompts; ++i)
             expected += menuError;
-        expected += loadFailure;
+        expected += missingCity(c.city);
         EXPECT_EQ(afterDriverLines(run.out), expected);
         EXPECT_NE(run.log.find("<maps/" + c.city + ".city>"), std::string::npos) << run.log;
     }
@@ -113,7 +118,7 @@ TEST(Startup, LongCityNameReachesTheLoaderWhole) {
     const std::string name(200, 'q');
     const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs({name}));
     ASSERT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
     EXPECT_NE(run.log.find("<maps/" + name + ".city>"), std::string::npos) << run.log;
 }
 
@@ -123,9 +128,9 @@ TEST(Startup, LogThatCannotBeCreatedEndsTheRunBeforeAnyWindow) {
     const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs({"small"}));
     ASSERT_TRUE(run.started) << run.error;
     EXPECT_EQ(run.exitStatus, 1);
-    // perror: the text, then a colon and the reason.
-    EXPECT_EQ(run.err.rfind("Can't init Logfile!\n: ", 0), 0u) << run.err;
-    EXPECT_GT(run.err.size(), std::string("Can't init Logfile!\n: \n").size());
+    // One line: the text, the file's path and the reason.
+    EXPECT_EQ(run.err, "Can't init Logfile! " + std::filesystem::canonical(dir.path()).string() +
+                           "/log.txt: Is a directory\n");
     // The driver's lines come once the window's context exists; nothing was printed.
     EXPECT_EQ(run.out, "");
 }
@@ -183,16 +188,25 @@ TEST(Startup, WindowOpensAndEscEndsTheRunInOrder) {
 TEST(Startup, FullScreenQuestionAtATerminal) {
     // The virtual X server offers no 800 x 600 x 16 mode: a Yes is logged as refused and the
     // run goes on in the ordinary window; a No logs nothing.
+    // --window and --fullscreen answer it without asking.
     struct Case {
         std::string answer;
         bool refusalLogged;
+        const char* option;
     };
-    const Case cases[] = {{"yes\n", true}, {"n\n", false}, {"\n", false}};
+    const Case cases[] = {{"yes\n", true, nullptr},
+                          {"n\n", false, nullptr},
+                          {"\n", false, nullptr},
+                          {"", true, "--fullscreen"},
+                          {"", false, "--window"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("answer " + c.answer);
+        SCOPED_TRACE("answer " + c.answer + (c.option ? c.option : ""));
         ScratchDir dir;
         dir.write("maps/tiny.city", tinyCity);
-        RunOptions options = withArgs({"tiny"}, c.answer);
+        std::vector<std::string> args = {"tiny"};
+        if (c.option)
+            args.push_back(c.option);
+        RunOptions options = withArgs(args, c.answer);
         options.terminalInput = true;
         options.closeInput = false;
         ProgramRun run(ardevonPath(), dir.path(), options);
@@ -201,10 +215,10 @@ TEST(Startup, FullScreenQuestionAtATerminal) {
         const WindowGeometry g = run.geometry();
         EXPECT_EQ(g.width, 640);
         EXPECT_EQ(g.height, 480);
-        EXPECT_EQ(
-            run.out().rfind("\nStart FullScreen?\nClick Yes to go to full screen (Recommended)", 0),
-            0u)
-            << run.out();
+        const bool asked =
+            run.out().rfind("\nStart FullScreen?\nClick Yes to go to full screen (Recommended)",
+                            0) == 0;
+        EXPECT_EQ(asked, c.option == nullptr) << run.out();
         ASSERT_TRUE(run.key("Escape"));
         ASSERT_TRUE(run.finish());
         EXPECT_EQ(run.exitStatus(), 0);

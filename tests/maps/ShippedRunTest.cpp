@@ -3,11 +3,9 @@
 // the sky.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
@@ -68,19 +66,14 @@ TEST_P(ShippedRun, ShowsTheTownUnderTheSky) {
 
     // The corner camera looks down on the town from above one corner: sky over the top of
     // the view, land and buildings of all three kinds below.
-    RgbImage shot;
     bool seen = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!seen && std::chrono::steady_clock::now() < deadline && run.running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        shot = run.capture();
-        if (shot.empty()) {
-            continue;
-        }
-        const int h = shot.height;
-        seen = share(shot, 0, h / 8, skyBlue) > 0.5 && share(shot, h / 3, h, green) > 0.01 &&
-               share(shot, h / 3, h, blue) > 0.001 && share(shot, h / 3, h, yellow) > 0.001;
-    }
+    const RgbImage shot = run.waitForCapture(
+        [](const RgbImage& s) {
+            const int h = s.height;
+            return share(s, 0, h / 8, skyBlue) > 0.5 && share(s, h / 3, h, green) > 0.01 &&
+                   share(s, h / 3, h, blue) > 0.001 && share(s, h / 3, h, yellow) > 0.001;
+        },
+        &seen, 60000);
     EXPECT_TRUE(seen) << "no frame with sky above and the town below";
     if (!seen && !shot.empty()) {
         run.screenshot(testing::TempDir() + "/ardevon-" + city + ".png");

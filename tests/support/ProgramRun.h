@@ -1,13 +1,8 @@
 // Runs a built program end to end, the way a user would: in a working folder of the
-// test's choosing, under a private virtual X server, with its standard input piped, and
-// collects its standard output, standard error, exit status and the log.txt of that
-// folder. While it runs, a test can wait for its window, read the window's geometry,
-// send real key and mouse events (xdotool) and take screenshots (ImageMagick).
-//
-// Each run starts its own Xvfb (1280 x 1024 x 24, display number chosen by the server
-// through -displayfd), so tests running in parallel never share a display or the focus.
-// No window manager runs: a window sits exactly where the program puts it, and key
-// events go to the window that has been given the focus.
+// test's choosing, under its own virtual X server (VirtualDisplay), with its standard input
+// piped, and collects its standard output, standard error, exit status and the log.txt of
+// that folder. While it runs, a test can wait for its window, read the window's geometry,
+// send real key and mouse events (WindowInput) and take screenshots (ScreenCapture).
 //
 // In a sanitizer build, a program run with a display has the leak check at its exit
 // turned off (ASAN_OPTIONS detect_leaks=0): the program releases nothing by design, and the
@@ -28,41 +23,15 @@
 // Or all at once, for runs that need no interaction: runProgram(...).
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 #include "support/ScratchDir.h"
-
-struct WindowGeometry {
-    int x = 0; // top-left corner on the screen
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// An 8-bit RGB picture, rows from the top.
-struct RgbImage {
-    struct Pixel {
-        uint8_t r, g, b;
-        bool operator==(const Pixel& o) const { return r == o.r && g == o.g && b == o.b; }
-    };
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb; // width * height * 3 bytes
-
-    bool empty() const { return width == 0 || height == 0; }
-    // Unchecked: 0 <= x < width, 0 <= y < height.
-    Pixel at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-// Reads any picture ImageMagick can read (PNG screenshots); empty on failure.
-RgbImage readImage(const std::string& path);
+#include "support/ScreenCapture.h"
+#include "support/VirtualDisplay.h"
+#include "support/WindowInput.h"
 
 // binaryDir() + "/ardevon"
 std::string ardevonPath();
@@ -90,7 +59,7 @@ class ProgramRun {
     bool start();
     const std::string& error() const { return error_; }
     // ":N" of the private X server, empty without one.
-    const std::string& display() const { return display_; }
+    const std::string& display() const { return server_.name(); }
 
     void writeInput(const std::string& text);
     void closeInput();
@@ -119,8 +88,8 @@ class ProgramRun {
     // screenshot() read back; empty on failure.
     RgbImage capture(bool wholeScreen = false);
     // Captures the window again and again until accept says yes; a key takes effect a
-    // frame or more after it is sent. Returns the last picture taken, with *accepted
-    // telling whether accept said yes before the program ended or the time ran out.
+    // frame or more after it is sent. Returns the last picture taken, with *accepted (when
+    // given) telling whether accept said yes before the program ended or the time ran out.
     RgbImage waitForCapture(const std::function<bool(const RgbImage&)>& accept, bool* accepted,
                             int timeoutMs = 10000);
 
@@ -139,18 +108,14 @@ class ProgramRun {
     std::string log() const;
 
   private:
-    bool startServer();
-    bool runTool(const std::vector<std::string>& argv, std::string* output = nullptr,
-                 int timeoutMs = 10000);
     void reap(int options);
 
     std::string program_;
     std::string workDir_;
     RunOptions options_;
-    ScratchDir private_; // captured output and screenshots
+    ScratchDir private_;    // captured output and screenshots
+    VirtualDisplay server_; // ends before the folder of its log goes
     std::string error_;
-    std::string display_;
-    pid_t serverPid_ = -1;
     pid_t pid_ = -1;
     int inputFd_ = -1;
     unsigned long window_ = 0;

@@ -1,5 +1,6 @@
 // ardevon-sim run as a user runs it, without an X display, on small cities written into a
 // scratch folder; its trace is checked against the library's own simulation.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -205,14 +206,15 @@ TEST_F(SimTest, ReferenceScanGivesTheSameRun) {
     EXPECT_TRUE(fastTrace == ScratchDir::read(dir.file("reference.csv")));
 }
 
-// With the lights frozen red (no frame time) a lone vehicle drives up to a light and waits
-// there for good: every stopped vehicle-frame is one at a light.
+// With the lights held red (300 frames of 1 ms stay well inside a red phase) a lone vehicle
+// drives up to a light and waits there for good: every stopped vehicle-frame is one at a
+// light.
 TEST_F(SimTest, CountsVehicleFramesHeldAtRedLights) {
     writeCity("loop", redLights);
     const int frames = 300;
     const ProgramResult run =
         runSim(dir, {"loop", "--vehicles", "1", "--frames", std::to_string(frames), "--frame-ms",
-                     "0", "--trace", "trace.csv"});
+                     "1", "--trace", "trace.csv"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     std::string header;
     int stopped = 0;
@@ -221,7 +223,7 @@ TEST_F(SimTest, CountsVehicleFramesHeldAtRedLights) {
     ASSERT_GT(stopped, 0);
     EXPECT_NEAR(summaryValue(run.out, "stopped at lights"), 100.0 * stopped / frames, 0.005);
     EXPECT_EQ(summaryValue(run.out, "stopped behind another vehicle"), 0.0);
-    EXPECT_EQ(summaryValue(run.out, "simulated time"), 0.0);
+    EXPECT_EQ(summaryValue(run.out, "simulated time"), 0.3);
     EXPECT_EQ(turnsPassed(run.out), (std::vector<long>{0, 0, 0, 0}));
 }
 
@@ -287,27 +289,33 @@ TEST_F(SimTest, CityFileErrorsGoToStandardErrorWithStatusOne) {
     EXPECT_EQ(ScratchDir::read(dir.file("log.txt")), "") << "log.txt was written";
 }
 
-TEST_F(SimTest, RejectsBadArguments) {
+TEST_F(SimTest, RejectsBadArgumentsWithAUsageErrorAndAnUnwritableTraceWithStatusOne) {
     writeCity("loop", noLights);
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"loop", "--frames", "-1"},
-        {"loop", "--vehicles", "many"},
-        {"loop", "--frame-ms"},
-        {"loop", "--seed", "2147483647", "--vehicles", "2"},
-        {"loop", "--trace"},
-        {"loop", "--fast"},
-        {"loop", "loop"},
-        {"loop", "--trace", "no/such/folder/trace.csv"},
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{}, 2},
+        {{"loop", "--frames", "-1"}, 2},
+        {{"loop", "--vehicles", "-1"}, 2},
+        {{"loop", "--vehicles", "many"}, 2},
+        {{"loop", "--frame-ms"}, 2},
+        {{"loop", "--frame-ms", "0"}, 2},
+        {{"loop", "--seed", "2147483647", "--vehicles", "2"}, 2},
+        {{"loop", "--trace"}, 2},
+        {{"loop", "--fast"}, 2},
+        {{"loop", "loop"}, 2},
+        {{"loop", "--trace", "no/such/folder/trace.csv"}, 1},
     };
-    for (const std::vector<std::string>& args : cases) {
-        const ProgramResult run = runSim(dir, args);
+    for (const auto& c : cases) {
+        const ProgramResult run = runSim(dir, c.args);
         std::string joined;
-        for (const std::string& a : args)
+        for (const std::string& a : c.args)
             joined += a + " ";
-        EXPECT_EQ(run.exitStatus, 1) << joined;
+        EXPECT_EQ(run.exitStatus, c.status) << joined;
         EXPECT_EQ(run.out, "") << joined;
-        EXPECT_FALSE(run.err.empty()) << joined;
+        // One line, and no progress line into a pipe.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << joined << run.err;
     }
 }
 

@@ -1,5 +1,6 @@
-// ardevon-sim on the shipped cities writes, byte for byte, the traces it wrote before the
-// simulation moved out of the drawing: short runs whose SHA-256 sums are kept here.
+// ardevon-sim on the shipped cities, under the junction rules of the first design
+// (--design-junctions), writes byte for byte the traces it wrote before the simulation
+// moved out of the drawing: short runs whose SHA-256 sums are kept here.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,7 +44,8 @@ TEST_P(TraceChecksum, TraceIsTheOneKept) {
     ScratchDir dir;
     const std::string trace = dir.file("trace.csv");
     RunOptions options;
-    options.args = {run.city, "--vehicles", run.vehicles, "--frames", run.frames, "--trace", trace};
+    options.args = {run.city,   "--vehicles", run.vehicles, "--frames",
+                    run.frames, "--trace",    trace,        "--design-junctions"};
     if (run.referenceScan)
         options.args.push_back("--reference-scan");
     options.withDisplay = false;

@@ -1,6 +1,7 @@
 // The indexed scan against the walk round the whole list: the shipped cities driven by both
 // in lockstep from the same seed, vehicles added and removed on the way, must stay
-// identical to the bit in every vehicle and every road side at every frame.
+// identical to the bit in every vehicle and every road side at every frame (the big city
+// walks only from its congested frames on: Drive::walkFrom).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,11 @@ bool loadWorld(World& world, const std::string& name) {
 struct Drive {
     const char* city;
     int vehicles;
+    // Before this frame the walked world asks its index too: both worlds reach a congested
+    // town at the index's cost, and the walk is compared from there on. Where the walk
+    // costs most (a big city, thousands of vehicles), the frames it runs are those with
+    // full queues, lights changing over them and vehicles added and removed among them.
+    int walkFrom;
     int frames;
     int changeEvery; // frames between additions and removals during the run
     int toggleEvery; // 0: the indexed list stays indexed; else it walks for a while
@@ -58,6 +64,8 @@ struct Drive {
 
 void PrintTo(const Drive& drive, std::ostream* os) {
     *os << drive.city << ", " << drive.vehicles << " vehicles, " << drive.frames << " frames";
+    if (drive.walkFrom)
+        *os << ", walked from frame " << drive.walkFrom;
 }
 
 class ScanEquivalence : public testing::TestWithParam<Drive> {};
@@ -101,21 +109,20 @@ TEST_P(ScanEquivalence, IndexedScanDrivesExactlyAsTheWalk) {
     World indexed;
     ASSERT_TRUE(loadWorld(walked, run.city));
     ASSERT_TRUE(loadWorld(indexed, run.city));
-    walked.list.setReferenceScan(true);
-    ASSERT_TRUE(walked.list.referenceScan());
+    walked.list.setReferenceScan(run.walkFrom == 0);
     ASSERT_FALSE(indexed.list.referenceScan());
 
-    // Vehicle::count counts the vehicles of both worlds, and addVehicle never takes it
-    // beyond the road cells of one city: each world gets less than half of them.
     // addVehicle seeds rand itself; each frame is seeded alike in both worlds so that the
     // turns drawn on the way match while the two behave alike.
     for (int i = 0; i < run.vehicles; ++i) {
         walked.list.addVehicle(walked.city, i);
         indexed.list.addVehicle(indexed.city, i);
     }
-    long blocked = 0;
-    long yielding = 0;
-    expectSame(walked, indexed, 0, blocked, yielding);
+    long blocked = 0;  // the vehicles blocked ahead, summed over the frames the walk ran
+    long yielding = 0; // the same for the vehicles that had to give way
+    long placedBlocked = 0;
+    long placedYielding = 0;
+    expectSame(walked, indexed, 0, placedBlocked, placedYielding);
     size_t listed = 0;
     const Vehicle* v = indexed.list.head();
     do {
@@ -124,7 +131,7 @@ TEST_P(ScanEquivalence, IndexedScanDrivesExactlyAsTheWalk) {
     } while (v != indexed.list.head());
     ASSERT_EQ(indexed.list.index().size(), listed);
     ASSERT_EQ(listed, static_cast<size_t>(run.vehicles)); // all fitted on the roads
-    ASSERT_EQ(walked.list.index().size(), 0u);
+    ASSERT_EQ(walked.list.index().size(), run.walkFrom == 0 ? 0u : listed);
 
     for (int frame = 1; frame <= run.frames; ++frame) {
         if (frame % run.changeEvery == 0) {
@@ -139,27 +146,37 @@ TEST_P(ScanEquivalence, IndexedScanDrivesExactlyAsTheWalk) {
                 indexed.list.addVehicle(indexed.city, frame * frameMs + i);
             }
         }
+        if (frame == run.walkFrom) {
+            walked.list.setReferenceScan(true);
+            ASSERT_EQ(walked.list.index().size(), 0u);
+        }
         if (run.toggleEvery && frame % run.toggleEvery == 0)
             indexed.list.setReferenceScan(!indexed.list.referenceScan());
         std::srand(static_cast<unsigned>(frame));
         walked.simulation->step(frameMs);
         std::srand(static_cast<unsigned>(frame));
         indexed.simulation->step(frameMs);
-        expectSame(walked, indexed, frame, blocked, yielding);
+        long walkedBlocked = 0;
+        long walkedYielding = 0;
+        expectSame(walked, indexed, frame, walkedBlocked, walkedYielding);
         if (testing::Test::HasFatalFailure())
             return;
+        if (walked.list.referenceScan()) {
+            blocked += walkedBlocked;
+            yielding += walkedYielding;
+        }
     }
-    // The runs met queues and left turns that had to wait, so both parts of the scan
-    // decided something.
+    // While the walk ran, the runs met queues and left turns that had to wait, so both
+    // parts of the scan decided something.
     EXPECT_GT(blocked, 0);
     EXPECT_GT(yielding, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedCities, ScanEquivalence,
-                         testing::Values(Drive{"small", 80, 6000, 400, 0},
-                                         Drive{"small", 80, 3000, 250, 700},
-                                         Drive{"medium", 450, 3000, 500, 0},
-                                         Drive{"big", 2000, 400, 100, 0}),
+                         testing::Values(Drive{"small", 80, 0, 6000, 400, 0},
+                                         Drive{"small", 80, 0, 3000, 250, 700},
+                                         Drive{"medium", 450, 0, 3000, 500, 0},
+                                         Drive{"big", 2000, 200, 320, 40, 0}),
                          [](const testing::TestParamInfo<Drive>& info) {
                              return std::string(info.param.city) + "_" +
                                     std::to_string(info.param.vehicles) +

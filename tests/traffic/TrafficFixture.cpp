@@ -71,6 +71,34 @@ std::string gridCityText(int junctions, int spacing) {
     return text.str();
 }
 
+std::string clusterCityText() {
+    const int lines[] = {0, 1, 5, 6, 10, 11};
+    constexpr int n = 6;
+    std::ostringstream text;
+    text << "[Globals]\ncluster 12 12 " << n * n << ' ' << 2 * n * (n - 1) << " 0\n"
+         << "[Intersections]\n";
+    for (int row = 0; row < n; ++row) {
+        for (int col = 0; col < n; ++col) {
+            const int id = col + row * n;
+            const int phase = (col + row) % 2;
+            const int lit[4] = {phase, 1 - phase, phase, 1 - phase};
+            text << junctionLine(id, lines[col], lines[row], id % 3 == 2 ? noLights : lit);
+        }
+    }
+    text << "[Roads]\n";
+    for (int row = 0; row < n; ++row) {
+        for (int col = 0; col < n; ++col) {
+            const int id = col + row * n;
+            if (col + 1 < n)
+                text << id << ' ' << id + 1 << '\n';
+            if (row + 1 < n)
+                text << id << ' ' << id + n << '\n';
+        }
+    }
+    text << "[Zones]\n";
+    return text.str();
+}
+
 std::unique_ptr<City> loadCity(const std::string& text) {
     auto city = std::make_unique<City>();
     MessageList messages;
@@ -98,6 +126,7 @@ Vehicle& Ring::add(City& city, int col, int row, int direction, int fromId, int 
                    int nextDirection) {
     vehicles_.push_back(std::make_unique<Vehicle>(0, ""));
     Vehicle& vehicle = *vehicles_.back();
+    vehicle.setDesignJunctions(designJunctions_);
     vehicle.place(col, row, direction, fromId, toId, city);
     vehicle.setPlannedTurn(turn);
     vehicle.setNextDirection(nextDirection);

@@ -20,6 +20,11 @@ std::string teeCityText();
 // row and column neighbours; two of every three carry lights out of phase.
 std::string gridCityText(int junctions, int spacing);
 
+// Intersections on every crossing of the columns 0, 1, 5, 6, 10, 11 with the same rows,
+// joined to their row and column neighbours: pairs of adjacent junctions, blocks of four,
+// and roads of three cells between them; one junction in three without lights.
+std::string clusterCityText();
+
 // Loads text as a city; fails the test when the load fails.
 std::unique_ptr<City> loadCity(const std::string& text);
 
@@ -33,6 +38,8 @@ std::vector<Road*> roadsOf(const City& city);
 // Vehicles owned by the test and linked into one ring in the order they were added.
 class Ring {
   public:
+    // Vehicles of the ring stop by the junction design, or by the default rules.
+    explicit Ring(bool designJunctions = false) : designJunctions_(designJunctions) {}
     // Places a vehicle with the given turn ahead and the direction it leads to; adds no
     // road share.
     Vehicle& add(City& city, int col, int row, int direction, int fromId, int toId, int turn,
@@ -42,6 +49,7 @@ class Ring {
     Vehicle& operator[](size_t i) { return *vehicles_[i]; }
 
   private:
+    bool designJunctions_;
     std::vector<std::unique_ptr<Vehicle>> vehicles_;
 };
 

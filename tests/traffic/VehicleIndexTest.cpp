@@ -57,7 +57,7 @@ TEST(VehicleIndex, FirstCandidateInListOrderDecides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ring);
         auto city = loadCity(crossCityText(noLights));
-        Ring ring;
+        Ring ring(true); // the design's scan
         std::vector<Vehicle*> order;
         Vehicle* v = nullptr;
         for (const char* role = c.ring; *role; ++role) {
@@ -109,7 +109,7 @@ TEST(VehicleIndex, AgreesWithTheWalkAcrossCellEdgesInEveryDirection) {
     };
     for (const Road& road : roads) {
         SCOPED_TRACE("direction " + std::to_string(road.direction));
-        Ring ring;
+        Ring ring(true); // the design's scan
         Vehicle& v = ring.add(*city, road.col, road.row, road.direction, road.fromId, road.toId,
                               Straight, road.direction);
         // On the same road side, given as the road's two ends the other way round.
@@ -199,7 +199,7 @@ TEST(VehicleIndex, YieldCellsStepInEightBits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Ring ring;
+        Ring ring(true); // the design's scan
         Vehicle& v = ring.add(*city, c.col, c.row, c.direction, 1, 0, TurnLeft, PlusCol);
         Vehicle& q = ring.add(*city, c.qCol, c.qRow, c.qDirection, 3, 0, Straight, c.qDirection);
         VehicleIndex index;
@@ -214,9 +214,12 @@ TEST(VehicleIndex, YieldCellsStepInEightBits) {
 
 TEST(VehicleIndex, VehiclesLeaveItWhenRemovedOrDestroyed) {
     auto city = loadCity(crossCityText(noLights));
+    // The design's scan, and the nearby vehicles that the default rules look at.
     Vehicle v(0, "");
+    v.setDesignJunctions(true);
     v.place(5, 3, PlusRow, 1, 0, *city);
     auto ahead = std::make_unique<Vehicle>(0, "");
+    ahead->setDesignJunctions(true);
     ahead->place(5, 3, PlusRow, 1, 0, *city);
     ahead->setPosition(v.position().x, 0.0f, v.position().z + 2.0f);
     v.setNextVehicle(ahead.get());
@@ -227,18 +230,22 @@ TEST(VehicleIndex, VehiclesLeaveItWhenRemovedOrDestroyed) {
     index.insert(*ahead, 0);
     EXPECT_EQ(v.index(), &index);
     EXPECT_TRUE(VehicleTestAccess::scanAhead(v));
+    EXPECT_TRUE(v.pathBlocked(*city));
 
     index.remove(*ahead);
     EXPECT_EQ(ahead->index(), nullptr);
     EXPECT_EQ(index.size(), 1u);
     EXPECT_FALSE(VehicleTestAccess::scanAhead(v));
+    EXPECT_FALSE(v.pathBlocked(*city));
 
     index.insert(*ahead, 0);
     EXPECT_TRUE(VehicleTestAccess::scanAhead(v));
+    EXPECT_TRUE(v.pathBlocked(*city));
     v.setNextVehicle(&v);
     ahead.reset();
     EXPECT_EQ(index.size(), 1u);
     EXPECT_FALSE(VehicleTestAccess::scanAhead(v));
+    EXPECT_FALSE(v.pathBlocked(*city));
     // The vehicle outlives its index, and then walks.
     {
         VehicleIndex shortLived;

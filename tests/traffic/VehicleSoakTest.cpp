@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
 #include "city/TrafficLight.h"
+#include "traffic/OverlapCounter.h"
+#include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 
@@ -21,15 +25,22 @@ using Side = std::pair<const Road*, int>;
 
 // Where a vehicle's share should sit, worked out from where it is rather than from what
 // it remembered: on its road while on one; inside a junction it has entered, on the road
-// it leaves by; none while it waits in the cell of a junction it has not entered yet.
+// it leaves by; while it waits in the cell of a junction it has not entered yet, on the
+// road it came by (none after a turn out of an adjacent junction).
 bool expectedSide(const City& city, const Vehicle& v, Side& side) {
     if (const Road* road = city.roadAt(v.col(), v.row())) {
         side = {road, sideOf(v.direction())};
         return true;
     }
     const Intersection* ahead = city.graph().get(v.toId());
-    if (ahead && ahead->zone()->col() == v.col() && ahead->zone()->row() == v.row())
-        return false;
+    if (ahead && ahead->zone()->col() == v.col() && ahead->zone()->row() == v.row()) {
+        const Road* behind =
+            city.roadAt(v.col() - colStep(v.direction()), v.row() - rowStep(v.direction()));
+        if (!behind)
+            return false;
+        side = {behind, sideOf(v.direction())};
+        return true;
+    }
     const int out = v.crossing() == -1 ? v.direction() : v.nextDirection();
     const Road* road = city.roadAt(v.col() + colStep(out), v.row() + rowStep(out));
     if (!road)
@@ -56,6 +67,35 @@ void checkShares(const City& city, const VehicleList& list, int frame) {
         }
     }
 }
+
+// Frames during which every vehicle must move at least once at the end of a soak: more
+// than a light's whole cycle.
+constexpr int moveWithin = 3000;
+// No pair overlaps for more than a second.
+constexpr int longestOverlap = 30;
+
+// Each vehicle's last frame of movement, forgotten when it is removed.
+class Movement {
+  public:
+    explicit Movement(VehicleList& list) {
+        list.addRemovalListener([this](const Vehicle* gone) { moved_.erase(gone); });
+    }
+    void note(const Vehicle& v, const Vec3& before, int frame) {
+        auto found = moved_.find(&v);
+        if (found == moved_.end() || !(v.position() == before))
+            moved_[&v] = frame;
+    }
+    // The frame since which the longest-standing vehicle has not moved.
+    int stillSince() const {
+        int oldest = INT32_MAX;
+        for (const auto& entry : moved_)
+            oldest = std::min(oldest, entry.second);
+        return oldest;
+    }
+
+  private:
+    std::map<const Vehicle*, int> moved_;
+};
 } // namespace
 
 TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
@@ -68,6 +108,8 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
     ASSERT_FALSE(lights.empty());
 
     VehicleList list;
+    Movement movement(list);
+    OverlapCounter overlaps;
     for (int i = 0; i < vehicleCount; ++i)
         list.addVehicle(*city, i * frameMs);
     ASSERT_EQ(list.count(), vehicleCount);
@@ -80,7 +122,9 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
         Vehicle* v = list.head();
         do {
             const int from = v->fromId();
+            const Vec3 before = v->position();
             v->update(*city);
+            movement.note(*v, before, frame);
             if (v->fromId() != from) {
                 ++entries;
                 lateEntries += frame >= frames - 1000;
@@ -91,6 +135,8 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
                 << "frame " << frame << " at " << v->col() << "," << v->row();
             v = v->nextVehicle();
         } while (v != list.head());
+
+        overlaps.count(*city, list.head());
 
         // Now and then one vehicle goes and another comes, wherever they are.
         if (frame % 997 == 0) {
@@ -105,4 +151,51 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
     // Traffic still flows at the end: nothing has locked up for good.
     EXPECT_GT(lateEntries, vehicleCount);
     EXPECT_GT(entries, lateEntries);
+    // No vehicle stands for good, and none drives through another.
+    EXPECT_GE(movement.stillSince(), frames - moveWithin);
+    EXPECT_LE(overlaps.longest(), longestOverlap);
+}
+
+// Adjacent junctions in pairs and blocks of four, where the design's vehicles drive through
+// each other most: the default rules keep them apart without locking any of them up.
+TEST(VehicleSoak, AdjacentJunctionsNeitherOverlapNorLockUp) {
+    auto city = loadCity(clusterCityText());
+    struct Run {
+        uint64_t pairFrames;
+        int longest;
+        int stillSince;
+    } runs[2] = {};
+    constexpr int soakFrames = 9000;
+    for (int design = 0; design < 2; ++design) {
+        VehicleList list;
+        list.setDesignJunctions(design == 1);
+        Movement movement(list);
+        OverlapCounter overlaps;
+        Simulation simulation(*city, list);
+        for (int i = 0; i < 45; ++i)
+            list.addVehicle(*city, i);
+        for (int frame = 0; frame < soakFrames; ++frame) {
+            std::vector<Vec3> before;
+            const Vehicle* v = list.head();
+            do {
+                before.push_back(v->position());
+                v = v->nextVehicle();
+            } while (v != list.head());
+            simulation.step(frameMs);
+            size_t i = 0;
+            v = list.head();
+            do {
+                movement.note(*v, before[i++], frame);
+                v = v->nextVehicle();
+            } while (v != list.head());
+            overlaps.count(*city, list.head());
+        }
+        runs[design] = {overlaps.pairFrames(), overlaps.longest(), movement.stillSince()};
+    }
+    const Run& kept = runs[0];
+    const Run& design = runs[1];
+    EXPECT_GT(design.pairFrames, 1000u);
+    EXPECT_LE(kept.pairFrames * 100, design.pairFrames);
+    EXPECT_LE(kept.longest, longestOverlap);
+    EXPECT_GE(kept.stillSince, soakFrames - moveWithin);
 }

@@ -159,7 +159,8 @@ TEST(VehicleStop, TooCloseAddsTheLengthThenTheGap) {
     for (const Case& c : cases) {
         SCOPED_TRACE("direction " + std::to_string(c.direction) + ", follower at " +
                      std::to_string(c.follower));
-        Ring ring;
+        // The design's scan; the default rules keep the same distance on a road side.
+        Ring ring(true);
         Vehicle& v =
             ring.add(*city, c.col, c.row, c.direction, c.fromId, c.toId, Straight, c.direction);
         Vehicle& q =
@@ -169,11 +170,13 @@ TEST(VehicleStop, TooCloseAddsTheLengthThenTheGap) {
         v.setPosition(alongZ ? p.x : c.follower, p.y, alongZ ? c.follower : p.z);
         q.setPosition(alongZ ? p.x : c.ahead, p.y, alongZ ? c.ahead : p.z);
         EXPECT_EQ(VehicleTestAccess::referenceScanAhead(v), c.blocked);
+        EXPECT_EQ(v.pathBlocked(*city), c.blocked);
 
         VehicleIndex index;
         index.insert(v, VehicleIndex::headOrder);
         index.insert(q, 0);
         EXPECT_EQ(VehicleTestAccess::scanAhead(v), c.blocked);
+        EXPECT_EQ(v.pathBlocked(*city), c.blocked);
     }
 }
 
@@ -188,17 +191,20 @@ TEST(VehicleStop, VehiclesOnOtherSidesOrRoadsNeverBlock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Ring ring;
+        // The design's scan and the default rules alike.
+        Ring ring(true);
         Vehicle& v = ring.add(*city, 5, 2, PlusRow, 1, 0, Straight, PlusRow);
         Vehicle& other =
             ring.add(*city, c.col, c.row, c.direction, c.fromId, c.toId, Straight, c.direction);
         // Right in front of v, closer than the safety distance.
         other.setPosition(v.position().x, v.position().y, v.position().z + 2.0f);
         EXPECT_FALSE(VehicleTestAccess::scanAhead(v));
+        EXPECT_FALSE(v.pathBlocked(*city));
         // The same vehicle on v's road side blocks.
         Vehicle& same = ring.add(*city, 5, 3, PlusRow, 0, 1, Straight, PlusRow);
         same.setPosition(v.position().x, v.position().y, v.position().z + 2.0f);
         EXPECT_TRUE(VehicleTestAccess::scanAhead(v));
+        EXPECT_TRUE(v.pathBlocked(*city));
     }
 }
 
@@ -232,9 +238,10 @@ TEST(VehicleStop, LeftTurnGivesWayToMovingOncomingTrafficThatGoesOn) {
     }
 }
 
+// By the junction design; the default rules stop it (JunctionRulesTest).
 TEST(VehicleStop, TurningVehicleKeepsMovingWithAVehicleInFront) {
     auto city = loadCity(crossCityText(noLights));
-    Ring ring;
+    Ring ring(true);
     Vehicle& v = ring.add(*city, 5, 4, PlusRow, 1, 0, TurnRight, MinusCol);
     for (int i = 0; i < 30 && v.crossing() == -1; ++i)
         ring.update(*city);

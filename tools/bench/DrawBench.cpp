@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <iostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,7 +83,8 @@ Measurement measure(const Setup& setup) {
     glutDisplayFunc([] {});
     glutHideWindow();
     glutMainLoopEvent();
-    initGlState();
+    // Standard output holds the results alone: the driver's lines go to standard error.
+    initGlState(std::cerr);
     onReshape(windowWidth, windowHeight);
 
     scene.cityPath = std::string("maps/") + city + ".city";

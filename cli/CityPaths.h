@@ -1,0 +1,14 @@
+// The two files of the city a program is asked for: a name is looked up in the maps
+// folder as NAME.city and NAME.gcity; a path ending in .city names the city file itself,
+// with its buildings file beside it, ending in .gcity.
+#pragma once
+
+#include <string>
+
+struct CityPaths {
+    std::string city;
+    std::string buildings;
+
+    // mapsFolder is a prefix ending in '/' ("maps/", from DataFolders).
+    static CityPaths resolve(const std::string& nameOrPath, const std::string& mapsFolder);
+};

@@ -1,0 +1,57 @@
+// cmake --install into a scratch prefix, then the installed programs run from a folder
+// that has no maps/ or gfx/: they find the shipped cities and images in share/ardevon.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+TEST(Install, InstalledProgramsRunFromAnotherFolder) {
+    ScratchDir prefix;
+    RunOptions install;
+    install.args = {"--install", binaryDir(), "--prefix", prefix.path()};
+    install.withDisplay = false;
+    const ProgramResult installed =
+        runProgram(ARDEVON_CMAKE_COMMAND, prefix.path(), install, 60000);
+    ASSERT_EQ(installed.exitStatus, 0) << installed.out << installed.err;
+    for (const char* file :
+         {"bin/ardevon", "bin/ardevon-sim", "bin/ardevon-check", "bin/ardevon-citygen",
+          "bin/ardevon-skygen", "share/ardevon/maps/small.city", "share/ardevon/maps/big.gcity",
+          "share/ardevon/gfx/opengl.tga", "share/ardevon/gfx/sbox_top.tga"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(prefix.file(file))) << file;
+
+    ScratchDir elsewhere;
+    RunOptions sim;
+    sim.args = {"small", "--vehicles", "5", "--frames", "30"};
+    sim.withDisplay = false;
+    const ProgramResult simRun = runProgram(prefix.file("bin/ardevon-sim"), elsewhere.path(), sim);
+    EXPECT_EQ(simRun.exitStatus, 0) << simRun.err;
+    EXPECT_EQ(simRun.out.rfind("city: small\n", 0), 0u) << simRun.out;
+
+    RunOptions check;
+    check.args = {"medium"};
+    check.withDisplay = false;
+    const ProgramResult checkRun =
+        runProgram(prefix.file("bin/ardevon-check"), elsewhere.path(), check);
+    EXPECT_EQ(checkRun.exitStatus, 0) << checkRun.out << checkRun.err;
+
+    RunOptions options;
+    options.args = {"small", "--window", "--quiet"};
+    ProgramRun run(prefix.file("bin/ardevon"), elsewhere.path(), options);
+    ASSERT_TRUE(run.start()) << run.error();
+    ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
+    ASSERT_TRUE(run.waitForOutput("Type H for help !"));
+    ASSERT_TRUE(run.key("Escape"));
+    ASSERT_TRUE(run.finish());
+    EXPECT_EQ(run.exitStatus(), 0) << run.err();
+    // The city and every image were found; the log stays in the working folder.
+    EXPECT_EQ(run.log(), "Ardevon -- Log Init...\n-- Closing Log...\n");
+    // --quiet: no link matrix between the banner and the credits.
+    EXPECT_EQ(run.out().find("|"), std::string::npos) << run.out();
+}
+
+} // namespace
