@@ -17,13 +17,16 @@
 #include "traffic/Simulation.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityBatches.h"
 #include "view/CityDrawer.h"
 #include "view/FreeCamera.h"
 #include "view/Frustum.h"
+#include "view/GlContext.h"
 #include "view/IsoCamera.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
+#include "view/VehicleBatch.h"
 #include "view/VehicleDrawer.h"
 
 namespace {
@@ -114,6 +117,10 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     scene.clock = SimulationClock();
     scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
     scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
+    if (glContextCurrent()) {
+        scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
+        scene.vehicleBatch = std::make_unique<VehicleBatch>();
+    }
 
     scene.skyBox = std::make_unique<SkyBox>(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
     scene.helpImage = std::make_unique<TgaImage>();
@@ -146,6 +153,8 @@ void releaseScene(SceneState& scene) {
     scene.vehicles.clear();
     scene.cameraSet.reset();
     scene.cameras.clear();
+    scene.vehicleBatch.reset();
+    scene.cityBatches.reset();
     scene.vehicleDrawer.reset();
     scene.cityDrawer.reset();
     scene.simulation.reset();

@@ -17,6 +17,7 @@
 class Camera;
 class CameraSet;
 class City;
+class CityBatches;
 class CityDrawer;
 class FrameTimer;
 class Frustum;
@@ -25,6 +26,7 @@ class Overlay;
 class Simulation;
 class SkyBox;
 class TgaImage;
+class VehicleBatch;
 class VehicleDrawer;
 
 struct SceneState {
@@ -46,6 +48,9 @@ struct SceneState {
     std::unique_ptr<SkyBox> skyBox;
     std::unique_ptr<TgaImage> helpImage;
     std::unique_ptr<MouseState> mouse;
+    // Drawing by prebuilt batches, made with the city when a rendering context exists.
+    std::unique_ptr<CityBatches> cityBatches;
+    std::unique_ptr<VehicleBatch> vehicleBatch;
     VehicleList vehicles; // head() is null until the first vehicle
     // Growable, so that no city name is cut or overflows a buffer.
     std::string cityPath;
@@ -56,6 +61,8 @@ struct SceneState {
     bool showHelp = false;
     bool showFps = false;
     bool antialiasing = false;
+    // The city and vehicles drawn object by object, as the batches must look.
+    bool referenceDraw = false;
     GLenum polygonMode = GL_FILL;
     int32_t elapsedMs = 0; // simulated time: the sum of the steps, shown in whole seconds
     SimulationClock clock; // steps per frame, speed, single step while paused
