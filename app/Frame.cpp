@@ -13,14 +13,19 @@
 #include "app/StatsPanel.h"
 #include "city/City.h"
 #include "traffic/Simulation.h"
+#include "traffic/Vehicle.h"
+#include "view/BuildingDrawer.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityBatches.h"
 #include "view/CityDrawer.h"
 #include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
+#include "view/TrafficLightDrawer.h"
+#include "view/VehicleBatch.h"
 #include "view/VehicleDrawer.h"
 
 namespace {
@@ -41,6 +46,10 @@ constexpr int cameraUnderlineFromBottom = 20;
 constexpr int speedLineFromBottom = 35;
 
 constexpr int32_t msPerSecond = 1000;
+
+// Depth offset of filled faces: by their depth slope and by the smallest depth step.
+constexpr float faceOffsetFactor = 1.0f;
+constexpr float faceOffsetUnits = 1.0f;
 
 OverlayLine line(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 OverlayLine line(int x, int y, const char* format, ...) {
@@ -78,6 +87,56 @@ void drawStatsPanel(const SceneState& scene, Overlay& overlay, int w) {
     FollowedVehicle followed;
     const bool following = follower && scene.stats->describe(follower->target(), followed);
     StatsPanel().draw(overlay, w, scene.stats->series(), following ? &followed : nullptr);
+}
+
+// What the frame's drawing reads of the rendering state, once per frame after the camera.
+struct FrameView {
+    Vec3 eye; // world coordinates
+    bool filled = true;
+};
+
+FrameView readView() {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    FrameView view;
+    // The eye of a rigid viewing transform: minus the rotation's transpose times the shift.
+    view.eye = {-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
+                -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
+                -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14])};
+    view.filled = polygonMode[0] == GL_FILL;
+    return view;
+}
+
+void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& drawn) {
+    if (scene.referenceDraw || !scene.cityBatches) {
+        scene.cityDrawer->draw(scene.frustum.get(), drawn);
+        return;
+    }
+    CityBatches::Options options;
+    options.filled = view.filled;
+    options.buildingOutlines = BuildingDrawer::showOutlines;
+    options.lightOutlines = TrafficLightDrawer::showOutlines;
+    drawn.buildings += scene.cityBatches->draw(*scene.frustum, view.eye, options);
+}
+
+void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& drawn) {
+    if (scene.referenceDraw || !scene.vehicleBatch) {
+        scene.vehicleDrawer->drawAll(scene.vehicles, scene.frustum.get(), drawn);
+        return;
+    }
+    VehicleBatch& batch = *scene.vehicleBatch;
+    batch.begin(view.eye, view.filled, VehicleDrawer::showOutlines);
+    if (const Vehicle* const head = scene.vehicles.head()) {
+        const Vehicle* vehicle = head;
+        do {
+            if (batch.add(*vehicle, scene.frustum.get()))
+                ++drawn.vehicles;
+            vehicle = vehicle->nextVehicle();
+        } while (vehicle != head);
+    }
+    batch.draw();
 }
 } // namespace
 
@@ -184,12 +243,18 @@ DrawCounters drawWorld(SceneState& scene, const SimulationClock::Frame& steps) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     placeCamera(scene);
+    const FrameView view = readView();
     // The first step around the drawing, the others after it.
     if (steps.steps > 0)
         scene.simulation->tickLights(SimulationClock::stepMs);
-    scene.cityDrawer->draw(scene.frustum.get(), drawn);
+    // Filled faces sit a little deeper than the lines drawn along their edges, so that the
+    // outlines stay whole at every distance the depth buffer resolves.
+    glPolygonOffset(faceOffsetFactor, faceOffsetUnits);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    drawCity(scene, view, drawn);
     // Each vehicle is drawn where it stands before this frame's move.
-    scene.vehicleDrawer->drawAll(scene.vehicles, scene.frustum.get(), drawn);
+    drawVehicles(scene, view, drawn);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     if (steps.vehicleSteps > 0)
         scene.simulation->updateVehicles();
     for (int step = 1; step < steps.steps; ++step) {

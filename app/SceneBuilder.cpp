@@ -18,13 +18,16 @@
 #include "traffic/Simulation.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityBatches.h"
 #include "view/CityDrawer.h"
 #include "view/FreeCamera.h"
 #include "view/Frustum.h"
+#include "view/GlContext.h"
 #include "view/IsoCamera.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
+#include "view/VehicleBatch.h"
 #include "view/VehicleDrawer.h"
 
 namespace {
@@ -113,16 +116,23 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
-    scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
-    scene.clock = SimulationClock();
-    scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
-    scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
-
+    buildDrawing(scene);
     buildSky(scene, settings.gfxFolder);
     // Before the cameras, so that the third-person camera has a vehicle to follow.
     addStartVehicles(scene, settings);
     addCameras(scene);
     scene.stats = std::make_unique<LiveStats>(*scene.city, scene.vehicles);
+}
+
+void buildDrawing(SceneState& scene) {
+    scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
+    scene.clock = SimulationClock();
+    scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
+    scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
+    if (glContextCurrent()) {
+        scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
+        scene.vehicleBatch = std::make_unique<VehicleBatch>();
+    }
 }
 
 void buildSky(SceneState& scene, const std::string& gfxFolder) {
@@ -151,6 +161,8 @@ void releaseScene(SceneState& scene) {
     scene.stats.reset();
     scene.cameraSet.reset();
     scene.cameras.clear();
+    scene.vehicleBatch.reset();
+    scene.cityBatches.reset();
     scene.vehicleDrawer.reset();
     scene.cityDrawer.reset();
     scene.simulation.reset();

@@ -8,10 +8,12 @@
 #include "traffic/Simulation.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityBatches.h"
 #include "view/CityDrawer.h"
 #include "view/Frustum.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
+#include "view/VehicleBatch.h"
 #include "view/VehicleDrawer.h"
 
 SceneState scene;

@@ -17,6 +17,7 @@
 class Camera;
 class CameraSet;
 class City;
+class CityBatches;
 class CityDrawer;
 class FrameTimer;
 class Frustum;
@@ -26,6 +27,7 @@ class Overlay;
 class Simulation;
 class SkyBox;
 class TgaImage;
+class VehicleBatch;
 class VehicleDrawer;
 
 struct SceneState {
@@ -48,7 +50,10 @@ struct SceneState {
     std::unique_ptr<TgaImage> helpImage;
     std::unique_ptr<MouseState> mouse;
     std::unique_ptr<LiveStats> stats; // the traffic measured frame by frame for the panel
-    VehicleList vehicles;             // head() is null until the first vehicle
+    // Drawing by prebuilt batches, made with the city when a rendering context exists.
+    std::unique_ptr<CityBatches> cityBatches;
+    std::unique_ptr<VehicleBatch> vehicleBatch;
+    VehicleList vehicles; // head() is null until the first vehicle
     // Growable, so that no city name is cut or overflows a buffer.
     std::string cityPath;
     std::string buildingsPath;
@@ -60,6 +65,8 @@ struct SceneState {
     bool showStats = false;
     bool screenshotWanted = false; // the frame being drawn is saved before it is shown
     bool antialiasing = false;
+    // The city and vehicles drawn object by object, as the batches must look.
+    bool referenceDraw = false;
     GLenum polygonMode = GL_FILL;
     int32_t elapsedMs = 0; // simulated time: the sum of the steps, shown in whole seconds
     SimulationClock clock; // steps per frame, speed, single step while paused

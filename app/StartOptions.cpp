@@ -57,6 +57,8 @@ int StartOptions::parse(int argc, char** argv, std::ostream& out, std::ostream& 
     CLI::Option* fullScreen = app.add_flag("--fullscreen", "Go to full screen without asking");
     window->excludes(fullScreen);
     app.add_flag("--quiet", quiet, "Leave the road link matrix off the console");
+    app.add_flag("--reference-draw", referenceDraw,
+                 "Draw the city and the vehicles object by object instead of from batches");
 
     const int status = line.parse(args, out, err);
     if (status != CommandLine::statusGoOn)

@@ -17,6 +17,8 @@ struct StartOptions {
     int seed = 0; // replaces the clock as the random seed when given
     Screen screen = Screen::Ask;
     bool quiet = false; // leaves out the road link matrix
+    // The city and the vehicles drawn object by object, the picture the batches must match.
+    bool referenceDraw = false;
     // The toolkit's own options (-display NAME, -geometry WxH+X+Y, -iconic, ...), with the
     // program name first, for glutInit.
     std::vector<std::string> toolkitArgs;

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     const CityPaths paths = CityPaths::resolve(name, folders.folder("maps"));
     scene.cityPath = paths.city;
     scene.buildingsPath = paths.buildings;
+    scene.referenceDraw = options.referenceDraw;
 
     SceneSettings settings;
     settings.gfxFolder = folders.folder("gfx");

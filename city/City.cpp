@@ -39,3 +39,15 @@ Intersection* City::intersectionOn(int col, int row) const {
     Intersection* intersection = graph_->get(zone.intersectionId());
     return intersection && intersection->zone() == &zone ? intersection : nullptr;
 }
+
+const std::vector<int32_t>& City::roadCells() const {
+    if (!roadCellsKnown_) {
+        const int32_t cells = static_cast<int32_t>(zones_.size());
+        for (int32_t index = 0; index < cells; ++index) {
+            if (zones_[static_cast<size_t>(index)].type() == ZoneType::Road)
+                roadCells_.push_back(index);
+        }
+        roadCellsKnown_ = true;
+    }
+    return roadCells_;
+}

@@ -61,6 +61,9 @@ class City final : public WorldObject {
     IntersectionGraph& graph() { return *graph_; }
     const Road* noRoad() const { return noRoad_.get(); }
     const std::vector<std::unique_ptr<Building>>& buildings() const { return buildings_; }
+    // The indices of the road cells, ascending; worked out on first use, since the grid
+    // does not change once loaded.
+    const std::vector<int32_t>& roadCells() const;
 
   private:
     // Finds the "[Globals]" header; reports and returns false when it is missing. Shared
@@ -83,4 +86,6 @@ class City final : public WorldObject {
     std::unique_ptr<IntersectionGraph> graph_;
     std::unique_ptr<Road> noRoad_;
     std::vector<std::unique_ptr<Road>> roads_;
+    mutable std::vector<int32_t> roadCells_;
+    mutable bool roadCellsKnown_ = false;
 };

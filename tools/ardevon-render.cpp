@@ -59,6 +59,7 @@ struct Options {
     int frames = defaultFrames;
     int every = 1;
     std::string out = "frames";
+    bool referenceDraw = false; // the city and vehicles drawn object by object
 };
 
 // A camera's name without case, spaces, - or _: "fixed1" and "Fixed 1" alike.
@@ -139,6 +140,8 @@ int parseOptions(int argc, char** argv, Options& options) {
         ->check(CLI::Validator(
             [](std::string& dir) { return dir.empty() ? "needs a folder name" : std::string(); },
             "", "not empty"));
+    app.add_flag("--reference-draw", options.referenceDraw,
+                 "Draw the city and the vehicles object by object instead of from batches");
     const int status = line.parse(argc, argv);
     if (status != CommandLine::statusGoOn)
         return status;
@@ -209,9 +212,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
-    scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
-    scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
+    scene.referenceDraw = options.referenceDraw;
+    buildDrawing(scene);
     scene.cameraSet = std::make_unique<CameraSet>();
     scene.frustum = std::make_unique<Frustum>();
     buildSky(scene, DataFolders().folder("gfx"));

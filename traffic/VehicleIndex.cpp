@@ -54,6 +54,13 @@ int wrap8(int value) {
     return static_cast<uint8_t>(value);
 }
 
+// Unlike the centre cells, a cell outside 0..255 is no cell of any grid.
+int32_t ownCellSlot(int col, int row) {
+    if (col < 0 || row < 0 || col >= gridCells || row >= gridCells)
+        return -1;
+    return col * gridCells + row;
+}
+
 int32_t centreSlot(int col, int row) {
     return wrap8(col) * gridCells + wrap8(row);
 }
@@ -76,8 +83,10 @@ VehicleIndex::~VehicleIndex() {
 void VehicleIndex::insert(Vehicle& vehicle, int64_t order) {
     if (vehicle.index_)
         vehicle.index_->remove(vehicle);
-    if (centres_.empty())
+    if (centres_.empty()) {
         centres_.assign(static_cast<size_t>(gridCells * gridCells), none);
+        vehiclesOn_.assign(static_cast<size_t>(gridCells * gridCells), 0);
+    }
     if (nearHeads_.empty())
         nearHeads_.assign(static_cast<size_t>(gridCells * gridCells), none);
     vehicle.index_ = this;
@@ -100,6 +109,7 @@ void VehicleIndex::remove(Vehicle& vehicle) {
     const int32_t slot = vehicle.indexSlot_;
     unlinkRoad(slot);
     unlinkCentre(slot);
+    leaveCell(slot);
     unlinkNear(slot);
     const int32_t last = static_cast<int32_t>(entries_.size()) - 1;
     if (slot != last) {
@@ -157,6 +167,7 @@ void VehicleIndex::clear() {
     sides_.clear();
     cellHeads_.clear();
     centres_.clear();
+    vehiclesOn_.clear();
     nearHeads_.clear();
     nearNext_.clear();
 }
@@ -380,6 +391,18 @@ void VehicleIndex::unlinkNear(int32_t slot) {
         entries_[static_cast<size_t>(next)].nearPrev = entry.nearPrev;
 }
 
+bool VehicleIndex::vehicleOn(int col, int row) const {
+    const int32_t cell = ownCellSlot(col, row);
+    return cell != none && !vehiclesOn_.empty() && vehiclesOn_[static_cast<size_t>(cell)] > 0;
+}
+
+void VehicleIndex::leaveCell(int32_t slot) {
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    if (entry.ownCell != none)
+        --vehiclesOn_[static_cast<size_t>(entry.ownCell)];
+    entry.ownCell = none;
+}
+
 void VehicleIndex::file(int32_t slot) {
     const Vehicle& vehicle = *entries_[static_cast<size_t>(slot)].vehicle;
     const int direction = vehicle.direction();
@@ -433,5 +456,13 @@ void VehicleIndex::file(int32_t slot) {
         entry.oncoming = oncoming;
         if (oncoming)
             linkCentre(slot);
+    }
+
+    const int32_t ownCell = ownCellSlot(vehicle.col(), vehicle.row());
+    if (entry.ownCell != ownCell) {
+        leaveCell(slot);
+        entry.ownCell = ownCell;
+        if (ownCell != none)
+            ++vehiclesOn_[static_cast<size_t>(ownCell)];
     }
 }

@@ -48,6 +48,9 @@ class VehicleIndex {
     using Visit = bool (*)(const Vehicle& other, const void* context);
     bool visitNear(const Vehicle& vehicle, Visit visit, const void* context) const;
 
+    // Whether an indexed vehicle's own cell is (col, row).
+    bool vehicleOn(int col, int row) const;
+
     size_t size() const { return entries_.size(); }
 
   private:
@@ -89,6 +92,7 @@ class VehicleIndex {
         int32_t centrePrev = none;
         int32_t near = 0; // slot in nearHeads_: every vehicle is listed by its centre cell
         int32_t nearPrev = none;
+        int32_t ownCell = none; // slot in vehiclesOn_ of the vehicle's cell, none off the grid
     };
     struct RoadLink {
         float along;  // the position along the direction of travel, world units
@@ -108,6 +112,8 @@ class VehicleIndex {
     void unlinkCentre(int32_t slot);
     void linkNear(int32_t slot);
     void unlinkNear(int32_t slot);
+    // Takes the entry off the count of the cell it stood on.
+    void leaveCell(int32_t slot);
     // Refiles the entry from the vehicle's fields.
     void file(int32_t slot);
     // Widens the side's cells to take cell; false when they would grow beyond their limit.
@@ -129,4 +135,6 @@ class VehicleIndex {
     // by slot.
     std::vector<int32_t> nearHeads_;
     std::vector<int32_t> nearNext_;
+    // How many indexed vehicles stand on each cell of the largest grid, made with centres_.
+    std::vector<int32_t> vehiclesOn_;
 };

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 #include "city/City.h"
 #include "city/Road.h"
@@ -33,40 +32,24 @@ void VehicleList::clear() {
 void VehicleList::addVehicle(City& city, int elapsedMs) {
     std::srand(static_cast<unsigned>(elapsedMs));
 
-    std::vector<Zone> candidates;
-    const int cells = city.width() * city.height();
-    for (int index = 0; index < cells; ++index) {
-        const Zone zone = city.zoneAt(index);
-        if (zone.type() == ZoneType::Road)
-            candidates.push_back(zone);
-    }
-    const int k = static_cast<int>(candidates.size());
+    const std::vector<int32_t>& roadCells = city.roadCells();
+    const int k = static_cast<int>(roadCells.size());
     // Never more vehicles than road cells, so the draw below always finds a free cell.
     if (count_ >= k)
         return;
 
-    const Zone* choice = nullptr;
-    for (;;) {
-        choice = &candidates[std::rand() % k];
-        bool taken = false;
-        if (head_) {
-            const Vehicle* v = head_;
-            do {
-                taken = v->col() == choice->col() && v->row() == choice->row();
-                v = v->nextVehicle();
-            } while (!taken && v != head_);
-        }
-        if (!taken)
-            break;
-    }
+    Zone choice;
+    do
+        choice = city.zoneAt(roadCells[static_cast<size_t>(std::rand() % k)]);
+    while (vehicleOn(choice.col(), choice.row()));
 
     Vehicle* vehicle = new Vehicle(0, "");
     vehicle->setDesignJunctions(designJunctions_);
     // Between frames every vehicle has had as many updates as the head.
     if (head_)
         vehicle->setFrameParity(head_->frameParity());
-    Road* road = choice->road();
-    vehicle->place(choice->col(), choice->row(), road->direction(), road->from(), road->to(), city);
+    Road* road = choice.road();
+    vehicle->place(choice.col(), choice.row(), road->direction(), road->from(), road->to(), city);
     // No capacity test: a new vehicle may fill a side beyond its length.
     road->addOccupied(sideOf(road->direction()), roadShare);
     ++count_;
@@ -83,6 +66,20 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
             index_.insert(*vehicle, nextOrder_);
         ++nextOrder_;
     }
+}
+
+bool VehicleList::vehicleOn(int col, int row) const {
+    if (!referenceScan_)
+        return index_.vehicleOn(col, row);
+    if (!head_)
+        return false;
+    const Vehicle* v = head_;
+    do {
+        if (v->col() == col && v->row() == row)
+            return true;
+        v = v->nextVehicle();
+    } while (v != head_);
+    return false;
 }
 
 void VehicleList::removeVehicle(City& city) {

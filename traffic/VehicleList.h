@@ -50,6 +50,9 @@ class VehicleList {
     bool designJunctions() const { return designJunctions_; }
 
   private:
+    // Whether a vehicle's own cell is (col, row): asked of the index, or by the walk round
+    // the list under the reference scan.
+    bool vehicleOn(int col, int row) const;
     // Files every vehicle, with orders that fall along the list from the head.
     void indexAll();
 

@@ -6,26 +6,8 @@
 #include "city/Intersection.h"
 #include "city/TrafficLight.h"
 #include "city/Zone.h"
+#include "view/LightShape.h"
 #include "view/TrafficLightDrawer.h"
-
-namespace {
-// Each light stands at the corner on the right of the traffic arriving by its slot, its
-// lamps turned towards that traffic; a hair above the cell so its foot does not flicker.
-constexpr float lightLift = 0.001f;
-
-struct LightPlace {
-    int slot;
-    float x, z;
-    float degrees; // about +y
-};
-
-constexpr LightPlace lightPlaces[4] = {
-    {PlusCol, cellSize, 0.0f, 0.0f},
-    {MinusRow, 0.0f, 0.0f, 90.0f},
-    {MinusCol, 0.0f, cellSize, 180.0f},
-    {PlusRow, cellSize, cellSize, 270.0f},
-};
-} // namespace
 
 void IntersectionDrawer::draw(const Intersection& intersection) {
     const Zone& zone = *intersection.zone();
@@ -40,12 +22,12 @@ void IntersectionDrawer::draw(const Intersection& intersection) {
     glVertex3f(0.0f, 0.0f, cellSize);
     glEnd();
 
-    for (const LightPlace& place : lightPlaces) {
+    for (const LightShape::Place& place : LightShape::places) {
         const TrafficLight* light = intersection.light(place.slot);
         if (!light)
             continue;
         glPushMatrix();
-        glTranslatef(place.x, lightLift, place.z);
+        glTranslatef(place.x, LightShape::lift, place.z);
         glRotatef(place.degrees, 0.0f, 1.0f, 0.0f);
         TrafficLightDrawer::draw(*light);
         glPopMatrix();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -308,13 +309,31 @@ TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
                     found.push_back(v.window);
         return found;
     };
-    const auto before = bodyVertices(alone);
-    const auto inFrame = bodyVertices(captureFeedback(onDisplay));
-    const auto after = bodyVertices(drawAlone());
-    ASSERT_NE(before, after) << "the vehicle did not move in its first update";
-    ASSERT_EQ(inFrame.size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_NEAR(inFrame[i].x, before[i].x, 0.01);
-        EXPECT_NEAR(inFrame[i].y, before[i].y, 0.01);
+    // Object by object the frame draws the vehicle's very primitives; batched, the faces
+    // turned from the eye are left out, and the rest lie where the vehicle stood.
+    for (bool reference : {true, false}) {
+        SCOPED_TRACE(reference ? "reference drawing" : "batched drawing");
+        scene.referenceDraw = reference;
+        setFrameMs(34); // time for one step of the simulation
+        const auto before = bodyVertices(drawAlone());
+        const auto inFrame = bodyVertices(captureFeedback(onDisplay));
+        const auto after = bodyVertices(drawAlone());
+        ASSERT_NE(before, after) << "the vehicle did not move in its first update";
+        ASSERT_FALSE(inFrame.empty());
+        if (reference) {
+            ASSERT_EQ(inFrame.size(), before.size());
+        }
+        for (size_t i = 0; i < inFrame.size(); ++i) {
+            if (reference) {
+                EXPECT_NEAR(inFrame[i].x, before[i].x, 0.01);
+                EXPECT_NEAR(inFrame[i].y, before[i].y, 0.01);
+                continue;
+            }
+            const bool stood = std::any_of(before.begin(), before.end(), [&](const Vec3& v) {
+                return std::fabs(v.x - inFrame[i].x) < 0.01 && std::fabs(v.y - inFrame[i].y) < 0.01;
+            });
+            EXPECT_TRUE(stood) << i;
+        }
     }
+    scene.referenceDraw = false;
 }

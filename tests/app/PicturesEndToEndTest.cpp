@@ -311,11 +311,13 @@ TEST(Render, SameArgumentsGiveTheSameBytesWithoutADisplay) {
     writeMaps(dir, "tiny", tinyCity, tinyBuildings);
     writeImages(dir);
     const auto render = [&](const std::string& out, const std::string& seed,
-                            const std::string& every = "8") {
+                            const std::string& every = "8", bool reference = false) {
         RunOptions options;
         options.args = {"tiny",     "--vehicles", "3",       "--seed", seed,
                         "--frames", "40",         "--every", every,    "--size",
                         "160x120",  "--camera",   "fixed1",  "--out",  out};
+        if (reference)
+            options.args.push_back("--reference-draw");
         options.withDisplay = false;
         return runProgram(binaryDir() + "/ardevon-render", dir.path(), options, 60000);
     };
@@ -324,7 +326,9 @@ TEST(Render, SameArgumentsGiveTheSameBytesWithoutADisplay) {
     const ProgramResult other = render("other", "8");
     // Frames left out are stepped without drawing, to the same state.
     const ProgramResult all = render("all", "7", "1");
-    for (const ProgramResult* run : {&a, &b, &other, &all})
+    // The program's straightforward drawing, which the batches match but for a few pixels.
+    const ProgramResult reference = render("reference", "7", "8", true);
+    for (const ProgramResult* run : {&a, &b, &other, &all, &reference})
         ASSERT_EQ(run->exitStatus, 0) << run->err;
     EXPECT_EQ(a.out, "5 frames of tiny from Fixed 1 written to a\n");
     EXPECT_EQ(a.err, ""); // no progress line off a terminal
@@ -345,6 +349,18 @@ TEST(Render, SameArgumentsGiveTheSameBytesWithoutADisplay) {
     ASSERT_TRUE(picture.readPng(dir.file("a/tiny-000032.png"), error)) << error;
     EXPECT_EQ(picture.width(), 160);
     EXPECT_EQ(picture.height(), 120);
+    Picture byObject;
+    ASSERT_TRUE(byObject.readPng(dir.file("reference/tiny-000032.png"), error)) << error;
+    ASSERT_EQ(byObject.rgb().size(), picture.rgb().size());
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const Picture::Pixel p = picture.at(x, y);
+            const Picture::Pixel q = byObject.at(x, y);
+            differing +=
+                std::abs(p.r - q.r) > 1 || std::abs(p.g - q.g) > 1 || std::abs(p.b - q.b) > 1;
+        }
+    EXPECT_LE(differing, 160 * 120 / 100) << "batched and object by object differ too much";
     EXPECT_TRUE(anyOtherDiffers) << "the seed changes nothing";
 
     // Failures after the command line was read: status 1, with the reason.

@@ -123,6 +123,41 @@ TEST(VehicleList, NewVehiclesTakeFreeRoadCellsUpToTheirNumber) {
     EXPECT_EQ(empty.head(), nullptr);
 }
 
+// The index answers which cells are taken; the walk round the list is the rule. Vehicles
+// that have driven on, into junctions and out of the grid's road cells, must not hide or
+// block a cell, up to a full grid where only the last free cells remain to be drawn.
+TEST(VehicleList, PlacementOnFreeCellsIsTheSameByIndexAndByWalk) {
+    auto cellsAfterEachAdd = [](bool referenceScan) {
+        auto city = loadCity(gridCityText(3, 4));
+        VehicleList list;
+        list.setReferenceScan(referenceScan);
+        std::vector<std::vector<int>> history;
+        for (int i = 0; i < 60; ++i) {
+            list.addVehicle(*city, i * 33);
+            for (int step = 0; step < 7; ++step) {
+                Vehicle* v = list.head();
+                do {
+                    v->update(*city);
+                    v = v->nextVehicle();
+                } while (v != list.head());
+            }
+            std::vector<int> cells;
+            for (const Vehicle* v : walk(list)) {
+                cells.push_back(v->col());
+                cells.push_back(v->row());
+            }
+            history.push_back(cells);
+        }
+        return history;
+    };
+    const auto byIndex = cellsAfterEachAdd(false);
+    const auto byWalk = cellsAfterEachAdd(true);
+    EXPECT_EQ(byIndex, byWalk);
+    // 12 roads of 3 cells: as many vehicles as road cells, then no more.
+    EXPECT_EQ(byIndex[35].size(), 2u * 36);
+    EXPECT_EQ(byIndex.back().size(), 2u * 36);
+}
+
 TEST(VehicleList, AddingThenRemovingRestoresEveryRoadSide) {
     auto city = loadCity(crossCityText(noLights));
     VehicleList list;

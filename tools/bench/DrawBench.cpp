@@ -1,15 +1,19 @@
 // The cost of drawing one frame of each shipped city, from the start-up free camera and
-// from the "Fixed 1" view, in a hidden window of the X display. Each measurement runs in
-// a child process that builds the scene exactly as start-up does and then calls the
-// display callback; the scene state is global and built once per process.
+// from the "Fixed 1" view, in the program's two window sizes, with the start-up vehicle
+// and with traffic, batched and drawn object by object (--reference-draw), in a hidden
+// window of the X display. Each measurement runs in a child process that builds the
+// scene exactly as start-up does, adds the vehicles, lets them spread for a while and
+// then calls the display callback; the scene state is global and built once per process.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <iostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
@@ -18,27 +22,51 @@
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
 #include "app/Window.h"
+#include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/CityBatches.h"
+#include "view/Frustum.h"
 
 namespace {
 
-// The program's window size.
-constexpr int windowWidth = 640;
-constexpr int windowHeight = 480;
 constexpr int warmUpFrames = 10;
+// Frames the added vehicles drive before the measurement, away from their start cells.
+constexpr int spreadFrames = 60;
 constexpr int maxFrames = 600;
 constexpr double measureSeconds = 2.0;
 
+struct Setup {
+    const char* city;
+    const char* camera;
+    int width, height;
+    int vehicles;
+    bool reference;
+};
+
 struct Measurement {
     double secondsPerFrame = 0.0;
-    double sceneSeconds = 0.0; // building the scene, loading included
+    double mainThreadSecondsPerFrame = 0.0; // the drawing thread's own work, waits left out
+    double sceneSeconds = 0.0;              // building the scene, loading and batches included
     int frames = 0;
+    int drawnVehicles = 0;
+    double batchMegabytes = 0.0;
     char error[128] = {};
 };
 
+// CPU time of the calling thread: the renderer's rasterising threads are not in it.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // In the child: build the scene, switch to the camera and time frames.
-Measurement measure(const char* city, const char* cameraName) {
+Measurement measure(const Setup& setup) {
+    const char* city = setup.city;
+    const char* cameraName = setup.camera;
+    const int windowWidth = setup.width;
+    const int windowHeight = setup.height;
     Measurement result;
     if (!std::getenv("DISPLAY")) {
         std::snprintf(result.error, sizeof result.error, "no DISPLAY (run under xvfb-run)");
@@ -69,6 +97,22 @@ Measurement measure(const char* city, const char* cameraName) {
     const Clock::time_point built = Clock::now();
     buildScene(scene); // ends the process when the city cannot be loaded
     result.sceneSeconds = std::chrono::duration<double>(Clock::now() - built).count();
+    if (scene.cityBatches)
+        result.batchMegabytes =
+            (scene.cityBatches->bufferBytes() + scene.cityBatches->indexBytes()) / 1e6;
+    scene.referenceDraw = setup.reference;
+    // As the + key adds them, one elapsed millisecond apart.
+    for (int i = 1; i < setup.vehicles; ++i)
+        scene.vehicles.addVehicle(*scene.city, i);
+    if (setup.vehicles > 1) {
+        for (int i = 0; i < spreadFrames; ++i) {
+            for (Vehicle* v = scene.vehicles.head()->nextVehicle();; v = v->nextVehicle()) {
+                v->update(*scene.city);
+                if (v == scene.vehicles.head())
+                    break;
+            }
+        }
+    }
 
     CameraSet& cameras = *scene.cameraSet;
     for (size_t i = 0;
@@ -82,7 +126,18 @@ Measurement measure(const char* city, const char* cameraName) {
     for (int i = 0; i < warmUpFrames; ++i)
         onDisplay();
     glFinish();
+    // Counted during a frame, reset at its end: the count is taken from the frame below.
+    int drawn = 0;
+    for (Vehicle* v = scene.vehicles.head(); v;) {
+        const Vec3 p = v->position();
+        drawn += scene.frustum->cubeVisible(p.x, p.y, p.z, v->length() * 0.5f);
+        v = v->nextVehicle();
+        if (v == scene.vehicles.head())
+            break;
+    }
+    result.drawnVehicles = drawn;
     const Clock::time_point start = Clock::now();
+    const double threadStart = threadSeconds();
     double elapsed = 0.0;
     while (result.frames < maxFrames && elapsed < measureSeconds) {
         onDisplay();
@@ -91,32 +146,45 @@ Measurement measure(const char* city, const char* cameraName) {
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     }
     result.secondsPerFrame = elapsed / result.frames;
+    result.mainThreadSecondsPerFrame = (threadSeconds() - threadStart) / result.frames;
     return result;
 }
 
-void BM_DrawFrame(benchmark::State& state, const char* city, const char* cameraName) {
-    for (auto _ : state) {
-        int channel[2];
-        if (pipe(channel) != 0) {
-            state.SkipWithError("pipe failed");
-            return;
-        }
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            const Measurement result = measure(city, cameraName);
-            const ssize_t written = write(channel[1], &result, sizeof result);
-            _exit(written == static_cast<ssize_t>(sizeof result) ? 0 : 1);
-        }
-        close(channel[1]);
-        Measurement result;
-        const ssize_t got = child > 0 ? read(channel[0], &result, sizeof result) : -1;
+// Runs one measurement in a child process; false when the child gave no result, with
+// the exit status in status.
+bool measureInChild(const Setup& setup, Measurement& result, int& status) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
         close(channel[0]);
+        const Measurement measured = measure(setup);
+        const ssize_t written = write(channel[1], &measured, sizeof measured);
+        _exit(written == static_cast<ssize_t>(sizeof measured) ? 0 : 1);
+    }
+    close(channel[1]);
+    const ssize_t got = child > 0 ? read(channel[0], &result, sizeof result) : -1;
+    close(channel[0]);
+    status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return got == static_cast<ssize_t>(sizeof result);
+}
+
+// A busy X server now and then refuses a new client, which ends the child before it
+// measures anything: so many tries.
+constexpr int childTries = 3;
+
+void BM_DrawFrame(benchmark::State& state, Setup setup) {
+    for (auto _ : state) {
+        Measurement result;
         int status = 0;
-        if (child > 0)
-            waitpid(child, &status, 0);
-        if (got != static_cast<ssize_t>(sizeof result)) {
+        bool measured = false;
+        for (int attempt = 0; attempt < childTries && !measured; ++attempt)
+            measured = measureInChild(setup, result, status);
+        if (!measured) {
             static char reason[128];
             if (WIFSIGNALED(status))
                 std::snprintf(reason, sizeof reason, "the measuring process died of signal %d",
@@ -134,21 +202,42 @@ void BM_DrawFrame(benchmark::State& state, const char* city, const char* cameraN
         state.SetIterationTime(result.secondsPerFrame);
         state.counters["frames"] = result.frames;
         state.counters["scene_ms"] = result.sceneSeconds * 1000.0;
+        state.counters["main_thread_ms"] = result.mainThreadSecondsPerFrame * 1000.0;
+        state.counters["vehicles_drawn"] = result.drawnVehicles;
+        if (!setup.reference)
+            state.counters["batch_MB"] = result.batchMegabytes;
     }
 }
 
 } // namespace
 
-#define ARDEVON_DRAW_BENCHMARKS(city)                                                              \
-    BENCHMARK_CAPTURE(BM_DrawFrame, city##_free, #city, "Free")                                    \
-        ->Iterations(1)                                                                            \
-        ->UseManualTime()                                                                          \
-        ->Unit(benchmark::kMillisecond);                                                           \
-    BENCHMARK_CAPTURE(BM_DrawFrame, city##_fixed1, #city, "Fixed 1")                               \
-        ->Iterations(1)                                                                            \
-        ->UseManualTime()                                                                          \
-        ->Unit(benchmark::kMillisecond)
-
-ARDEVON_DRAW_BENCHMARKS(small);
-ARDEVON_DRAW_BENCHMARKS(medium);
-ARDEVON_DRAW_BENCHMARKS(big);
+// Names read city/camera/size/vehicles/drawing, so that a filter picks any slice.
+const int registered = [] {
+    struct Traffic {
+        const char* city;
+        int vehicles;
+    };
+    const Traffic traffic[] = {{"small", 1}, {"medium", 1}, {"medium", 1000},
+                               {"big", 1},   {"big", 1000}, {"big", 10000}};
+    const std::pair<int, int> sizes[] = {{640, 480}, {800, 600}};
+    const std::pair<const char*, const char*> cameras[] = {{"Free", "free"}, {"Fixed 1", "fixed1"}};
+    for (const Traffic& t : traffic) {
+        for (const auto& camera : cameras) {
+            for (const auto& size : sizes) {
+                for (bool reference : {false, true}) {
+                    const Setup setup{t.city,      camera.first, size.first,
+                                      size.second, t.vehicles,   reference};
+                    char name[128];
+                    std::snprintf(name, sizeof name, "BM_DrawFrame/%s/%s/%dx%d/%dv/%s", t.city,
+                                  camera.second, size.first, size.second, t.vehicles,
+                                  reference ? "reference" : "batched");
+                    benchmark::RegisterBenchmark(name, BM_DrawFrame, setup)
+                        ->Iterations(1)
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMillisecond);
+                }
+            }
+        }
+    }
+    return 0;
+}();

@@ -1,0 +1,165 @@
+#include "DrawComparison.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/Frame.h"
+#include "app/Log.h"
+#include "app/SceneBuilder.h"
+#include "app/SceneState.h"
+#include "app/SimulationClock.h"
+#include "app/Window.h"
+#include "city/City.h"
+#include "city/Intersection.h"
+#include "city/TrafficLight.h"
+#include "support/GlTest.h"
+#include "support/ScratchDir.h"
+#include "traffic/Simulation.h"
+#include "view/BuildingDrawer.h"
+#include "view/Camera.h"
+#include "view/CameraSet.h"
+#include "view/DrawCounters.h"
+#include "view/TrafficLightDrawer.h"
+#include "view/VehicleDrawer.h"
+
+namespace {
+constexpr int width = 800; // the hidden window's size
+constexpr int height = 600;
+// A pixel differs when one of its channels is off by more than one level; at most this
+// share of a view's pixels may.
+constexpr int levelTolerance = 1;
+constexpr double differingShare = 0.01;
+constexpr int vehicles = 300;
+constexpr int spreadFrames = 40;
+
+struct Frame {
+    std::vector<unsigned char> pixels;
+    DrawCounters drawn;
+};
+
+Frame frame(bool reference) {
+    scene.referenceDraw = reference;
+    Frame f;
+    f.drawn = drawFrame(scene);
+    glFinish();
+    f.pixels.resize(static_cast<size_t>(width * height * 3));
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, f.pixels.data());
+    return f;
+}
+
+struct Difference {
+    int changed = 0; // any channel off at all
+    int beyond = 0;  // off by more than the tolerance
+};
+
+Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    Difference d;
+    for (size_t i = 0; i < a.size(); i += 3) {
+        int worst = 0;
+        for (size_t k = 0; k < 3; ++k)
+            worst = std::max(worst, std::abs(a[i + k] - b[i + k]));
+        d.changed += worst > 0;
+        d.beyond += worst > levelTolerance;
+    }
+    return d;
+}
+
+void setOutlines(bool on) {
+    BuildingDrawer::showOutlines = on;
+    VehicleDrawer::showOutlines = on;
+    TrafficLightDrawer::showOutlines = on;
+}
+
+void setPolygonMode(GLenum mode) {
+    scene.polygonMode = mode;
+    glPolygonMode(GL_FRONT_AND_BACK, mode);
+}
+
+void build(const std::string& city) {
+    ASSERT_EQ(chdir(ARDEVON_SOURCE_DIR), 0);
+    scene.cityPath = "maps/" + city + ".city";
+    scene.buildingsPath = "maps/" + city + ".gcity";
+    initGlState(); // prints the driver's lines
+    onReshape(width, height);
+    // The link matrix printed while the city loads would flood the test's output.
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDOUT_FILENO);
+    close(devNull);
+    buildScene(scene);
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+}
+} // namespace
+
+void compareDrawings(const std::string& city) {
+    ensureGlWindow();
+    ScratchDir logDir;
+    ASSERT_TRUE(openLogAt(logDir.file("log.txt").c_str()));
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    build(city);
+    ASSERT_NE(scene.cityBatches, nullptr);
+    for (int i = 1; i < vehicles; ++i)
+        scene.vehicles.addVehicle(*scene.city, i * 33);
+    for (int i = 0; i < spreadFrames; ++i)
+        scene.simulation->step(SimulationClock::stepMs);
+    scene.paused = true;
+
+    auto check = [&](const char* camera, const char* mode) {
+        SCOPED_TRACE(std::string(camera) + ", " + mode);
+        // Cameras settle over a frame or two; the reference must then repeat itself.
+        frame(true);
+        const Frame reference = frame(true);
+        const Frame again = frame(true);
+        const Frame batched = frame(false);
+        const Difference d = compare(reference.pixels, batched.pixels);
+        std::printf("%-7s %-13s %-20s pixels changed %6d, by more than one level %5d\n",
+                    city.c_str(), camera, mode, d.changed, d.beyond);
+        EXPECT_EQ(compare(reference.pixels, again.pixels).changed, 0);
+        EXPECT_LE(d.beyond, differingShare * width * height);
+        EXPECT_LT(d.changed, width * height / 2);
+        EXPECT_EQ(batched.drawn.buildings, reference.drawn.buildings);
+        EXPECT_EQ(batched.drawn.vehicles, reference.drawn.vehicles);
+    };
+    for (size_t c = 0; c < scene.cameraSet->cameras().size(); ++c) {
+        scene.cameraSet->next();
+        const char* camera = scene.cameraSet->current()->name();
+        setPolygonMode(GL_FILL);
+        setOutlines(true);
+        check(camera, "filled, outlines");
+        setOutlines(false);
+        check(camera, "filled, no outlines");
+        setPolygonMode(GL_LINE);
+        check(camera, "lines, no outlines");
+        setOutlines(true);
+        check(camera, "lines, outlines");
+        setPolygonMode(GL_FILL);
+    }
+    // The lamps follow the lights when they change.
+    scene.simulation->tickLights(TrafficLight::redMs);
+    for (size_t c = 0; c < scene.cameraSet->cameras().size(); ++c) {
+        scene.cameraSet->next();
+        if (std::string(scene.cameraSet->current()->name()) == "Iso")
+            check("Iso", "lights moved on");
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    releaseScene(scene);
+    scene.referenceDraw = false;
+    setOutlines(true);
+    resetGlState();
+    closeLog();
+    EXPECT_EQ(chdir(cwd), 0);
+}

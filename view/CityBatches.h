@@ -1,0 +1,135 @@
+// The city's unchanging geometry — the ground, the buildings with their outlines and the
+// traffic lights — built once, in world coordinates, into one vertex buffer by blocks of
+// cells. A frame draws the blocks the frustum may see and, of those, only the faces and
+// edges that can be turned towards the eye; the lamps take the colours of the lights'
+// states as they stand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "city/Vec3.h"
+
+class Building;
+class City;
+class Frustum;
+class Intersection;
+
+class CityBatches {
+  public:
+    static constexpr int blockCells = 16; // cells along each side of a block
+
+    // What the frame's rendering state asks for.
+    struct Options {
+        bool filled = true; // polygon mode GL_FILL; otherwise lines, without outlines
+        bool buildingOutlines = true;
+        bool lightOutlines = true;
+    };
+
+    // Reads the loaded city, which must outlive the batches; needs a current rendering
+    // context.
+    explicit CityBatches(const City& city);
+    ~CityBatches();
+    CityBatches(const CityBatches&) = delete;
+    CityBatches& operator=(const CityBatches&) = delete;
+
+    // Draws the blocks in view of an eye at `eye` (world coordinates) and returns how many
+    // buildings their own frustum test finds visible, as drawing them one by one counts.
+    int draw(const Frustum& frustum, const Vec3& eye, const Options& options);
+
+    size_t vertexCount() const { return vertexCount_; }
+    size_t bufferBytes() const; // the vertex buffer: positions and colours
+    size_t indexBytes() const;  // the faces' and edges' vertex indices, kept in memory
+    int blocks() const { return static_cast<int>(blocks_.size()); }
+    int blocksDrawn() const { return blocksDrawn_; } // in the last draw
+
+    // What a batch is drawn as and with which culling; the keys below say which of a
+    // block's pieces of that batch are sent.
+    enum Batch { GroundRuns, BuildingFaces, BuildingEdges, LightFaces, LightEdges };
+    static constexpr int batchCount = 5;
+    // Keys of face pieces: the side a face shows to (0..5: +x, -x, +y, -y, +z, -z); faces
+    // that filled neighbours hide from every eye outside the block's solids (building
+    // bottoms, the top of a post inside its housing); and faces drawn whatever the eye.
+    static constexpr int directions = 6;
+    static constexpr int hiddenFaceKey = directions;
+    static constexpr int anyFaceKey = directions + 1;
+    // Keys of edge pieces: the sides of its two faces, d1 * 6 + d2; edges always drawn;
+    // edges hidden from every eye outside (inside another box of the same light).
+    static constexpr int anyEdgeKey = directions * directions;
+    static constexpr int hiddenEdgeKey = anyEdgeKey + 1;
+    static constexpr int keyCount = hiddenEdgeKey + 1; // at most 64
+
+    struct Piece {
+        uint8_t batch;
+        uint8_t key;
+        uint16_t count; // indices
+        uint32_t first; // in the block's indices
+    };
+
+    struct Colour {
+        float r, g, b;
+    };
+
+  private:
+    struct Lamp {
+        int32_t litState = 0; // the light state that lights it
+        float lit[3] = {};
+        std::vector<uint32_t> vertices; // of its faces, each once
+    };
+    struct Light {
+        const Intersection* intersection;
+        int slot;
+        int32_t shownState;
+        int lamps[3]; // in lamps_
+    };
+    struct Block {
+        Vec3 low, high;           // every vertex of the block
+        Vec3 solidLow, solidHigh; // the buildings and lights only
+        bool hasSolids = false;
+        // Per kind of solid (buildings, lights) and side: the face plane nearest to the
+        // side's far end, so that an eye beyond it may see some face of that side.
+        float frontLimit[2][directions];
+        // Its faces and edges in the order they were built, as runs of one batch and key.
+        std::vector<Piece> pieces;
+        std::vector<uint32_t> indices;              // the pieces' vertices
+        int col0 = 0, row0 = 0, cols = 0, rows = 0; // its cells
+        uint32_t cellList = 0;                      // the cells one by one, in the city's own frame
+        uint64_t sends[batchCount] = {};            // in the last draw: a bit per key sent
+        std::vector<const Building*> buildings;
+        std::vector<int> lights; // in lights_
+    };
+
+    size_t blockOf(int col, int row) const;
+    Vec3 cellCorner(int col, int row) const; // world coordinates
+    void buildGround();
+    void buildLights();
+    void buildBuildings();
+    // Corners are shared only within one box (a building, a light's box, a ground run):
+    // a new vertex is looked for among those made since the box began.
+    void beginBox();
+    // Appends one vertex of a face or edge to the block's pieces; returns its index.
+    uint32_t emit(size_t block, int batch, int key, const Vec3& p, const Colour& c, bool solid);
+    // Notes a face of a kind of solid (buildings, lights) that shows to `side`.
+    void noteFace(size_t block, int solid, int side, const Vec3& onFace);
+    bool mayFace(const Block& block, int solid, int direction, const Vec3& eye) const;
+    void updateLamps(const Block& block);
+
+    const City& city_;
+    int blockCols_;
+    int blockRows_;
+    std::vector<Block> blocks_;
+    size_t boxStart_ = 0; // while building: the first vertex of the current box
+    std::vector<Light> lights_;
+    std::vector<Lamp> lamps_;
+    std::vector<float> positions_; // while building
+    std::vector<float> colours_;   // a copy of the buffer's colours, three per vertex
+    size_t vertexCount_ = 0;
+    size_t indexCount_ = 0;
+    uint32_t buffer_ = 0;
+    int blocksDrawn_ = 0;
+    // Per batch, the vertices a frame sends, gathered before one draw call per batch.
+    std::vector<uint32_t> frameIndices_[batchCount];
+    std::vector<uint32_t> cellLists_;
+    std::vector<int32_t> visible_; // blocks in view in the last draw
+};

@@ -1,0 +1,164 @@
+#include "view/VehicleBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <GL/gl.h>
+
+#include "traffic/Vehicle.h"
+#include "view/Frustum.h"
+#include "view/VehicleShape.h"
+
+using namespace VehicleShape;
+
+namespace {
+constexpr int cabinFirstQuad = 6; // body quads first, bottom included, then the cabin's
+constexpr int cabinBottom = 11;   // a face bit of its own: the cabin has no bottom quad
+
+float component(const Vec3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+// Faces whose plane the eye is this close to may still cover a pixel; they are drawn.
+constexpr float facingMargin = 0.01f;
+} // namespace
+
+VehicleBatch::VehicleBatch() {
+    const Vec3* v = points;
+    for (int i = 0; i < 16; ++i)
+        vertices_[i] = v[i];
+    low_ = high_ = v[0];
+    for (int i = 0; i < 16; ++i) {
+        low_ = {std::min(low_.x, v[i].x), std::min(low_.y, v[i].y), std::min(low_.z, v[i].z)};
+        high_ = {std::max(high_.x, v[i].x), std::max(high_.y, v[i].y), std::max(high_.z, v[i].z)};
+    }
+    for (int q = 0; q < 11; ++q) {
+        Face& face = faces_[q];
+        std::copy(bodyQuads[q].points, bodyQuads[q].points + 4, face.points);
+        const Vec3& a = v[bodyQuads[q].points[0]];
+        const Vec3 n = (v[bodyQuads[q].points[1]] - a).cross(v[bodyQuads[q].points[2]] - a);
+        face.axis = std::fabs(n.x) > std::fabs(n.y) && std::fabs(n.x) > std::fabs(n.z) ? 0
+                    : std::fabs(n.y) > std::fabs(n.z)                                  ? 1
+                                                                                       : 2;
+        face.plane = component(a, face.axis);
+        // Counter-clockwise faces are culled: a face shows on the side opposite n.
+        face.shows = component(n, face.axis) > 0 ? -1.0f : 1.0f;
+        // Its box's centre lies inwards.
+        const int first = q < cabinFirstQuad ? 0 : 8;
+        float centre = 0.0f;
+        for (int i = first; i < first + 8; ++i)
+            centre += component(v[i], face.axis) / 8.0f;
+        face.outwards = face.plane > centre ? 1.0f : -1.0f;
+    }
+    for (int e = 0; e < 24; ++e) {
+        const VehicleShape::Edge& ends = outlineEdges[e];
+        Edge& edge = edges_[e];
+        // Each outline point once: the edges meeting at a corner share it.
+        auto pointIndex = [&](const Vec3& p) {
+            for (int i = 0; i < outlinePointCount_; ++i)
+                if (outlinePoints_[i] == p)
+                    return i;
+            outlinePoints_[outlinePointCount_] = p;
+            return outlinePointCount_++;
+        };
+        edge.from = pointIndex(outlinePoint(v[ends.from], ends.raiseFrom));
+        edge.to = pointIndex(outlinePoint(v[ends.to], ends.raiseTo));
+        // The faces of its own box whose planes hold both ends; the cabin's bottom ring
+        // also borders the cabin's missing bottom, which faces down.
+        const bool cabin = ends.from >= 8;
+        for (int q = cabin ? cabinFirstQuad : 0; q < (cabin ? 11 : cabinFirstQuad); ++q) {
+            const Face& face = faces_[q];
+            if (component(v[ends.from], face.axis) == face.plane &&
+                component(v[ends.to], face.axis) == face.plane)
+                edge.faces |= 1u << q;
+        }
+        if (cabin && v[ends.from].y == v[8].y && v[ends.to].y == v[8].y)
+            edge.faces |= 1u << cabinBottom;
+    }
+}
+
+void VehicleBatch::begin(const Vec3& eye, bool filled, bool outlines) {
+    eye_ = eye;
+    filled_ = filled;
+    outlines_on_ = outlines;
+    bodies_.clear();
+    outlines_.clear();
+    bodyIndices_.clear();
+    outlineIndices_.clear();
+}
+
+bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
+    const Vec3 at = vehicle.position();
+    if (frustum && !frustum->cubeVisible(at.x, at.y, at.z, vehicle.length() * 0.5f))
+        return false;
+
+    // The model frame: turned by the heading about +y, as glRotatef turns it.
+    const double radians = static_cast<double>(vehicle.heading()) * M_PI / 180.0;
+    const float c = static_cast<float>(std::cos(radians));
+    const float s = static_cast<float>(std::sin(radians));
+    const Vec3 d = eye_ - at;
+    const Vec3 eye(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
+    // Every corner once; the faces and edges in view pick theirs by index.
+    auto toWorld = [&](const Vec3* points, int count, std::vector<float>& out) {
+        const uint32_t first = static_cast<uint32_t>(out.size() / 3);
+        for (int i = 0; i < count; ++i) {
+            const Vec3& p = points[i];
+            out.insert(out.end(), {at.x + c * p.x + s * p.z, at.y + p.y, at.z - s * p.x + c * p.z});
+        }
+        return first;
+    };
+    const uint32_t body = toWorld(vertices_, 16, bodies_);
+
+    const float m = facingMargin;
+    const bool inside = eye.x > low_.x - m && eye.x < high_.x + m && eye.y > low_.y - m &&
+                        eye.y < high_.y + m && eye.z > low_.z - m && eye.z < high_.z + m;
+    unsigned facing = 0; // faces turned towards the eye from outside their box
+    for (int q = 0; q < 11; ++q) {
+        const Face& face = faces_[q];
+        const float beyond = component(eye, face.axis) - face.plane;
+        const bool shown = beyond * face.shows > -m;
+        const bool towards = beyond * face.outwards > -m;
+        if (towards)
+            facing |= 1u << q;
+        // Filled, a face shown but turned inwards lies behind the faces in front of it;
+        // in lines every face the culling keeps shows.
+        if (inside || (shown && (towards || !filled_))) {
+            for (int p : face.points)
+                bodyIndices_.push_back(body + static_cast<uint32_t>(p));
+        }
+    }
+    if (eye.y < vertices_[8].y + m)
+        facing |= 1u << cabinBottom;
+    if (filled_ && outlines_on_) {
+        const uint32_t outline = toWorld(outlinePoints_, outlinePointCount_, outlines_);
+        for (const Edge& edge : edges_) {
+            if (inside || (edge.faces & facing) != 0) {
+                outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.from));
+                outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.to));
+            }
+        }
+    }
+    return true;
+}
+
+void VehicleBatch::draw() {
+    if (bodyIndices_.empty() && outlineIndices_.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glColor3f(bodyColour[0], bodyColour[1], bodyColour[2]);
+    glVertexPointer(3, GL_FLOAT, 0, bodies_.data());
+    glDrawElements(GL_QUADS, static_cast<GLsizei>(bodyIndices_.size()), GL_UNSIGNED_INT,
+                   bodyIndices_.data());
+    if (!outlineIndices_.empty()) {
+        glLineWidth(1.0f);
+        glColor3f(0.0f, 0.0f, 0.0f);
+        glVertexPointer(3, GL_FLOAT, 0, outlines_.data());
+        glDrawElements(GL_LINES, static_cast<GLsizei>(outlineIndices_.size()), GL_UNSIGNED_INT,
+                       outlineIndices_.data());
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    bodies_.clear();
+    outlines_.clear();
+    bodyIndices_.clear();
+    outlineIndices_.clear();
+}
