@@ -31,14 +31,11 @@
 #include "cli/DataFolders.h"
 #include "tools/CityFiles.h"
 #include "traffic/Simulation.h"
-#include "traffic/VehicleList.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
-#include "view/CityDrawer.h"
 #include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/Picture.h"
-#include "view/VehicleDrawer.h"
 
 namespace {
 
