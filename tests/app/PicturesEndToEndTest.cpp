@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "AppTestData.h"
 #include "app/Overlay.h"
@@ -46,21 +48,56 @@ Mask maskAt(const Picture& picture, int x, int baseline) {
     return mask;
 }
 
-// Every printable character's mask, drawn by the overlay in the hidden window.
+// Every printable character's mask, drawn by the overlay in a hidden window of a child
+// process: this process then starts no rendering threads, which the leak checker of the
+// sanitizer build can trip over at exit while it stops every thread.
 const std::map<Mask, char>& glyphs() {
     static std::map<Mask, char> table;
     if (!table.empty())
         return table;
-    ensureGlWindow();
-    resetGlState();
-    Overlay overlay;
-    for (int c = 33; c < 127; ++c) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        overlay.begin();
-        overlay.drawText(10, 10, GLUT_BITMAP_8_BY_13, "%c", c);
-        overlay.end();
-        table[maskAt(Picture::readFramebuffer(800, 600), 10, 10)] = static_cast<char>(c);
+    constexpr int first = 33;
+    constexpr int last = 126;
+    constexpr size_t maskBytes = sizeof(Mask);
+    int channel[2];
+    if (pipe(channel) != 0)
+        return table;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        ensureGlWindow();
+        resetGlState();
+        Overlay overlay;
+        bool written = true;
+        for (int c = first; c <= last; ++c) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            overlay.begin();
+            overlay.drawText(10, 10, GLUT_BITMAP_8_BY_13, "%c", c);
+            overlay.end();
+            const Mask mask = maskAt(Picture::readFramebuffer(800, 600), 10, 10);
+            written = written &&
+                      write(channel[1], mask.data(), maskBytes) == static_cast<ssize_t>(maskBytes);
+        }
+        _exit(written ? 0 : 1);
     }
+    close(channel[1]);
+    for (int c = first; c <= last && child > 0; ++c) {
+        Mask mask{};
+        size_t got = 0;
+        while (got < maskBytes) {
+            const ssize_t n =
+                read(channel[0], reinterpret_cast<char*>(mask.data()) + got, maskBytes - got);
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        if (got < maskBytes)
+            break;
+        table[mask] = static_cast<char>(c);
+    }
+    close(channel[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
     table[Mask{}] = ' ';
     return table;
 }
