@@ -6,8 +6,11 @@
 #include <GL/freeglut.h>
 
 #include "app/FrameTimer.h"
+#include "app/LiveStats.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
+#include "app/Screenshot.h"
+#include "app/StatsPanel.h"
 #include "city/City.h"
 #include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
@@ -72,6 +75,18 @@ void placeCamera(SceneState& scene) {
     scene.cameraSet->updateAll();
     if (camera->kind() == KindThirdPersonCamera)
         static_cast<ThirdPersonCamera*>(camera)->retarget(scene.vehicles.head());
+}
+
+// The statistics panel, with the vehicle that the third-person camera follows.
+void drawStatsPanel(const SceneState& scene, Overlay& overlay, int w) {
+    const ThirdPersonCamera* follower = nullptr;
+    for (const Camera* camera : scene.cameraSet->cameras()) {
+        if (camera->kind() == KindThirdPersonCamera)
+            follower = static_cast<const ThirdPersonCamera*>(camera);
+    }
+    FollowedVehicle followed;
+    const bool following = follower && scene.stats->describe(follower->target(), followed);
+    StatsPanel().draw(overlay, w, scene.stats->series(), following ? &followed : nullptr);
 }
 
 // What the frame's drawing reads of the rendering state, once per frame after the camera.
@@ -157,6 +172,8 @@ std::vector<OverlayLine> helpBlockLines(int w, int h) {
         "f = show/hide frames per second",
         "m = fill or line mode",
         "a = antialiasing on/off",
+        "g = show/hide traffic statistics",
+        "F12 = save a screenshot",
         "esc = exit",
     };
     std::vector<OverlayLine> lines;
@@ -209,6 +226,8 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
     if (scene.clock.speedShift() != 0)
         overlay.drawText(leftMargin, speedLineFromBottom, font, "Speed : %s",
                          scene.clock.speedText().c_str());
+    if (scene.showStats)
+        drawStatsPanel(scene, overlay, w);
     overlay.drawText(leftMargin, cameraUnderlineFromBottom, font, "_________________");
     overlay.drawText(leftMargin, cameraLineFromBottom, font, "Camera : %s",
                      scene.cameraSet->current()->name());
@@ -219,16 +238,13 @@ void onDisplay() {
     drawFrame(scene);
 }
 
-DrawCounters drawFrame(SceneState& scene) {
-    const int32_t frameMs = scene.timer->frameMs();
+DrawCounters drawWorld(SceneState& scene, const SimulationClock::Frame& steps) {
     DrawCounters drawn;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     placeCamera(scene);
     const FrameView view = readView();
-    // The simulation advances in whole steps, as many as the time since the last frame
-    // asks: the first one around the drawing, the others after it.
-    const SimulationClock::Frame steps = scene.clock.advance(frameMs, scene.paused);
+    // The first step around the drawing, the others after it.
     if (steps.steps > 0)
         scene.simulation->tickLights(SimulationClock::stepMs);
     // Filled faces sit a little deeper than the lines drawn along their edges, so that the
@@ -247,8 +263,23 @@ DrawCounters drawFrame(SceneState& scene) {
             scene.simulation->updateVehicles();
     }
     scene.skyBox->draw();
-    scene.elapsedMs += steps.steps * SimulationClock::stepMs;
+    return drawn;
+}
+
+DrawCounters drawFrame(SceneState& scene) {
+    // The simulation advances in whole steps, as many as the time since the last frame
+    // asks.
+    const SimulationClock::Frame steps = scene.clock.advance(scene.timer->frameMs(), scene.paused);
+    const DrawCounters drawn = drawWorld(scene, steps);
+    const int32_t simulatedMs = steps.steps * SimulationClock::stepMs;
+    if (simulatedMs > 0) // a slowed clock makes frames without a step, which nothing moved
+        scene.stats->addFrame(simulatedMs);
+    scene.elapsedMs += simulatedMs;
     drawOverlay(scene, drawn);
+    if (scene.screenshotWanted) {
+        scene.screenshotWanted = false;
+        saveScreenshot(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), scene.city->name());
+    }
     glFlush();
     glutSwapBuffers();
     return drawn;

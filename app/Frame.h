@@ -6,15 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "app/SimulationClock.h"
+
 struct DrawCounters;
 struct SceneState;
 
 // drawFrame on the program's scene.
 void onDisplay();
-// One frame of the scene, in its stages: the camera, the lights' tick, the city, the
-// vehicles where they stand, their move unless paused, the sky, the overlay. Returns what
-// it drew.
+// One frame of the scene, in its stages: the clock's steps for the time since the last
+// frame, the world (below), the statistics' measure of the steps, the overlay, the
+// screenshot when one was asked for. Returns what it drew.
 DrawCounters drawFrame(SceneState& scene);
+// The frame up to the overlay: the camera, the first step's lights' tick, the city, the
+// vehicles where they stand, the first step's move of the vehicles if it moves them, the
+// frame's other steps, the sky.
+DrawCounters drawWorld(SceneState& scene, const SimulationClock::Frame& steps);
 
 // One line of overlay text; (x, y) is its first character's baseline in window pixels.
 struct OverlayLine {
@@ -41,6 +47,6 @@ std::vector<OverlayLine> infoBlockLines(int h, const InfoFigures& figures);
 std::vector<OverlayLine> helpBlockLines(int w, int h);
 
 // The overlay part of the frame, from the scene state and what the frame drew: the
-// frame-rate line, the information or help block with the help image, and the camera
-// line, between the overlay's begin and end.
+// frame-rate line, the information or help block with the help image, the statistics
+// panel, and the camera line, between the overlay's begin and end.
 void drawOverlay(const SceneState& scene, const DrawCounters& drawn);

@@ -19,6 +19,7 @@ constexpr float frameMsPerExtraStep = 75.0f;
 constexpr float dragScale = 100.0f;
 
 constexpr unsigned char escapeKey = 27;
+constexpr int screenshotKey = GLUT_KEY_F12;
 
 void setSmoothing(bool on) {
     for (GLenum capability : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_BLEND}) {
@@ -58,6 +59,9 @@ void onKeyboard(unsigned char key, int, int) {
         break;
     case 'f':
         scene.showFps = !scene.showFps;
+        break;
+    case 'g':
+        scene.showStats = !scene.showStats;
         break;
     case 'h':
         scene.showInfo = false;
@@ -103,6 +107,8 @@ void onKeyboard(unsigned char key, int, int) {
 }
 
 void onSpecialKey(int key, int, int) {
+    if (key == screenshotKey)
+        scene.screenshotWanted = true;
     const double step = 1.0 + scene.timer->frameMs() * (1.0 / frameMsPerExtraStep);
     currentCamera().special(key, static_cast<float>(step));
 }

@@ -5,7 +5,18 @@
 
 #include <GL/freeglut.h>
 
+#include "app/GlyphAtlas.h"
 #include "view/TgaImage.h"
+
+namespace {
+// The 8 x 13 font's cell: 8 pixels wide, from 3 under the baseline to 12 above it.
+constexpr int fontCellWidth = 8;
+constexpr int fontCellHeight = 16;
+constexpr int fontCellBelow = 3;
+} // namespace
+
+Overlay::Overlay() = default;
+Overlay::~Overlay() = default;
 
 void Overlay::begin() {
     savedTexture_ = glIsEnabled(GL_TEXTURE_2D);
@@ -65,6 +76,14 @@ void Overlay::drawText(int x, int y, void* font, const char* format, ...) {
     glRasterPos2i(x, y);
     for (const char* c = text; *c; ++c)
         glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+}
+
+void Overlay::drawLines(const std::vector<OverlayLine>& lines) {
+    if (!atlas_)
+        atlas_ = std::make_unique<GlyphAtlas>(GLUT_BITMAP_8_BY_13, fontCellWidth, fontCellHeight,
+                                              fontCellBelow);
+    glColor3fv(textColour_);
+    atlas_->draw(lines);
 }
 
 void Overlay::drawImage(int x, int y, const TgaImage& image) {

@@ -2,11 +2,22 @@
 // leaves a pixel-exact orthographic view, draws bitmap text and images.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "app/Frame.h"
+
+class GlyphAtlas;
 class TgaImage;
 
 class Overlay {
   public:
     static constexpr int textBufferSize = 1024; // longer text is cut
+
+    Overlay();
+    ~Overlay();
+    Overlay(const Overlay&) = delete;
+    Overlay& operator=(const Overlay&) = delete;
 
     // Saves and disables depth test, texturing, blending, scissor test and lighting, and
     // pushes a projection of one unit per window pixel with an identity modelview.
@@ -17,6 +28,9 @@ class Overlay {
     // toolkit bitmap font; a null format draws nothing.
     void drawText(int x, int y, void* font, const char* format, ...)
         __attribute__((format(printf, 5, 6)));
+    // Many lines of the 8 x 13 font at once, with the same pixels as drawText gives them
+    // one by one but sent to the driver as one batch.
+    void drawLines(const std::vector<OverlayLine>& lines);
     // The image with its lower-left corner at (x, y), blended by its alpha when it has
     // 32 bits per pixel; nothing for an image without pixels, or whose pixels do not
     // fill its width and height (after a refused load).
@@ -29,4 +43,5 @@ class Overlay {
     bool savedLighting_ = false;
     bool savedDepth_ = false;
     const float textColour_[3] = {1.0f, 1.0f, 1.0f};
+    std::unique_ptr<GlyphAtlas> atlas_; // of the 8 x 13 font, made on first use
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FrameTimer.h"
+#include "app/LiveStats.h"
 #include "app/Log.h"
 #include "app/LogReporter.h"
 #include "app/MouseState.h"
@@ -49,23 +50,14 @@ constexpr FaceFile faceFiles[] = {
     {Top, "sbox_top.tga"},       {Front, "sbox_front.tga"}, {Back, "sbox_back.tga"},
 };
 
-// The vehicles a run starts with, placed as the + key places them: vehicle i as at the
-// elapsed time first + i. No more than the road cells hold.
-void addStartVehicles(SceneState& scene, int count, int first) {
-    for (int i = 0; i < count; ++i) {
-        const int32_t before = scene.vehicles.count();
-        scene.vehicles.addVehicle(*scene.city, first + i);
-        if (scene.vehicles.count() == before)
-            break;
-    }
-}
-
 void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& centre) {
     scene.cameras.emplace_back(camera);
     scene.cameraSet->add(camera);
     scene.cameraSet->current()->set(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0.0f, 1.0f,
                                     0.0f);
 }
+
+} // namespace
 
 void addCameras(SceneState& scene) {
     // The fixed cameras stand beyond the city's corners, at about half their distance
@@ -81,18 +73,29 @@ void addCameras(SceneState& scene) {
 
     // The set finds the current camera by its identifier, so each is unique: "Fixed 4"
     // has 6, since 4 is the free camera's.
-    auto* thirdPerson = new ThirdPersonCamera(7, "Third person", scene.vehicles.head());
+    const char* const* name = sceneCameraNames;
+    auto* thirdPerson = new ThirdPersonCamera(7, *name++, scene.vehicles.head());
     thirdPerson->watch(scene.vehicles);
     addCamera(scene, thirdPerson, origin, origin);
-    addCamera(scene, new IsoCamera(5, "Iso"), Vec3(0.0f, 5.0f, 3.0f) * cellSize, origin);
-    addCamera(scene, new Camera(1, "Fixed 1"), Vec3(-x, y, z), fixedCentre);
-    addCamera(scene, new Camera(2, "Fixed 2"), Vec3(-x, y, -z), fixedCentre);
-    addCamera(scene, new Camera(3, "Fixed 3"), Vec3(x, y, -z), fixedCentre);
-    addCamera(scene, new Camera(6, "Fixed 4"), Vec3(x, y, z), fixedCentre);
-    addCamera(scene, new FreeCamera(4, "Free"), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
+    addCamera(scene, new IsoCamera(5, *name++), Vec3(0.0f, 5.0f, 3.0f) * cellSize, origin);
+    addCamera(scene, new Camera(1, *name++), Vec3(-x, y, z), fixedCentre);
+    addCamera(scene, new Camera(2, *name++), Vec3(-x, y, -z), fixedCentre);
+    addCamera(scene, new Camera(3, *name++), Vec3(x, y, -z), fixedCentre);
+    addCamera(scene, new Camera(6, *name++), Vec3(x, y, z), fixedCentre);
+    addCamera(scene, new FreeCamera(4, *name), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
               Vec3(0.0f, 2.0f, 0.0f) * cellSize);
 }
-} // namespace
+
+int addStartVehicles(SceneState& scene, const SceneSettings& settings) {
+    const int first = settings.seedGiven ? settings.seed : scene.elapsedMs;
+    for (int i = 0; i < settings.vehicles; ++i) {
+        const int32_t before = scene.vehicles.count();
+        scene.vehicles.addVehicle(*scene.city, first + i);
+        if (scene.vehicles.count() == before)
+            return i;
+    }
+    return settings.vehicles;
+}
 
 void buildScene(SceneState& scene, const SceneSettings& settings) {
     std::srand(settings.seedGiven ? static_cast<unsigned>(settings.seed)
@@ -113,6 +116,15 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
+    buildDrawing(scene);
+    buildSky(scene, settings.gfxFolder);
+    // Before the cameras, so that the third-person camera has a vehicle to follow.
+    addStartVehicles(scene, settings);
+    addCameras(scene);
+    scene.stats = std::make_unique<LiveStats>(*scene.city, scene.vehicles);
+}
+
+void buildDrawing(SceneState& scene) {
     scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
     scene.clock = SimulationClock();
     scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
@@ -121,36 +133,32 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
         scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
         scene.vehicleBatch = std::make_unique<VehicleBatch>();
     }
+}
 
+void buildSky(SceneState& scene, const std::string& gfxFolder) {
     scene.skyBox = std::make_unique<SkyBox>(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
     scene.helpImage = std::make_unique<TgaImage>();
-    const std::string helpImagePath = settings.gfxFolder + helpImageFile;
+    const std::string helpImagePath = gfxFolder + helpImageFile;
     const int helpResult = scene.helpImage->load(helpImagePath.c_str());
     if (helpResult != TGA_OK)
         logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath.c_str(), helpResult);
-    {
-        TgaImage scratch;
-        for (const FaceFile& file : faceFiles) {
-            const std::string path = settings.gfxFolder + file.file;
-            const int result = scratch.load(path.c_str());
-            if (result == TGA_OK)
-                scene.skyBox->setFace(file.face, scratch);
-            else
-                logMessage("Unable to load \"%s\" image : error %d\n", path.c_str(), result);
-        }
-        scene.skyBox->build();
-
-        // Before the cameras, so that the third-person camera has a vehicle to follow.
-        addStartVehicles(scene, settings.vehicles,
-                         settings.seedGiven ? settings.seed : scene.elapsedMs);
-        addCameras(scene);
+    TgaImage scratch;
+    for (const FaceFile& file : faceFiles) {
+        const std::string path = gfxFolder + file.file;
+        const int result = scratch.load(path.c_str());
+        if (result == TGA_OK)
+            scene.skyBox->setFace(file.face, scratch);
+        else
+            logMessage("Unable to load \"%s\" image : error %d\n", path.c_str(), result);
     }
+    scene.skyBox->build();
 }
 
 void releaseScene(SceneState& scene) {
     // The list forgets the camera that watches it; the drawers and the simulation go
     // before the city they read.
     scene.vehicles.clear();
+    scene.stats.reset();
     scene.cameraSet.reset();
     scene.cameras.clear();
     scene.vehicleBatch.reset();
@@ -170,6 +178,8 @@ void releaseScene(SceneState& scene) {
     scene.showInfo = false;
     scene.showHelp = false;
     scene.showFps = false;
+    scene.showStats = false;
+    scene.screenshotWanted = false;
     scene.antialiasing = false;
     scene.polygonMode = GL_FILL;
     scene.elapsedMs = 0;

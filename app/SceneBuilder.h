@@ -22,3 +22,19 @@ void buildScene(SceneState& scene, const SceneSettings& settings = {});
 // Releases everything buildScene made and puts the display flags and the time back to
 // their start-up values; the paths stay.
 void releaseScene(SceneState& scene);
+
+// Parts of it for programs that load the city their own way: the simulation step, the
+// clock and the drawing of the loaded city (its batches when a rendering context is
+// current); the sky box with its faces
+// and the help image from gfxFolder (loads logged); the vehicles a run starts with, placed
+// as the + key places them, vehicle i as at the elapsed time seed + i (the scene's time
+// without a seed), no more than the road cells hold, returning how many were placed; the
+// cameras, named sceneCameraNames in the order they are added, the last one current, the
+// third-person camera following the list's head.
+void buildDrawing(SceneState& scene);
+void buildSky(SceneState& scene, const std::string& gfxFolder);
+int addStartVehicles(SceneState& scene, const SceneSettings& settings);
+void addCameras(SceneState& scene);
+constexpr int sceneCameraCount = 7;
+constexpr const char* sceneCameraNames[sceneCameraCount] = {
+    "Third person", "Iso", "Fixed 1", "Fixed 2", "Fixed 3", "Fixed 4", "Free"};

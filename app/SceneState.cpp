@@ -1,6 +1,7 @@
 #include "app/SceneState.h"
 
 #include "app/FrameTimer.h"
+#include "app/LiveStats.h"
 #include "app/MouseState.h"
 #include "app/Overlay.h"
 #include "city/City.h"

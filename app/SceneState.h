@@ -21,6 +21,7 @@ class CityBatches;
 class CityDrawer;
 class FrameTimer;
 class Frustum;
+class LiveStats;
 class MouseState;
 class Overlay;
 class Simulation;
@@ -48,6 +49,7 @@ struct SceneState {
     std::unique_ptr<SkyBox> skyBox;
     std::unique_ptr<TgaImage> helpImage;
     std::unique_ptr<MouseState> mouse;
+    std::unique_ptr<LiveStats> stats; // the traffic measured frame by frame for the panel
     // Drawing by prebuilt batches, made with the city when a rendering context exists.
     std::unique_ptr<CityBatches> cityBatches;
     std::unique_ptr<VehicleBatch> vehicleBatch;
@@ -60,6 +62,8 @@ struct SceneState {
     bool showInfo = false;
     bool showHelp = false;
     bool showFps = false;
+    bool showStats = false;
+    bool screenshotWanted = false; // the frame being drawn is saved before it is shown
     bool antialiasing = false;
     // The city and vehicles drawn object by object, as the batches must look.
     bool referenceDraw = false;

@@ -97,6 +97,10 @@ void initGlState(std::ostream& driverInfo) {
     driverInfo << driverString(GL_RENDERER) << '\n';
     driverInfo << driverString(GL_VERSION) << '\n';
     driverInfo.flush();
+    setGlStartState();
+}
+
+void setGlStartState() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glShadeModel(GL_SMOOTH);
     glDepthFunc(GL_LEQUAL);

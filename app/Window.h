@@ -9,8 +9,11 @@
 // screen: window or full screen as the command line chose, or Ask for the question.
 void setUpWindow(StartOptions::Screen screen = StartOptions::Screen::Ask);
 void askFullScreen(StartOptions::Screen screen = StartOptions::Screen::Ask);
-// Writes the driver's vendor, renderer and version, a line each, to driverInfo.
+// Writes the driver's vendor, renderer and version, a line each, to driverInfo,
+// then sets the start-up state.
 void initGlState(std::ostream& driverInfo = std::cout);
+// The rendering state every drawing assumes.
+void setGlStartState();
 void onReshape(int width, int height);
 // The toolkit's main loop; closing the window ends the run as Esc does.
 void runMainLoop();

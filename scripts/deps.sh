@@ -10,7 +10,7 @@
 set -euo pipefail
 
 run_packages=(cmake g++ make "libglut-dev|freeglut3-dev" libglu1-mesa-dev libgl1-mesa-dri
-    libcli11-dev)
+    libcli11-dev libpng-dev libegl-dev libegl-mesa0 libx11-dev)
 test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth xdotool imagemagick x11-apps
     clang clang-format libclang-rt-dev libbenchmark-dev)
 

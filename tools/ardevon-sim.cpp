@@ -21,6 +21,7 @@
 #include "tools/CityFiles.h"
 #include "traffic/OverlapCounter.h"
 #include "traffic/Simulation.h"
+#include "traffic/TrafficSeries.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 
@@ -39,6 +40,7 @@ struct Options {
     long frameMs = defaultFrameMs;
     long seed = 0;
     std::string trace;
+    std::string stats;            // the per-second series as CSV
     bool referenceScan = false;   // vehicles look ahead by walking the whole list
     bool designJunctions = false; // the stop rules of the junction design
 };
@@ -67,6 +69,12 @@ int parseOptions(int argc, char** argv, Options& options) {
         ->check(CLI::Validator(
             [](std::string& file) { return file.empty() ? "needs a file name" : std::string(); },
             "", "not empty"));
+    app.add_option("--stats", options.stats,
+                   "Write the traffic's figures of every simulated second to a CSV file")
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [](std::string& file) { return file.empty() ? "needs a file name" : std::string(); },
+            "", "not empty"));
     app.add_flag("--reference-scan", options.referenceScan,
                  "Vehicles look ahead by walking the whole list (slow, same results)");
     app.add_flag("--design-junctions", options.designJunctions,
@@ -79,19 +87,6 @@ int parseOptions(int argc, char** argv, Options& options) {
         return line.usageError("--seed plus --vehicles exceeds " + std::to_string(INT_MAX),
                                std::cerr);
     return CommandLine::statusGoOn;
-}
-
-// Why a stopped vehicle stands, one reason per vehicle-frame.
-enum StopReason { AtLight, Yielding, NoRoom, Behind, stopReasons };
-
-StopReason stopReason(const Vehicle& vehicle, const City& city) {
-    if (!vehicle.heldAtEntry())
-        return Behind;
-    if (vehicle.mustYield())
-        return Yielding;
-    const Intersection* ahead = city.graph().get(vehicle.toId());
-    const int light = ahead ? ahead->signalState(oppositeOf(vehicle.direction())) : -1;
-    return light == Red || light == Amber ? AtLight : NoRoom;
 }
 
 class Trace {
@@ -130,13 +125,6 @@ class Trace {
     FILE* file_ = nullptr;
 };
 
-struct Tally {
-    double distance = 0.0; // world units driven by all vehicles
-    uint64_t vehicleFrames = 0;
-    uint64_t stops[stopReasons] = {};
-    uint64_t turns[Vehicle::uTurn + 1] = {}; // by turn code: Turn values, then the U-turn
-};
-
 // A line on a terminal's standard error that says how far a long run is, rewritten in
 // place and wiped at the end; never written into a pipe or a file.
 struct Progress {
@@ -159,10 +147,6 @@ struct Progress {
         width = 0;
     }
 };
-
-double share(uint64_t part, uint64_t whole) {
-    return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
-}
 
 } // namespace
 
@@ -191,6 +175,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    FILE* stats = nullptr;
+    if (!options.stats.empty()) {
+        stats = std::fopen(options.stats.c_str(), "w");
+        if (!stats) {
+            std::fprintf(stderr, "ardevon-sim: cannot write stats file %s: %s\n",
+                         options.stats.c_str(), std::strerror(errno));
+            return 1;
+        }
+        std::fputs(TrafficSeries::csvHeader().c_str(), stats);
+    }
+
     // The vehicles in the order they were made; the list itself runs head, newest, ...
     VehicleList list;
     list.setReferenceScan(options.referenceScan);
@@ -208,14 +203,9 @@ int main(int argc, char** argv) {
                      vehicles.size(), options.vehicles);
 
     Simulation simulation(city, list);
-    Tally tally;
+    TrafficSeries series(city);
     OverlapCounter overlaps;
-    std::vector<Vec3> lastPosition(vehicles.size());
-    std::vector<int> lastCrossing(vehicles.size());
-    for (size_t i = 0; i < vehicles.size(); ++i) {
-        lastPosition[i] = vehicles[i]->position();
-        lastCrossing[i] = vehicles[i]->crossing();
-    }
+    series.remember(vehicles);
     if (trace.isOpen())
         trace.write(0, vehicles);
 
@@ -231,21 +221,8 @@ int main(int argc, char** argv) {
         const Clock::time_point after = Clock::now();
         simulated += after - before;
 
-        for (size_t i = 0; i < vehicles.size(); ++i) {
-            const Vehicle& v = *vehicles[i];
-            const Vec3 p = v.position();
-            const double dx = static_cast<double>(p.x) - lastPosition[i].x;
-            const double dz = static_cast<double>(p.z) - lastPosition[i].z;
-            tally.distance += std::sqrt(dx * dx + dz * dz);
-            lastPosition[i] = p;
-            if (v.stopped())
-                ++tally.stops[stopReason(v, city)];
-            if (v.crossing() != lastCrossing[i] && v.crossing() >= TurnRight &&
-                v.crossing() <= Vehicle::uTurn)
-                ++tally.turns[v.crossing()];
-            lastCrossing[i] = v.crossing();
-        }
-        tally.vehicleFrames += vehicles.size();
+        if (series.addFrame(vehicles, static_cast<int>(options.frameMs)) && stats)
+            std::fputs(TrafficSeries::csvRow(series.samples().back()).c_str(), stats);
         overlaps.count(city, list.head());
         if (trace.isOpen())
             trace.write(frame, vehicles);
@@ -263,26 +240,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ardevon-sim: writing trace file %s failed\n", options.trace.c_str());
         return 1;
     }
+    if (stats) {
+        const bool failed = std::ferror(stats) != 0;
+        if (std::fclose(stats) != 0 || failed) {
+            std::fprintf(stderr, "ardevon-sim: writing stats file %s failed\n",
+                         options.stats.c_str());
+            return 1;
+        }
+    }
 
     const double seconds = static_cast<double>(options.frames) * options.frameMs / 1000.0;
-    const double vehicleSeconds = seconds * static_cast<double>(vehicles.size());
-    const double meanSpeed =
-        vehicleSeconds > 0.0 ? tally.distance / cellSize / vehicleSeconds : 0.0;
+    const TrafficTally& tally = series.meter().total();
+    const TrafficFigures figures = tally.figures();
     const double wallMs = std::chrono::duration<double, std::milli>(simulated).count();
 
     std::printf("city: %s\n", city.name());
     std::printf("vehicles: %zu\n", vehicles.size());
     std::printf("frames: %ld of %ld ms\n", options.frames, options.frameMs);
     std::printf("simulated time: %.3f s\n", seconds);
-    std::printf("mean speed: %.4f cells/s\n", meanSpeed);
-    std::printf("stopped at lights: %.2f%% of vehicle-frames\n",
-                share(tally.stops[AtLight], tally.vehicleFrames));
-    std::printf("stopped behind another vehicle: %.2f%%\n",
-                share(tally.stops[Behind], tally.vehicleFrames));
-    std::printf("yielding before a left turn: %.2f%%\n",
-                share(tally.stops[Yielding], tally.vehicleFrames));
-    std::printf("waiting for room on the road ahead: %.2f%%\n",
-                share(tally.stops[NoRoom], tally.vehicleFrames));
+    std::printf("mean speed: %.4f cells/s\n", figures.meanSpeed);
+    std::printf("stopped at lights: %.2f%% of vehicle-frames\n", figures.shares[AtLight]);
+    std::printf("stopped behind another vehicle: %.2f%%\n", figures.shares[Behind]);
+    std::printf("yielding before a left turn: %.2f%%\n", figures.shares[Yielding]);
+    std::printf("waiting for room on the road ahead: %.2f%%\n", figures.shares[NoRoom]);
     std::printf("turns passed: right %" PRIu64 ", straight %" PRIu64 ", left %" PRIu64
                 ", u-turn %" PRIu64 "\n",
                 tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft],

@@ -1,7 +1,9 @@
 #include "view/GlContext.h"
 
+#include <EGL/egl.h>
 #include <GL/glx.h>
 
 bool glContextCurrent() {
-    return glXGetCurrentContext() != nullptr;
+    // A window's context is GLX's; an offscreen one may be EGL's.
+    return glXGetCurrentContext() != nullptr || eglGetCurrentContext() != EGL_NO_CONTEXT;
 }

@@ -1,8 +1,9 @@
 #include "view/TrafficLightDrawer.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 
 #include "city/TrafficLight.h"
+#include "view/CubeShape.h"
 #include "view/LightShape.h"
 
 bool TrafficLightDrawer::showOutlines = true;
@@ -13,10 +14,10 @@ void drawBox(const LightShape::Box& box, bool outline) {
     glTranslatef(box.centre[0], box.centre[1], box.centre[2]);
     glColor3fv(box.colour);
     glScalef(box.scale[0], box.scale[1], box.scale[2]);
-    glutSolidCube(box.solidEdge);
+    CubeShape::solid(box.solidEdge);
     glColor3f(0.0f, 0.0f, 0.0f);
     if (outline)
-        glutWireCube(box.outlineEdge);
+        CubeShape::wire(box.outlineEdge);
     glPopMatrix();
 }
 } // namespace

@@ -194,3 +194,66 @@ TEST_F(OverlayTest, ImagesKeepTheirRowsAndOnly32BitOnesBlend) {
         EXPECT_EQ(untouched.b, 255) << x;
     }
 }
+
+namespace {
+// The whole window's colours, bottom row first.
+std::vector<unsigned char> readWindow() {
+    std::vector<unsigned char> rgb(800 * 600 * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+} // namespace
+
+TEST_F(OverlayTest, LinesAtOnceHaveTheSamePixelsAsTextOneBitmapAtATime) {
+    // Every printable character, on lines at even and odd positions, one reaching past
+    // the right edge, over a background that is not black.
+    std::string all;
+    for (int c = 32; c <= 126; ++c)
+        all += static_cast<char>(c);
+    const std::vector<OverlayLine> lines = {
+        {5, 5, all.substr(0, 48)},
+        {6, 21, all.substr(48)},
+        {0, 580, "Mean speed : 1.25 cells/s"},
+        {536, 75, "60 s: speed green, stopped red"},
+        {790, 300, "past the edge"},
+    };
+    for (const GLenum mode : {GL_FILL, GL_LINE}) {
+        glPolygonMode(GL_FRONT_AND_BACK, mode);
+        Overlay overlay;
+        const auto draw = [&](bool atOnce) {
+            glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            overlay.begin();
+            if (atOnce) {
+                overlay.drawLines(lines);
+            } else {
+                for (const OverlayLine& l : lines)
+                    overlay.drawText(l.x, l.y, GLUT_BITMAP_8_BY_13, "%s", l.text.c_str());
+            }
+            overlay.end();
+            return readWindow();
+        };
+        const auto oneByOne = draw(false);
+        const auto atOnce = draw(true);
+        int white = 0;
+        for (size_t i = 0; i < oneByOne.size(); i += 3)
+            white += oneByOne[i] == 255 && oneByOne[i + 1] == 255 && oneByOne[i + 2] == 255;
+        EXPECT_GT(white, 1000);
+        EXPECT_TRUE(oneByOne == atOnce) << "polygon mode " << mode;
+        // Drawn again from the atlas already made, and with the state left as it was.
+        EXPECT_TRUE(draw(true) == oneByOne);
+        GLint polygonMode[2] = {0, 0};
+        glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+        EXPECT_EQ(polygonMode[0], static_cast<GLint>(mode));
+        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+        GLint texture = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        EXPECT_EQ(texture, 0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}

@@ -257,6 +257,44 @@ TEST_F(SimTest, SummaryAgreesWithTheTrace) {
     EXPECT_NEAR(summaryValue(run.out, "mean speed"), distance / 6.0 / (vehicles * seconds), 1e-4);
 }
 
+// The per-second series, weighted by the frames of each second, gives back the summary's
+// figures over the same run.
+TEST_F(SimTest, StatsSeriesAddsUpToTheSummary) {
+    writeCity("loop", redLights);
+    const int vehicles = 6, frames = 3000; // 99 simulated seconds of 33 ms frames
+    const ProgramResult run =
+        runSim(dir, {"loop", "--vehicles", std::to_string(vehicles), "--frames",
+                     std::to_string(frames), "--stats", "stats.csv"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::istringstream in(ScratchDir::read(dir.file("stats.csv")));
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "second,frames,vehicles,mean_speed_cells_per_s,stopped_at_lights_pct,"
+                    "stopped_behind_pct,yielding_pct,waiting_for_room_pct");
+    long rows = 0, framesSeen = 0;
+    double speed = 0.0, shares[4] = {};
+    while (std::getline(in, line)) {
+        ++rows;
+        char* p = &line[0];
+        EXPECT_EQ(std::strtol(p, &p, 10), rows) << line;
+        const long n = std::strtol(p + 1, &p, 10);
+        EXPECT_EQ(std::strtol(p + 1, &p, 10), vehicles) << line;
+        framesSeen += n;
+        speed += n * std::strtod(p + 1, &p);
+        for (double& share : shares)
+            share += n * std::strtod(p + 1, &p);
+        EXPECT_EQ(*p, '\0') << line;
+    }
+    EXPECT_EQ(rows, 99);
+    ASSERT_EQ(framesSeen, frames);
+    EXPECT_NEAR(speed / frames, summaryValue(run.out, "mean speed"), 1e-4);
+    const char* names[4] = {"stopped at lights", "stopped behind another vehicle",
+                            "yielding before a left turn", "waiting for room on the road ahead"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(shares[i] / frames, summaryValue(run.out, names[i]), 0.005) << names[i];
+    EXPECT_GT(shares[0], 0.0);
+}
+
 TEST_F(SimTest, NoMoreVehiclesThanRoadCellsAndUTurnsAtDeadEnds) {
     // Two intersections three columns apart: two road cells between them.
     writeCity("short", "[Globals] short 6 3 2 1 0 [Intersections] 0 1 1 -1 -1 -1 -1 "
@@ -306,6 +344,9 @@ TEST_F(SimTest, RejectsBadArgumentsWithAUsageErrorAndAnUnwritableTraceWithStatus
         {{"loop", "--fast"}, 2},
         {{"loop", "loop"}, 2},
         {{"loop", "--trace", "no/such/folder/trace.csv"}, 1},
+        {{"loop", "--stats"}, 2},
+        {{"loop", "--stats", ""}, 2},
+        {{"loop", "--stats", "no/such/folder/stats.csv"}, 1},
     };
     for (const auto& c : cases) {
         const ProgramResult run = runSim(dir, c.args);

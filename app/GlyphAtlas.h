@@ -1,0 +1,47 @@
+// The printable glyphs of one of the toolkit's bitmap fonts, captured once from the
+// toolkit's own drawing, so that many lines of text reach the driver as one picture (a
+// texture on one quad) instead of a bitmap per character, with the toolkit's pixels: a
+// software renderer spends far more on each primitive than on each pixel. Needs a current
+// rendering context to build, draw and release; one atlas serves one context.
+#pragma once
+
+#include <vector>
+
+#include <GL/gl.h>
+
+#include "app/Frame.h"
+
+class GlyphAtlas {
+  public:
+    // A fixed-width font: every glyph advances cellWidth pixels and lies within the cell
+    // from `below` pixels under the baseline to cellHeight - below - 1 above it.
+    GlyphAtlas(void* font, int cellWidth, int cellHeight, int below);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // The lines in the current colour, in a projection of one unit per window pixel, as
+    // the toolkit draws them from raster positions at their baselines; characters outside
+    // the printable range are drawn by the toolkit itself. Builds the atlas on first use and
+    // falls back to the toolkit's bitmaps where it cannot be built.
+    void draw(const std::vector<OverlayLine>& lines);
+
+  private:
+    bool build();
+    // The lines' printable characters painted into canvas_, which covers the cells from
+    // (left, bottom), canvasWidth_ x canvasHeight_ pixels.
+    void paint(const std::vector<OverlayLine>& lines, int left, int bottom);
+
+    void* font_;
+    int cellWidth_;
+    int cellHeight_;
+    int below_;
+    bool tried_ = false;
+    bool built_ = false;
+    std::vector<GLubyte>
+        glyphs_; // alpha, glyph i's cell at columns i * cellWidth_, bottom row first
+    std::vector<GLubyte> canvas_; // alpha of the lines drawn last, bottom row first
+    int canvasWidth_ = 0;
+    int canvasHeight_ = 0;
+    GLuint texture_ = 0; // the canvas, sized to it
+};
