@@ -560,10 +560,18 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
         // The lights are seen from every side, whatever their winding.
         if (batch == LightFaces)
             glDisable(GL_CULL_FACE);
+        // Outlines are all black: one current colour spares the renderer a colour per vertex.
+        const bool edges = batch == BuildingEdges || batch == LightEdges;
+        if (edges) {
+            glDisableClientState(GL_COLOR_ARRAY);
+            glColor3f(0.0f, 0.0f, 0.0f);
+        }
         glDrawElements(modes[batch], static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                        indices.data());
         if (batch == LightFaces)
             glEnable(GL_CULL_FACE);
+        if (edges)
+            glEnableClientState(GL_COLOR_ARRAY);
     }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

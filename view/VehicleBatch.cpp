@@ -75,6 +75,23 @@ VehicleBatch::VehicleBatch() {
         if (cabin && v[ends.from].y == v[8].y && v[ends.to].y == v[8].y)
             edge.faces |= 1u << cabinBottom;
     }
+    // The cabin is as wide as the body: the cabin's bottom edges along the sides lie on the
+    // body's top edges there, which cover every pixel they would draw.
+    for (int e = 0; e < 24; ++e) {
+        const Vec3& a = outlinePoints_[edges_[e].from];
+        const Vec3& b = outlinePoints_[edges_[e].to];
+        for (int o = 0; o < e; ++o) {
+            const Vec3& p = outlinePoints_[edges_[o].from];
+            const Vec3& q = outlinePoints_[edges_[o].to];
+            const bool alongZ =
+                a.x == b.x && a.y == b.y && p.x == a.x && q.x == a.x && p.y == a.y && q.y == a.y;
+            const float low = std::min(p.z, q.z), high = std::max(p.z, q.z);
+            if (alongZ && std::min(a.z, b.z) >= low && std::max(a.z, b.z) <= high) {
+                edges_[e].coveredBy = o;
+                break;
+            }
+        }
+    }
 }
 
 void VehicleBatch::begin(const Vec3& eye, bool filled, bool outlines) {
@@ -100,12 +117,16 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
     const Vec3 eye(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
     // Every corner once; the faces and edges in view pick theirs by index.
     auto toWorld = [&](const Vec3* points, int count, std::vector<float>& out) {
-        const uint32_t first = static_cast<uint32_t>(out.size() / 3);
-        for (int i = 0; i < count; ++i) {
+        const size_t first = out.size();
+        out.resize(first + static_cast<size_t>(count) * 3);
+        float* o = out.data() + first;
+        for (int i = 0; i < count; ++i, o += 3) {
             const Vec3& p = points[i];
-            out.insert(out.end(), {at.x + c * p.x + s * p.z, at.y + p.y, at.z - s * p.x + c * p.z});
+            o[0] = at.x + c * p.x + s * p.z;
+            o[1] = at.y + p.y;
+            o[2] = at.z - s * p.x + c * p.z;
         }
-        return first;
+        return static_cast<uint32_t>(first / 3);
     };
     const uint32_t body = toWorld(vertices_, 16, bodies_);
 
@@ -131,11 +152,16 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
         facing |= 1u << cabinBottom;
     if (filled_ && outlines_on_) {
         const uint32_t outline = toWorld(outlinePoints_, outlinePointCount_, outlines_);
-        for (const Edge& edge : edges_) {
-            if (inside || (edge.faces & facing) != 0) {
-                outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.from));
-                outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.to));
-            }
+        unsigned sent = 0; // bit per edge
+        for (int e = 0; e < 24; ++e) {
+            const Edge& edge = edges_[e];
+            if (!inside && (edge.faces & facing) == 0)
+                continue;
+            if (edge.coveredBy >= 0 && (sent >> edge.coveredBy & 1u) != 0)
+                continue;
+            sent |= 1u << e;
+            outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.from));
+            outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.to));
         }
     }
     return true;

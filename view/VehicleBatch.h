@@ -36,6 +36,7 @@ class VehicleBatch {
     struct Edge {
         int from = 0, to = 0; // the outline's end points, in outlinePoints_
         unsigned faces = 0;   // bit per face whose plane holds the edge
+        int coveredBy = -1;   // an earlier edge on the same line that holds it whole
     };
     Face faces_[11];
     Edge edges_[24];
