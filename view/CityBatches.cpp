@@ -16,6 +16,7 @@
 #include "city/TrafficLight.h"
 #include "city/Zone.h"
 #include "view/BuildingShape.h"
+#include "view/CellColours.h"
 #include "view/CityDrawer.h"
 #include "view/Frustum.h"
 #include "view/LightShape.h"
@@ -23,29 +24,11 @@
 namespace {
 using Rgb = CityBatches::Colour;
 
-constexpr Rgb groundColour = {0.47f, 0.29f, 0.2f};
-constexpr Rgb roadColour = {0.5f, 0.5f, 0.5f};
-constexpr Rgb zoneColours[3] = {
-    {0.05f, 0.75f, 0.05f}, // Zone1, green
-    {0.05f, 0.05f, 0.75f}, // Zone2, blue
-    {0.75f, 0.75f, 0.05f}, // Zone3, yellow
-};
 constexpr Rgb black = {0.0f, 0.0f, 0.0f};
 
-// Intersection cells, and cells whose intersection was replaced, show as road.
 Rgb groundOf(ZoneType type) {
-    switch (type) {
-    case ZoneType::Ground:
-        return groundColour;
-    case ZoneType::Zone1:
-        return zoneColours[0];
-    case ZoneType::Zone2:
-        return zoneColours[1];
-    case ZoneType::Zone3:
-        return zoneColours[2];
-    default:
-        return roadColour;
-    }
+    const CellColour colour = cellColourOf(type);
+    return {colour.r, colour.g, colour.b};
 }
 
 bool sameRgb(const Rgb& a, const Rgb& b) {

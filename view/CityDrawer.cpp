@@ -7,43 +7,15 @@
 #include "city/Grid.h"
 #include "city/Intersection.h"
 #include "view/BuildingDrawer.h"
+#include "view/CellColours.h"
 #include "view/DrawCounters.h"
 #include "view/IntersectionDrawer.h"
-
-namespace {
-struct Colour {
-    float r, g, b;
-};
-
-constexpr Colour groundColour = {0.47f, 0.29f, 0.2f};
-constexpr Colour roadColour = {0.5f, 0.5f, 0.5f};
-constexpr Colour zoneColours[3] = {
-    {0.05f, 0.75f, 0.05f}, // Zone1, green
-    {0.05f, 0.05f, 0.75f}, // Zone2, blue
-    {0.75f, 0.75f, 0.05f}, // Zone3, yellow
-};
-
-Colour colourOf(ZoneType type) {
-    switch (type) {
-    case ZoneType::Ground:
-        return groundColour;
-    case ZoneType::Zone1:
-        return zoneColours[0];
-    case ZoneType::Zone2:
-        return zoneColours[1];
-    case ZoneType::Zone3:
-        return zoneColours[2];
-    default:
-        return roadColour;
-    }
-}
-} // namespace
 
 // Clockwise from above, so the square is seen from above and culled from below.
 void CityDrawer::drawZone(const Zone& zone) {
     glPushMatrix();
     glTranslatef(zone.col() * cellSize, 0.0f, zone.row() * cellSize);
-    const Colour colour = colourOf(zone.type());
+    const CellColour colour = cellColourOf(zone.type());
     glColor3f(colour.r, colour.g, colour.b);
     glBegin(GL_QUADS);
     glVertex3f(0.0f, 0.0f, 0.0f);
