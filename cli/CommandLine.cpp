@@ -75,3 +75,9 @@ int CommandLine::parse(int argc, char** argv) {
     std::cout.flush();
     return status;
 }
+
+CLI::Validator CommandLine::notEmpty(const std::string& what) {
+    return CLI::Validator(
+        [what](std::string& value) { return value.empty() ? "needs " + what : std::string(); }, "",
+        "not empty");
+}

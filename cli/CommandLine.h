@@ -33,6 +33,9 @@ class CommandLine {
     // parser writes its own; returns statusUsage.
     int usageError(const std::string& message, std::ostream& err) const;
 
+    // Refuses an empty value (a file or folder name), saying "needs <what>".
+    static CLI::Validator notEmpty(const std::string& what);
+
     // "<command> (Ardevon) 1.0 b030520"
     std::string versionLine() const;
 

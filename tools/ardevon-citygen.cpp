@@ -83,9 +83,7 @@ int parse(int argc, char** argv, Options& options) {
             "", "plain name"));
     app.add_option("--out", options.out, "Folder to write into (default maps)")
         ->type_name("DIR")
-        ->check(CLI::Validator(
-            [](std::string& dir) { return dir.empty() ? "needs a folder" : std::string(); }, "",
-            "not empty"));
+        ->check(CommandLine::notEmpty("a folder"));
     return line.parse(argc, argv);
 }
 

@@ -134,9 +134,7 @@ int parseOptions(int argc, char** argv, Options& options) {
     app.add_option("--out", options.out,
                    "Folder for the pictures, made when missing (default frames)")
         ->type_name("DIR")
-        ->check(CLI::Validator(
-            [](std::string& dir) { return dir.empty() ? "needs a folder name" : std::string(); },
-            "", "not empty"));
+        ->check(CommandLine::notEmpty("a folder name"));
     app.add_flag("--reference-draw", options.referenceDraw,
                  "Draw the city and the vehicles object by object instead of from batches");
     const int status = line.parse(argc, argv);

@@ -66,15 +66,11 @@ int parseOptions(int argc, char** argv, Options& options) {
         ->check(CLI::Range(long{INT_MIN}, long{INT_MAX}));
     app.add_option("--trace", options.trace, "Write every vehicle of every frame to a CSV file")
         ->type_name("FILE")
-        ->check(CLI::Validator(
-            [](std::string& file) { return file.empty() ? "needs a file name" : std::string(); },
-            "", "not empty"));
+        ->check(CommandLine::notEmpty("a file name"));
     app.add_option("--stats", options.stats,
                    "Write the traffic's figures of every simulated second to a CSV file")
         ->type_name("FILE")
-        ->check(CLI::Validator(
-            [](std::string& file) { return file.empty() ? "needs a file name" : std::string(); },
-            "", "not empty"));
+        ->check(CommandLine::notEmpty("a file name"));
     app.add_flag("--reference-scan", options.referenceScan,
                  "Vehicles look ahead by walking the whole list (slow, same results)");
     app.add_flag("--design-junctions", options.designJunctions,

@@ -410,9 +410,7 @@ int main(int argc, char** argv) {
     line.app()
         .add_option("--out", out, "Folder to write the images into (default gfx)")
         ->type_name("DIR")
-        ->check(CLI::Validator(
-            [](std::string& dir) { return dir.empty() ? "needs a folder" : std::string(); }, "",
-            "not empty"));
+        ->check(CommandLine::notEmpty("a folder"));
     const int usage = line.parse(argc, argv);
     if (usage != CommandLine::statusGoOn)
         return usage;
