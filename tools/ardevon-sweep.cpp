@@ -397,7 +397,6 @@ int sweep(const SweepPlan& plan, const SweepFolder& folder, const std::string& s
     };
     catchStops();
     SweepRunner runner(jobs);
-    show(0);
     const bool complete = runner.run(commands, finish, show);
     progress.clear();
     folder.removeTemporaries();

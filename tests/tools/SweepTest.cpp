@@ -296,10 +296,10 @@ TEST_F(SweepTest, StartedAgainItMakesOnlyWhatIsMissing) {
 // A sweep stopped by a signal ends its runs, leaves no half-written file, and the same
 // command then finishes it with the same tables as a sweep never stopped.
 TEST_F(SweepTest, StoppedItGoesOnFromWhereItWas) {
-    // Long enough that the stop comes while the second of the three runs is going.
-    const std::string frames = "300000";
+    // Six runs one after the other, long enough that the stop comes before the last ends.
+    const std::string frames = "200000";
     std::vector<std::string> args = {sweepPath(),  dir.file("maps/loop.city"),
-                                     "--vehicles", "2,3,4",
+                                     "--vehicles", "2,3,4,5,6,7",
                                      "--frames",   frames,
                                      "--jobs",     "1",
                                      "--out",      dir.file("out")};
@@ -333,7 +333,7 @@ TEST_F(SweepTest, StoppedItGoesOnFromWhereItWas) {
     EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
     const size_t madeBefore = csvRows(read("out/runs.csv")).size() - 1;
     EXPECT_GE(madeBefore, 1u);
-    EXPECT_LT(madeBefore, 3u);
+    EXPECT_LT(madeBefore, 6u);
 
     std::vector<std::string> rest(args.begin() + 1, args.end());
     const ProgramResult again = sweep(rest, 600000);

@@ -128,6 +128,7 @@ bool SweepRunner::run(const std::vector<std::vector<std::string>>& commands, con
         }
         if (running.empty())
             continue;
+        tick(running.size());
 
         std::vector<pollfd> fds;
         for (const Child& child : running)
@@ -159,7 +160,6 @@ bool SweepRunner::run(const std::vector<std::vector<std::string>>& commands, con
             done(child.command, outcome);
         }
         running.swap(still);
-        tick(running.size());
     }
     return !stopRequested();
 }
