@@ -300,6 +300,7 @@ TEST_F(SweepTest, StoppedItGoesOnFromWhereItWas) {
     const std::string frames = "200000";
     std::vector<std::string> args = {sweepPath(),  dir.file("maps/loop.city"),
                                      "--vehicles", "2,3,4,5,6,7",
+                                     "--seeds",    "1",
                                      "--frames",   frames,
                                      "--jobs",     "1",
                                      "--out",      dir.file("out")};

@@ -110,7 +110,7 @@ std::string DiagramPlot::script(const std::vector<DiagramSeries>& series, const 
     text += "set multiplot layout 2,1 title 'Flow and mean speed against density "
             "(mean over seeds, bars from the least to the most)'\n";
     text += "set grid\n";
-    text += "set key outside right top\n";
+    text += "set key inside left top\n";
     text += "set xrange [0:*]\n";
     text += "set yrange [0:*]\n";
     text += "set xlabel 'density: vehicles per road cell (%)'\n";

@@ -120,9 +120,12 @@ bool SweepRunner::run(const std::vector<std::vector<std::string>>& commands, con
         if (stopRequested()) {
             for (Child& child : running)
                 kill(child.pid, SIGTERM);
+            // One that had ended by itself before the stop reached it has its record.
             for (Child& child : running) {
                 close(child.errorFd);
-                reap(child);
+                const ChildOutcome outcome = reap(child);
+                if (outcome.signal == 0)
+                    done(child.command, outcome);
             }
             return false;
         }

@@ -1,7 +1,7 @@
 // Runs programs side by side, at most a given number at a time, each with its standard
 // output thrown away and the end of its standard error kept, and tells as each one ends.
-// A stop asked for (by a signal, through requestStop) ends the running ones and starts no
-// more.
+// A stop asked for (by a signal, through requestStop) starts no more and ends the running
+// ones; those that had ended by themselves before it are told as ended all the same.
 #pragma once
 
 #include <cstddef>
