@@ -21,6 +21,7 @@
 #include "view/CityDrawer.h"
 #include "view/DrawCounters.h"
 #include "view/Frustum.h"
+#include "view/KeptPicture.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
@@ -93,23 +94,32 @@ void drawStatsPanel(const SceneState& scene, Overlay& overlay, int w) {
 struct FrameView {
     Vec3 eye; // world coordinates
     bool filled = true;
+    KeptPicture::Key key;
 };
 
-FrameView readView() {
-    float m[16];
+FrameView readView(const SceneState& scene) {
+    FrameView view;
+    float* m = view.key.modelview;
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_PROJECTION_MATRIX, view.key.projection);
+    glGetIntegerv(GL_VIEWPORT, view.key.viewport);
     GLint polygonMode[2] = {GL_FILL, GL_FILL};
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
-    FrameView view;
     // The eye of a rigid viewing transform: minus the rotation's transpose times the shift.
     view.eye = {-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
                 -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
                 -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14])};
     view.filled = polygonMode[0] == GL_FILL;
+    view.key.filled = view.filled;
+    view.key.buildingOutlines = BuildingDrawer::showOutlines;
+    view.key.lightOutlines = TrafficLightDrawer::showOutlines;
+    view.key.antialiasing = scene.antialiasing;
+    view.key.camera = scene.cameraSet->current();
     return view;
 }
 
-void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& drawn) {
+void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& drawn,
+              bool lampsUnlit = false) {
     if (scene.referenceDraw || !scene.cityBatches) {
         scene.cityDrawer->draw(scene.frustum.get(), drawn);
         return;
@@ -118,6 +128,7 @@ void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& draw
     options.filled = view.filled;
     options.buildingOutlines = BuildingDrawer::showOutlines;
     options.lightOutlines = TrafficLightDrawer::showOutlines;
+    options.lampsUnlit = lampsUnlit;
     drawn.buildings += scene.cityBatches->draw(*scene.frustum, view.eye, options);
 }
 
@@ -238,23 +249,53 @@ void onDisplay() {
     drawFrame(scene);
 }
 
-DrawCounters drawWorld(SceneState& scene, const SimulationClock::Frame& steps) {
-    DrawCounters drawn;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    placeCamera(scene);
-    const FrameView view = readView();
-    // The first step around the drawing, the others after it.
-    if (steps.steps > 0)
-        scene.simulation->tickLights(SimulationClock::stepMs);
+namespace {
+// The city, the vehicles where they stand and the sky. While the view holds still the city
+// with its lamps unlit and the sky are kept as a picture, and a frame restores them and
+// paints the lit lamps and the vehicles over them: with the depth test the pixels are the
+// ones the whole frame draws.
+void drawScene(SceneState& scene, const FrameView& view, DrawCounters& drawn) {
+    KeptPicture* picture =
+        scene.referenceDraw || !scene.cityBatches ? nullptr : scene.keptPicture.get();
+    const KeptPicture::Use use = picture ? picture->begin(view.key) : KeptPicture::DrawWhole;
+    if (use != KeptPicture::Restored)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Filled faces sit a little deeper than the lines drawn along their edges, so that the
     // outlines stay whole at every distance the depth buffer resolves.
     glPolygonOffset(faceOffsetFactor, faceOffsetUnits);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    drawCity(scene, view, drawn);
-    // Each vehicle is drawn where it stands before this frame's move.
+    if (use == KeptPicture::DrawWhole) {
+        drawCity(scene, view, drawn);
+        drawVehicles(scene, view, drawn);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        scene.skyBox->draw();
+        return;
+    }
+    if (use == KeptPicture::Keep) {
+        drawCity(scene, view, drawn, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        scene.skyBox->draw();
+        picture->keep(drawn.buildings);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+    } else {
+        drawn.buildings += picture->counted();
+    }
+    scene.cityBatches->drawLitLamps();
     drawVehicles(scene, view, drawn);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+} // namespace
+
+DrawCounters drawWorld(SceneState& scene, const SimulationClock::Frame& steps) {
+    DrawCounters drawn;
+    glLoadIdentity();
+    placeCamera(scene);
+    const FrameView view = readView(scene);
+    // The first step around the drawing, the others after it.
+    if (steps.steps > 0)
+        scene.simulation->tickLights(SimulationClock::stepMs);
+    // Each vehicle is drawn where it stands before this frame's move.
+    drawScene(scene, view, drawn);
     if (steps.vehicleSteps > 0)
         scene.simulation->updateVehicles();
     for (int step = 1; step < steps.steps; ++step) {
@@ -262,7 +303,6 @@ DrawCounters drawWorld(SceneState& scene, const SimulationClock::Frame& steps) {
         if (step < steps.vehicleSteps)
             scene.simulation->updateVehicles();
     }
-    scene.skyBox->draw();
     return drawn;
 }
 
