@@ -138,7 +138,8 @@ void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& 
         return;
     }
     VehicleBatch& batch = *scene.vehicleBatch;
-    batch.begin(view.eye, view.filled, VehicleDrawer::showOutlines);
+    batch.begin(view.eye, view.filled, VehicleDrawer::showOutlines,
+                view.key.projection[5] * static_cast<float>(view.key.viewport[3]) * 0.5f);
     if (const Vehicle* const head = scene.vehicles.head()) {
         const Vehicle* vehicle = head;
         do {
