@@ -143,7 +143,7 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
                         eye.y < high_.y + m && eye.z > low_.z - m && eye.z < high_.z + m;
     const bool outlined = filled_ && outlines_on_;
     const bool far =
-        outlined && !inside &&
+        outlined && !inside && pixelsPerUnit_ > 0.0f &&
         pixelsPerUnit_ * vehicleLength < farPixels * std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 
     unsigned facing = 0; // faces turned towards the eye from outside their box
