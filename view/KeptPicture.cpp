@@ -68,8 +68,6 @@ KeptPicture::~KeptPicture() {
 
 void KeptPicture::setEnabled(bool on) {
     enabled_ = on;
-    if (!on)
-        forget();
 }
 
 void KeptPicture::forget() {

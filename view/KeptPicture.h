@@ -38,7 +38,7 @@ class KeptPicture {
 
     // The driver offers framebuffer objects and copies between framebuffers.
     bool available() const { return available_; }
-    // Off, every frame is drawn whole and the picture is forgotten.
+    // Off, every frame is drawn whole; a picture kept stays, valid for its key.
     void setEnabled(bool on);
     bool enabled() const { return enabled_; }
 
