@@ -32,6 +32,12 @@ VehicleBatch::VehicleBatch() {
         low_ = {std::min(low_.x, v[i].x), std::min(low_.y, v[i].y), std::min(low_.z, v[i].z)};
         high_ = {std::max(high_.x, v[i].x), std::max(high_.y, v[i].y), std::max(high_.z, v[i].z)};
     }
+    buildFaces();
+    buildEdges();
+}
+
+void VehicleBatch::buildFaces() {
+    const Vec3* v = points;
     for (int q = 0; q < 11; ++q) {
         Face& face = faces_[q];
         std::copy(bodyQuads[q].points, bodyQuads[q].points + 4, face.points);
@@ -50,6 +56,10 @@ VehicleBatch::VehicleBatch() {
             centre += component(v[i], face.axis) / 8.0f;
         face.outwards = face.plane > centre ? 1.0f : -1.0f;
     }
+}
+
+void VehicleBatch::buildEdges() {
+    const Vec3* v = points;
     for (int e = 0; e < 24; ++e) {
         const VehicleShape::Edge& ends = outlineEdges[e];
         Edge& edge = edges_[e];

@@ -47,6 +47,8 @@ class VehicleBatch {
         int coveredBy = -1;   // an earlier edge on the same line that holds it whole
         bool leftFar = false; // not drawn for a vehicle far off
     };
+    void buildFaces();
+    void buildEdges();
     static uint32_t appendCorners(const Vec3& at, float c, float s, const Vec3* points, int count,
                                   std::vector<float>& out);
     Face faces_[11];

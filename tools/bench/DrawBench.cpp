@@ -76,35 +76,24 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// In the child: build the scene, switch to the camera and time frames.
-Measurement measure(const Setup& setup) {
-    const char* city = setup.city;
-    const char* cameraName = setup.camera;
-    const int windowWidth = setup.width;
-    const int windowHeight = setup.height;
-    Measurement result;
-    if (!std::getenv("DISPLAY")) {
-        std::snprintf(result.error, sizeof result.error, "no DISPLAY (run under xvfb-run)");
-        return result;
-    }
-    if (setup.pinned) {
-        // Read when the renderer starts, so before the window.
-        setenv("LP_NUM_THREADS", "2", 1);
-        cpu_set_t cores;
-        CPU_ZERO(&cores);
-        for (int core = 0; core < pinnedCores; ++core)
-            CPU_SET(core, &cores);
-        if (sched_setaffinity(0, sizeof cores, &cores) != 0) {
-            std::snprintf(result.error, sizeof result.error, "cannot pin to cores 0 and 1");
-            return result;
-        }
-    }
+// As on a two-core machine; false when the process cannot be pinned.
+bool pinToTwoCores() {
+    // Read when the renderer starts, so before the window.
+    setenv("LP_NUM_THREADS", "2", 1);
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    for (int core = 0; core < pinnedCores; ++core)
+        CPU_SET(core, &cores);
+    return sched_setaffinity(0, sizeof cores, &cores) == 0;
+}
+
+void openHiddenWindow(int width, int height) {
     int argc = 1;
     char programName[] = "ardevon-bench";
     char* argv[] = {programName, nullptr};
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(windowWidth, windowHeight);
+    glutInitWindowSize(width, height);
     glutCreateWindow("ardevon-bench");
     // Frames are drawn by calling the display callback directly, never from the event loop.
     glutDisplayFunc([] {});
@@ -112,10 +101,13 @@ Measurement measure(const Setup& setup) {
     glutMainLoopEvent();
     // Standard output holds the results alone: the driver's lines go to standard error.
     initGlState(std::cerr);
-    onReshape(windowWidth, windowHeight);
+    onReshape(width, height);
+}
 
-    scene.cityPath = std::string("maps/") + city + ".city";
-    scene.buildingsPath = std::string("maps/") + city + ".gcity";
+// The scene as start-up builds it, with the setup's vehicles spread over the roads.
+void buildBenchScene(const Setup& setup, Measurement& result) {
+    scene.cityPath = std::string("maps/") + setup.city + ".city";
+    scene.buildingsPath = std::string("maps/") + setup.city + ".gcity";
     // Scene construction prints the link matrix; only the measurement goes to the parent.
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, STDOUT_FILENO);
@@ -133,25 +125,27 @@ Measurement measure(const Setup& setup) {
     // As the + key adds them, one elapsed millisecond apart.
     for (int i = 1; i < setup.vehicles; ++i)
         scene.vehicles.addVehicle(*scene.city, i);
-    if (setup.vehicles > 1) {
-        for (int i = 0; i < spreadFrames; ++i) {
-            for (Vehicle* v = scene.vehicles.head()->nextVehicle();; v = v->nextVehicle()) {
-                v->update(*scene.city);
-                if (v == scene.vehicles.head())
-                    break;
-            }
+    if (setup.vehicles <= 1)
+        return;
+    for (int i = 0; i < spreadFrames; ++i) {
+        for (Vehicle* v = scene.vehicles.head()->nextVehicle();; v = v->nextVehicle()) {
+            v->update(*scene.city);
+            if (v == scene.vehicles.head())
+                break;
         }
     }
+}
 
+bool selectCamera(const char* name) {
     CameraSet& cameras = *scene.cameraSet;
     for (size_t i = 0;
-         i < cameras.cameras().size() && std::strcmp(cameras.current()->name(), cameraName) != 0;
-         ++i)
+         i < cameras.cameras().size() && std::strcmp(cameras.current()->name(), name) != 0; ++i)
         cameras.next();
-    if (std::strcmp(cameras.current()->name(), cameraName) != 0) {
-        std::snprintf(result.error, sizeof result.error, "no camera \"%s\"", cameraName);
-        return result;
-    }
+    return std::strcmp(cameras.current()->name(), name) == 0;
+}
+
+// Frames until the time is up, after the warm-up.
+void timeFrames(Measurement& result) {
     for (int i = 0; i < warmUpFrames; ++i)
         onDisplay();
     glFinish();
@@ -166,6 +160,7 @@ Measurement measure(const Setup& setup) {
     }
     result.drawnVehicles = drawn;
     const int restoresBefore = scene.keptPicture ? scene.keptPicture->restores() : 0;
+    using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     const double threadStart = threadSeconds();
     double elapsed = 0.0;
@@ -179,6 +174,26 @@ Measurement measure(const Setup& setup) {
     result.mainThreadSecondsPerFrame = (threadSeconds() - threadStart) / result.frames;
     if (scene.keptPicture)
         result.restoredFrames = scene.keptPicture->restores() - restoresBefore;
+}
+
+// In the child: build the scene, switch to the camera and time frames.
+Measurement measure(const Setup& setup) {
+    Measurement result;
+    if (!std::getenv("DISPLAY")) {
+        std::snprintf(result.error, sizeof result.error, "no DISPLAY (run under xvfb-run)");
+        return result;
+    }
+    if (setup.pinned && !pinToTwoCores()) {
+        std::snprintf(result.error, sizeof result.error, "cannot pin to cores 0 and 1");
+        return result;
+    }
+    openHiddenWindow(setup.width, setup.height);
+    buildBenchScene(setup, result);
+    if (!selectCamera(setup.camera)) {
+        std::snprintf(result.error, sizeof result.error, "no camera \"%s\"", setup.camera);
+        return result;
+    }
+    timeFrames(result);
     return result;
 }
 
