@@ -1,6 +1,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "view/KeptPicture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,6 +61,33 @@ KeptPicture::KeptPicture() {
         return;
     depthFormat_ = depthFormatOfWindow();
     available_ = depthFormat_ != 0;
+    warmUp();
+}
+
+// Both copies once now, at the viewport's size: the software renderer compiles its copying
+// code on first use, which would otherwise hold up the first frame of a still view (for
+// several hundred milliseconds on a busy machine). A driver that refuses them is found
+// here too.
+void KeptPicture::warmUp() {
+    GLint v[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, v);
+    if (!available_ || !makeTarget(std::max(v[2], 1), std::max(v[3], 1)))
+        return;
+    clearErrors();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(v[0], v[1], v[0] + width_, v[1] + height_, 0, 0, width_, height_,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, v[0], v[1], v[0] + width_, v[1] + height_,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    if (glGetError() != GL_NO_ERROR) {
+        dropTarget();
+        available_ = false;
+    }
 }
 
 KeptPicture::~KeptPicture() {

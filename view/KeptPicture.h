@@ -55,6 +55,7 @@ class KeptPicture {
     int restores() const { return restores_; } // frames restored so far
 
   private:
+    void warmUp();
     bool makeTarget(int width, int height);
     void dropTarget();
 
