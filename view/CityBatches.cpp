@@ -18,6 +18,7 @@
 #include "view/BuildingShape.h"
 #include "view/CellColours.h"
 #include "view/CityDrawer.h"
+#include "view/FrameView.h"
 #include "view/Frustum.h"
 #include "view/LightShape.h"
 
@@ -404,10 +405,10 @@ bool CityBatches::mayFace(const Block& block, int solid, int side, const Vec3& e
     return side % 2 == 0 ? e > limit - facingMargin : e < limit + facingMargin;
 }
 
-int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& options) {
-    const int buildingsSeen = choose(frustum, eye, options);
+int CityBatches::draw(const FrameView& view, bool lampsUnlit) {
+    const int buildingsSeen = choose(view.frustum, view.eye, view.options);
     gatherPieces();
-    gatherLamps(false, options.lampsUnlit);
+    gatherLamps(false, lampsUnlit);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (!cellLists_.empty()) {
         const Vec3 origin = city_.position();
@@ -429,7 +430,7 @@ void CityBatches::drawLitLamps() {
 
 // Which keys each block in view sends, as one bit per key and batch; returns how many
 // buildings the frustum finds visible.
-int CityBatches::choose(const Frustum& frustum, const Vec3& eye, const Options& options) {
+int CityBatches::choose(const Frustum& frustum, const Vec3& eye, const DisplayOptions& options) {
     cellLists_.clear();
     visible_.clear();
     int buildingsSeen = 0;
@@ -456,7 +457,7 @@ int CityBatches::choose(const Frustum& frustum, const Vec3& eye, const Options& 
     return buildingsSeen;
 }
 
-void CityBatches::chooseKeys(Block& block, const Vec3& eye, const Options& options) {
+void CityBatches::chooseKeys(Block& block, const Vec3& eye, const DisplayOptions& options) {
     uint64_t* sends = block.sends;
     for (int batch = 0; batch < batchCount; ++batch)
         sends[batch] = 0;
@@ -501,17 +502,17 @@ void CityBatches::chooseKeys(Block& block, const Vec3& eye, const Options& optio
     for (int s1 = 0; s1 < directions; ++s1) {
         for (int s2 = s1; s2 < directions; ++s2) {
             const int key = s1 * directions + s2;
-            if (options.buildingOutlines && (faces[buildingSolid][s1] || faces[buildingSolid][s2]))
+            if (options.outlines && (faces[buildingSolid][s1] || faces[buildingSolid][s2]))
                 send(BuildingEdges, key);
-            if (options.lightOutlines && (faces[lightSolid][s1] || faces[lightSolid][s2]))
+            if (options.outlines && (faces[lightSolid][s1] || faces[lightSolid][s2]))
                 send(LightEdges, key);
         }
     }
-    if (options.buildingOutlines)
+    if (options.outlines)
         send(BuildingEdges, anyEdgeKey);
-    if (inside && options.buildingOutlines)
+    if (inside && options.outlines)
         send(BuildingEdges, hiddenEdgeKey);
-    if (inside && options.lightOutlines)
+    if (inside && options.outlines)
         send(LightEdges, hiddenEdgeKey);
 }
 

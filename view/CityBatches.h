@@ -14,22 +14,14 @@
 
 class Building;
 class City;
-class Frustum;
 class Intersection;
+class Frustum;
+struct DisplayOptions;
+struct FrameView;
 
 class CityBatches {
   public:
     static constexpr int blockCells = 16; // cells along each side of a block
-
-    // What the frame's rendering state asks for.
-    struct Options {
-        bool filled = true; // polygon mode GL_FILL; otherwise lines, without outlines
-        bool buildingOutlines = true;
-        bool lightOutlines = true;
-        // Every lamp unlit, for a picture kept while the lights change: drawLitLamps then
-        // paints the lit ones over it, at the very same depths.
-        bool lampsUnlit = false;
-    };
 
     // Reads the loaded city, which must outlive the batches; needs a current rendering
     // context.
@@ -38,9 +30,11 @@ class CityBatches {
     CityBatches(const CityBatches&) = delete;
     CityBatches& operator=(const CityBatches&) = delete;
 
-    // Draws the blocks in view of an eye at `eye` (world coordinates) and returns how many
-    // buildings their own frustum test finds visible, as drawing them one by one counts.
-    int draw(const Frustum& frustum, const Vec3& eye, const Options& options);
+    // Draws the blocks in the frame's frustum, as seen from its eye with its options, and
+    // returns how many buildings their own frustum test finds visible, as drawing them one
+    // by one counts. With lampsUnlit every lamp is drawn unlit, for a picture kept while the
+    // lights change: drawLitLamps then paints the lit ones over it, at the very same depths.
+    int draw(const FrameView& view, bool lampsUnlit = false);
     // The lamps lit now among those the last draw chose, in their colours; the depth test
     // must pass on equal depths (GL_LEQUAL).
     void drawLitLamps();
@@ -145,8 +139,8 @@ class CityBatches {
     bool mayFace(const Block& block, int solid, int direction, const Vec3& eye) const;
     // The frame's stages: the blocks in view and the keys each sends, their indices per
     // batch and per group of lamps, and the draw calls.
-    int choose(const Frustum& frustum, const Vec3& eye, const Options& options);
-    void chooseKeys(Block& block, const Vec3& eye, const Options& options);
+    int choose(const Frustum& frustum, const Vec3& eye, const DisplayOptions& options);
+    void chooseKeys(Block& block, const Vec3& eye, const DisplayOptions& options);
     void gatherPieces();
     void gatherLamps(bool litOnly, bool unlit);
     void sendBatches();

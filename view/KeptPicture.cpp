@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "view/FrameView.h"
+
 namespace {
 constexpr int framebufferVersion = 3; // the first core version with framebuffer objects
 
@@ -52,8 +54,21 @@ bool KeptPicture::Key::operator==(const Key& other) const {
     return std::memcmp(modelview, other.modelview, sizeof modelview) == 0 &&
            std::memcmp(projection, other.projection, sizeof projection) == 0 &&
            std::memcmp(viewport, other.viewport, sizeof viewport) == 0 && filled == other.filled &&
-           buildingOutlines == other.buildingOutlines && lightOutlines == other.lightOutlines &&
-           antialiasing == other.antialiasing && camera == other.camera;
+           outlines == other.outlines && antialiasing == other.antialiasing &&
+           camera == other.camera;
+}
+
+KeptPicture::Key KeptPicture::Key::of(const FrameView& view, const void* camera) {
+    Key key;
+    std::memcpy(key.modelview, view.view.data(), sizeof key.modelview);
+    std::memcpy(key.projection, view.projection.data(), sizeof key.projection);
+    key.viewport[2] = view.width;
+    key.viewport[3] = view.height;
+    key.filled = view.options.filled;
+    key.outlines = view.options.outlines;
+    key.antialiasing = view.options.antialiasing;
+    key.camera = camera;
+    return key;
 }
 
 KeptPicture::KeptPicture() {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct FrameView;
+
 class KeptPicture {
   public:
     // Everything the unchanging part's pixels depend on; a picture is kept for one key and
@@ -14,10 +16,12 @@ class KeptPicture {
         float projection[16] = {};
         int viewport[4] = {}; // x, y, width, height in window pixels
         bool filled = true;
-        bool buildingOutlines = true;
-        bool lightOutlines = true;
+        bool outlines = true;
         bool antialiasing = false;
         const void* camera = nullptr;
+
+        // The frame's view of the whole window, from camera.
+        static Key of(const FrameView& view, const void* camera);
 
         bool operator==(const Key& other) const;
         bool operator!=(const Key& other) const { return !(*this == other); }

@@ -6,7 +6,7 @@
 #include <GL/gl.h>
 
 #include "traffic/Vehicle.h"
-#include "view/Frustum.h"
+#include "view/FrameView.h"
 #include "view/VehicleShape.h"
 
 using namespace VehicleShape;
@@ -111,11 +111,11 @@ void VehicleBatch::buildEdges() {
     }
 }
 
-void VehicleBatch::begin(const Vec3& eye, bool filled, bool outlines, float pixelsPerUnit) {
-    eye_ = eye;
-    filled_ = filled;
-    outlines_on_ = outlines;
-    pixelsPerUnit_ = pixelsPerUnit;
+void VehicleBatch::begin(const FrameView& view, bool byScreenSize) {
+    eye_ = view.eye;
+    filled_ = view.options.filled;
+    outlines_on_ = view.options.outlines;
+    pixelsPerUnit_ = byScreenSize ? view.pixelsPerUnit() : 0.0f;
     bodies_.clear();
     outlines_.clear();
     bodyIndices_.clear();

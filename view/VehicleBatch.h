@@ -12,6 +12,7 @@
 
 class Frustum;
 class Vehicle;
+struct FrameView;
 
 class VehicleBatch {
   public:
@@ -23,9 +24,9 @@ class VehicleBatch {
     // pixels.
     static constexpr float farPixels = 3.0f;
 
-    // Starts a frame seen from eye (world coordinates). pixelsPerUnit is the size in
-    // pixels of one unit at unit distance from the eye (0: every vehicle drawn whole).
-    void begin(const Vec3& eye, bool filled, bool outlines, float pixelsPerUnit = 0.0f);
+    // Starts a frame seen from the view's eye, drawn with its options; unless byScreenSize
+    // is false, a vehicle far off is drawn by its outline (above).
+    void begin(const FrameView& view, bool byScreenSize = true);
     // Adds the vehicle as it stands now when the frustum (if any) may see it, as its own
     // test decides; true when added, which counts it as drawn.
     bool add(const Vehicle& vehicle, const Frustum* frustum);

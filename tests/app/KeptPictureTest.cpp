@@ -14,22 +14,19 @@
 #include <gtest/gtest.h>
 
 #include "app/Frame.h"
+#include "app/GlStartState.h"
 #include "app/Input.h"
 #include "app/Log.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
-#include "app/Window.h"
 #include "city/TrafficLight.h"
 #include "support/GlTest.h"
 #include "support/ScratchDir.h"
 #include "traffic/Simulation.h"
-#include "view/BuildingDrawer.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/DrawCounters.h"
 #include "view/KeptPicture.h"
-#include "view/TrafficLightDrawer.h"
-#include "view/VehicleDrawer.h"
 
 namespace {
 constexpr int width = 800; // the hidden window's size
@@ -42,7 +39,7 @@ constexpr int lampPixels = 100;
 // A change the test makes alters at least this many pixels of the picture.
 constexpr int changePixels = 1000;
 
-std::vector<unsigned char> frame() {
+std::vector<unsigned char> frame(SceneState& scene) {
     drawFrame(scene);
     glFinish();
     std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
@@ -72,7 +69,7 @@ class KeptPictureTest : public GlTest {
         scene.cityPath = "maps/small.city";
         scene.buildingsPath = "maps/small.gcity";
         initGlState();
-        onReshape(width, height);
+        reshapeView(scene, width, height);
         // The link matrix printed while the city loads would flood the test's output.
         std::fflush(stdout);
         const int saved = dup(STDOUT_FILENO);
@@ -95,9 +92,6 @@ class KeptPictureTest : public GlTest {
     }
     void TearDown() override {
         releaseScene(scene);
-        BuildingDrawer::showOutlines = true;
-        VehicleDrawer::showOutlines = true;
-        TrafficLightDrawer::showOutlines = true;
         resetGlState();
         closeLog();
         EXPECT_EQ(chdir(previousDir_.c_str()), 0);
@@ -107,7 +101,7 @@ class KeptPictureTest : public GlTest {
     std::vector<unsigned char> wholeFrame() {
         KeptPicture& picture = *scene.keptPicture;
         picture.setEnabled(false);
-        std::vector<unsigned char> pixels = frame();
+        std::vector<unsigned char> pixels = frame(scene);
         picture.setEnabled(true);
         return pixels;
     }
@@ -117,18 +111,19 @@ class KeptPictureTest : public GlTest {
     std::vector<unsigned char> settle() {
         KeptPicture& picture = *scene.keptPicture;
         const int renewals = picture.renewals();
-        frame(); // a new view is drawn whole
+        frame(scene); // a new view is drawn whole
         EXPECT_EQ(picture.renewals(), renewals);
-        frame(); // held still: kept
+        frame(scene); // held still: kept
         EXPECT_EQ(picture.renewals(), renewals + 1);
         const int restores = picture.restores();
-        const std::vector<unsigned char> restored = frame();
+        const std::vector<unsigned char> restored = frame(scene);
         EXPECT_EQ(picture.restores(), restores + 1);
-        EXPECT_LE(differing(restored, frame()), lampPixels); // restored again
+        EXPECT_LE(differing(restored, frame(scene)), lampPixels); // restored again
         EXPECT_LE(differing(restored, wholeFrame()), lampPixels);
         return restored;
     }
 
+    SceneState scene;
     std::string previousDir_;
     ScratchDir logDir_;
 };
@@ -138,23 +133,23 @@ class KeptPictureTest : public GlTest {
 TEST_F(KeptPictureTest, EachChangeOfTheStillPartDrawsItAgain) {
     struct Change {
         const char* what;
-        std::function<void()> make;
+        std::function<void(SceneState&)> make;
     };
     const Change changes[] = {
-        {"window resized", [] { onReshape(640, 480); }},
-        {"window size back", [] { onReshape(width, height); }},
-        {"line mode", [] { onKeyboard('m', 0, 0); }},
-        {"fill mode", [] { onKeyboard('m', 0, 0); }},
-        {"outlines off", [] { onKeyboard('t', 0, 0); }},
-        {"outlines on", [] { onKeyboard('t', 0, 0); }},
-        {"antialiasing on", [] { onKeyboard('a', 0, 0); }},
-        {"antialiasing off", [] { onKeyboard('a', 0, 0); }},
-        {"next camera", [] { onKeyboard('c', 0, 0); }},
+        {"window resized", [](SceneState& s) { reshapeView(s, 640, 480); }},
+        {"window size back", [](SceneState& s) { reshapeView(s, width, height); }},
+        {"line mode", [](SceneState& s) { pressKey(s, 'm'); }},
+        {"fill mode", [](SceneState& s) { pressKey(s, 'm'); }},
+        {"outlines off", [](SceneState& s) { pressKey(s, 't'); }},
+        {"outlines on", [](SceneState& s) { pressKey(s, 't'); }},
+        {"antialiasing on", [](SceneState& s) { pressKey(s, 'a'); }},
+        {"antialiasing off", [](SceneState& s) { pressKey(s, 'a'); }},
+        {"next camera", [](SceneState& s) { pressKey(s, 'c'); }},
     };
     std::vector<unsigned char> before = settle();
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
-        change.make();
+        change.make(scene);
         const std::vector<unsigned char> after = settle();
         EXPECT_GE(differing(before, after), changePixels);
         before = after;
@@ -170,7 +165,7 @@ TEST_F(KeptPictureTest, LightsChangeOverTheKeptPicture) {
     const int renewals = picture.renewals();
     const int restores = picture.restores();
     scene.simulation->tickLights(TrafficLight::redMs);
-    const std::vector<unsigned char> after = frame();
+    const std::vector<unsigned char> after = frame(scene);
     EXPECT_EQ(picture.renewals(), renewals);
     EXPECT_EQ(picture.restores(), restores + 1);
     EXPECT_GT(differing(before, after), 0);
@@ -185,7 +180,7 @@ TEST_F(KeptPictureTest, SwitchedOffEveryFrameIsDrawnWhole) {
     const int renewals = picture.renewals();
     const int restores = picture.restores();
     for (int i = 0; i < 3; ++i)
-        frame();
+        frame(scene);
     EXPECT_EQ(picture.renewals(), renewals);
     EXPECT_EQ(picture.restores(), restores);
     EXPECT_EQ(picture.begin(KeptPicture::Key()), KeptPicture::DrawWhole);

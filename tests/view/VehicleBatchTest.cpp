@@ -3,6 +3,7 @@
 
 #include "support/GlTest.h"
 #include "traffic/Vehicle.h"
+#include "view/FrameView.h"
 #include "view/VehicleBatch.h"
 #include "view/VehicleShape.h"
 
@@ -15,14 +16,20 @@ struct Sent {
     int cabinLowLines = 0; // with an end on the cabin's bottom ring
 };
 
-// The vehicle at the origin, heading 0, seen from eye with the given scale, as the batch
-// sends it.
+// The vehicle at the origin, heading 0, seen from eye in a window whose projection gives
+// pixelsPerUnit (none: 0), as the batch sends it.
 Sent send(const Vec3& eye, float pixelsPerUnit, bool filled, bool outlines) {
     Vehicle vehicle(0, "");
     VehicleBatch batch;
+    FrameView view;
+    view.eye = eye;
+    view.options.filled = filled;
+    view.options.outlines = outlines;
+    view.height = 2;
+    view.projection.m[5] = pixelsPerUnit;
     setFeedbackView(5.0f);
     const std::vector<FeedbackPrimitive> primitives = captureFeedback([&] {
-        batch.begin(eye, filled, outlines, pixelsPerUnit);
+        batch.begin(view, pixelsPerUnit > 0.0f);
         EXPECT_TRUE(batch.add(vehicle, nullptr));
         batch.draw();
     });

@@ -26,14 +26,14 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Frame.h"
+#include "app/GlStartState.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
-#include "app/Window.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/CityBatches.h"
-#include "view/Frustum.h"
+#include "view/FrameView.h"
 #include "view/KeptPicture.h"
 
 namespace {
@@ -101,11 +101,10 @@ void openHiddenWindow(int width, int height) {
     glutMainLoopEvent();
     // Standard output holds the results alone: the driver's lines go to standard error.
     initGlState(std::cerr);
-    onReshape(width, height);
 }
 
 // The scene as start-up builds it, with the setup's vehicles spread over the roads.
-void buildBenchScene(const Setup& setup, Measurement& result) {
+void buildBenchScene(const Setup& setup, SceneState& scene, Measurement& result) {
     scene.cityPath = std::string("maps/") + setup.city + ".city";
     scene.buildingsPath = std::string("maps/") + setup.city + ".gcity";
     // Scene construction prints the link matrix; only the measurement goes to the parent.
@@ -136,7 +135,7 @@ void buildBenchScene(const Setup& setup, Measurement& result) {
     }
 }
 
-bool selectCamera(const char* name) {
+bool selectCamera(SceneState& scene, const char* name) {
     CameraSet& cameras = *scene.cameraSet;
     for (size_t i = 0;
          i < cameras.cameras().size() && std::strcmp(cameras.current()->name(), name) != 0; ++i)
@@ -145,15 +144,16 @@ bool selectCamera(const char* name) {
 }
 
 // Frames until the time is up, after the warm-up.
-void timeFrames(Measurement& result) {
+void timeFrames(SceneState& scene, Measurement& result) {
     for (int i = 0; i < warmUpFrames; ++i)
-        onDisplay();
+        drawFrame(scene);
     glFinish();
     // Counted during a frame, reset at its end: the count is taken from the frame below.
     int drawn = 0;
+    const Frustum& frustum = frameView(scene).frustum;
     for (Vehicle* v = scene.vehicles.head(); v;) {
         const Vec3 p = v->position();
-        drawn += scene.frustum->cubeVisible(p.x, p.y, p.z, v->length() * 0.5f);
+        drawn += frustum.cubeVisible(p.x, p.y, p.z, v->length() * 0.5f);
         v = v->nextVehicle();
         if (v == scene.vehicles.head())
             break;
@@ -165,7 +165,7 @@ void timeFrames(Measurement& result) {
     const double threadStart = threadSeconds();
     double elapsed = 0.0;
     while (result.frames < maxFrames && elapsed < measureSeconds) {
-        onDisplay();
+        drawFrame(scene);
         glFinish(); // the software renderer's work belongs to the frame
         ++result.frames;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -188,12 +188,14 @@ Measurement measure(const Setup& setup) {
         return result;
     }
     openHiddenWindow(setup.width, setup.height);
-    buildBenchScene(setup, result);
-    if (!selectCamera(setup.camera)) {
+    SceneState scene;
+    reshapeView(scene, setup.width, setup.height);
+    buildBenchScene(setup, scene, result);
+    if (!selectCamera(scene, setup.camera)) {
         std::snprintf(result.error, sizeof result.error, "no camera \"%s\"", setup.camera);
         return result;
     }
-    timeFrames(result);
+    timeFrames(scene, result);
     return result;
 }
 
