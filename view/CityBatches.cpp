@@ -405,10 +405,19 @@ bool CityBatches::mayFace(const Block& block, int solid, int side, const Vec3& e
     return side % 2 == 0 ? e > limit - facingMargin : e < limit + facingMargin;
 }
 
-int CityBatches::draw(const FrameView& view, bool lampsUnlit) {
+int CityBatches::select(const FrameView& view, bool lampsUnlit) {
     const int buildingsSeen = choose(view.frustum, view.eye, view.options);
     gatherPieces();
     gatherLamps(false, lampsUnlit);
+    return buildingsSeen;
+}
+
+int CityBatches::draw(const FrameView& view, bool lampsUnlit) {
+    const int buildingsSeen = select(view, lampsUnlit);
+    cellLists_.clear();
+    if (!view.options.filled)
+        for (int32_t b : visible_)
+            cellLists_.push_back(cellListOf(blocks_[static_cast<size_t>(b)]));
     glBindTexture(GL_TEXTURE_2D, 0);
     if (!cellLists_.empty()) {
         const Vec3 origin = city_.position();
@@ -428,10 +437,22 @@ void CityBatches::drawLitLamps() {
     sendLamps(true);
 }
 
+// Made on first use: line mode is rare, and a list per cell is slow to make.
+uint32_t CityBatches::cellListOf(Block& block) {
+    if (block.cellList == 0) {
+        block.cellList = glGenLists(1);
+        glNewList(block.cellList, GL_COMPILE);
+        for (int c = 0; c < block.cols; ++c)
+            for (int r = 0; r < block.rows; ++r)
+                CityDrawer::drawZone(city_.zoneAt(block.col0 + c, block.row0 + r));
+        glEndList();
+    }
+    return block.cellList;
+}
+
 // Which keys each block in view sends, as one bit per key and batch; returns how many
 // buildings the frustum finds visible.
 int CityBatches::choose(const Frustum& frustum, const Vec3& eye, const DisplayOptions& options) {
-    cellLists_.clear();
     visible_.clear();
     int buildingsSeen = 0;
     blocksDrawn_ = 0;
@@ -472,20 +493,8 @@ void CityBatches::chooseKeys(Block& block, const Vec3& eye, const DisplayOptions
         for (int side = 0; side < directions; ++side)
             faces[solid][side] = inside || mayFace(block, solid, side, eye);
 
-    if (options.filled) {
+    if (options.filled)
         send(GroundRuns, 0);
-    } else {
-        // Made on first use: line mode is rare, and a list per cell is slow to make.
-        if (block.cellList == 0) {
-            block.cellList = glGenLists(1);
-            glNewList(block.cellList, GL_COMPILE);
-            for (int c = 0; c < block.cols; ++c)
-                for (int r = 0; r < block.rows; ++r)
-                    CityDrawer::drawZone(city_.zoneAt(block.col0 + c, block.row0 + r));
-            glEndList();
-        }
-        cellLists_.push_back(block.cellList);
-    }
     for (int side = 0; side < directions; ++side)
         if (faces[buildingSolid][side])
             send(BuildingFaces, side);
@@ -604,7 +613,7 @@ void CityBatches::sendLamps(bool litOnly) {
         const std::vector<uint32_t>& indices = lampFrame_[group];
         if (indices.empty())
             continue;
-        glColor3fv(group == unlitLamps ? LightShape::unlit : LightShape::lampColours[group]);
+        glColor3fv(lampColour(group));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                        indices.data());
     }

@@ -35,6 +35,10 @@ class CityBatches {
     // by one counts. With lampsUnlit every lamp is drawn unlit, for a picture kept while the
     // lights change: drawLitLamps then paints the lit ones over it, at the very same depths.
     int draw(const FrameView& view, bool lampsUnlit = false);
+    // What draw sends, without any rendering call, for a drawing path of its own: chooses
+    // the blocks in view and fills frameIndices and lampIndices below; returns what draw
+    // returns. (In line mode draw also sends the cells of the blocks in view one by one.)
+    int select(const FrameView& view, bool lampsUnlit = false);
     // The lamps lit now among those the last draw chose, in their colours; the depth test
     // must pass on equal depths (GL_LEQUAL).
     void drawLitLamps();
@@ -77,11 +81,15 @@ class CityBatches {
     static constexpr int unlitLamps = 3;
     static constexpr int lampGroups = 4;
 
-    // The indices a frame sends, per batch and per group of lamps (drawn as triangles),
-    // into the vertex buffer; filled by draw, for drawing paths of their own.
+    // The indices a frame sends, per batch and per group of lamps (drawn as triangles, in
+    // lampColour(group)), into the vertex buffer; filled by select.
     const std::vector<uint32_t>& frameIndices(int batch) const { return frameIndices_[batch]; }
     const std::vector<uint32_t>& lampIndices(int group) const { return lampFrame_[group]; }
-    uint32_t buffer() const { return buffer_; } // positions, then colours, 3 floats each
+    static const float* lampColour(int group) {
+        return group == unlitLamps ? LightShape::unlit : LightShape::lampColours[group];
+    }
+    // vertexCount() positions, then as many colours (the lamps' unused), 3 floats each.
+    uint32_t buffer() const { return buffer_; }
 
   private:
     // A lamp's six faces, six indices each in lampIndices_, each sent under its face key.
@@ -141,6 +149,7 @@ class CityBatches {
     // batch and per group of lamps, and the draw calls.
     int choose(const Frustum& frustum, const Vec3& eye, const DisplayOptions& options);
     void chooseKeys(Block& block, const Vec3& eye, const DisplayOptions& options);
+    uint32_t cellListOf(Block& block);
     void gatherPieces();
     void gatherLamps(bool litOnly, bool unlit);
     void sendBatches();

@@ -76,17 +76,15 @@ KeptPicture::KeptPicture() {
         return;
     depthFormat_ = depthFormatOfWindow();
     available_ = depthFormat_ != 0;
-    warmUp();
 }
 
-// Both copies once now, at the viewport's size: the software renderer compiles its copying
-// code on first use, which would otherwise hold up the first frame of a still view (for
-// several hundred milliseconds on a busy machine). A driver that refuses them is found
-// here too.
-void KeptPicture::warmUp() {
-    GLint v[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, v);
-    if (!available_ || !makeTarget(std::max(v[2], 1), std::max(v[3], 1)))
+// Both copies once, before the first frame draws anything: the software renderer compiles
+// its copying code on first use, which would otherwise hold up the first frame of a still
+// view (for a hundred milliseconds and more on a busy machine). A driver that refuses them
+// is found here too.
+void KeptPicture::warmUp(const int (&v)[4]) {
+    warmedUp_ = true;
+    if (!makeTarget(std::max(v[2], 1), std::max(v[3], 1)))
         return;
     clearErrors();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -120,6 +118,10 @@ void KeptPicture::forget() {
 
 KeptPicture::Use KeptPicture::begin(const Key& key) {
     if (!available_ || !enabled_)
+        return DrawWhole;
+    if (!warmedUp_)
+        warmUp(key.viewport);
+    if (!available_)
         return DrawWhole;
     if (kept_ && key == keptKey_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);

@@ -46,8 +46,8 @@ class KeptPicture {
     void setEnabled(bool on);
     bool enabled() const { return enabled_; }
 
-    // At the start of a frame seen as key; on Restored the picture has been copied into
-    // the window's draw buffer, colour and depth.
+    // At the start of a frame seen as key, before it draws; on Restored the picture has
+    // been copied into the window's draw buffer, colour and depth.
     Use begin(const Key& key);
     // After a Keep frame drew the unchanging part: copies it from the window. counted is
     // what that part counted as drawn, which frames restored from it report again.
@@ -59,12 +59,13 @@ class KeptPicture {
     int restores() const { return restores_; } // frames restored so far
 
   private:
-    void warmUp();
+    void warmUp(const int (&viewport)[4]);
     bool makeTarget(int width, int height);
     void dropTarget();
 
     bool available_ = false;
     bool enabled_ = true;
+    bool warmedUp_ = false;
     bool kept_ = false;
     bool seen_ = false; // lastKey_ holds the previous frame's key
     Key lastKey_;
