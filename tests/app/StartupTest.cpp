@@ -22,7 +22,8 @@ constexpr const char* loadFailure = "Error see <log.txt> file\n";
 // The console's failure lines for a city file that cannot be opened: the pointer to the log,
 // then the log's reason.
 std::string missingCity(const std::string& name) {
-    return std::string(loadFailure) + "Cannot open file <maps/" + name + ".city>\n";
+    return std::string(loadFailure) + "Cannot open file <maps/" + name +
+           ".city> : No such file or directory\n";
 }
 
 constexpr const char* tinyCity = "[Globals]\n"
@@ -69,7 +70,8 @@ TEST(Startup, CityNamedOnTheCommandLineSkipsTheMenu) {
     EXPECT_EQ(run.exitStatus, 1) << run.err;
     EXPECT_EQ(afterDriverLines(run.out), banner + missingCity("nosuch"));
     // The loader's reason is the log's last line; a failed load writes no closing line.
-    EXPECT_EQ(run.log, "Ardevon -- Log Init...\nCannot open file <maps/nosuch.city>\n");
+    EXPECT_EQ(run.log, "Ardevon -- Log Init...\nCannot open file <maps/nosuch.city> : No such file "
+                       "or directory\n");
 }
 
 TEST(Startup, MenuRepeatsUntilAnAnswerFromOneToThree) {
@@ -140,7 +142,9 @@ TEST(Startup, StartingAgainReplacesTheLog) {
     dir.write("log.txt", "an earlier run\n");
     const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs({"other"}));
     ASSERT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.log, "Ardevon -- Log Init...\nCannot open file <maps/other.city>\n");
+    EXPECT_EQ(
+        run.log,
+        "Ardevon -- Log Init...\nCannot open file <maps/other.city> : No such file or directory\n");
 }
 
 TEST(Startup, WindowOpensAndEscEndsTheRunInOrder) {

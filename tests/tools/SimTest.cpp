@@ -315,7 +315,7 @@ TEST_F(SimTest, CityFileErrorsGoToStandardErrorWithStatusOne) {
         const char* city;
         const char* message;
     } cases[] = {
-        {"missing", "Cannot open file <maps/missing.city>"},
+        {"missing", "Cannot open file <maps/missing.city> : No such file or directory"},
         {"broken", "Invalid file <maps/broken.city> : cannot find header [Zones]"},
     };
     for (const auto& c : cases) {
