@@ -96,3 +96,18 @@ TEST_F(RenderOutput, AFailedOrKilledWriteKeepsTheEarlierFrame) {
     EXPECT_EQ(namesIn(dir.file("out")),
               (std::set<std::string>{"tiny-000000.png", "tiny-000001.png"}));
 }
+
+// The images it cannot use are named on standard error with the reason, and it goes on.
+TEST_F(RenderOutput, SaysWhichImagesAreMissingOrUnreadableAndWhy) {
+    fs::remove(dir.file("gfx/sbox_back.tga"));
+    std::string odd = ScratchDir::read(dir.file("gfx/opengl.tga"));
+    odd[16] = 15; // bits per pixel
+    dir.write("gfx/opengl.tga", odd);
+    ASSERT_EQ(render(), 0) << output();
+    for (const char* line :
+         {"Unable to load \"gfx/opengl.tga\" image : error 2 (15 bits per pixel, not 8, 16, 24 or "
+          "32)\n",
+          "Unable to load \"gfx/sbox_back.tga\" image : error 0 (No such file or directory)\n"})
+        EXPECT_NE(output().find(line), std::string::npos) << line << output();
+    EXPECT_TRUE(fs::exists(dir.file(frame0)));
+}
