@@ -19,7 +19,9 @@
 #include "city/TrafficLight.h"
 #include "cli/CommandLine.h"
 #include "tools/CityFiles.h"
+#include "traffic/JunctionRules.h"
 #include "traffic/OverlapCounter.h"
+#include "traffic/RunHealth.h"
 #include "traffic/Simulation.h"
 #include "traffic/TrafficSeries.h"
 #include "traffic/Vehicle.h"
@@ -43,6 +45,7 @@ struct Options {
     std::string stats;            // the per-second series as CSV
     bool referenceScan = false;   // vehicles look ahead by walking the whole list
     bool designJunctions = false; // the stop rules of the junction design
+    std::string junctionRules;    // design, lane or box; empty for the default
 };
 
 // Reads the command line into options; returns CommandLine::statusGoOn to run, or the
@@ -74,7 +77,11 @@ int parseOptions(int argc, char** argv, Options& options) {
     app.add_flag("--reference-scan", options.referenceScan,
                  "Vehicles look ahead by walking the whole list (slow, same results)");
     app.add_flag("--design-junctions", options.designJunctions,
-                 "The junction stop rules of the original design, for comparison");
+                 "The junction stop rules of the original design (as --junction-rules design)");
+    app.add_option("--junction-rules", options.junctionRules,
+                   "design, lane (the rules before the box) or box (the default)")
+        ->type_name("RULES")
+        ->check(CLI::IsMember({"design", "lane", "box"}));
     const int status = line.parse(argc, argv);
     if (status != CommandLine::statusGoOn)
         return status;
@@ -185,7 +192,12 @@ int main(int argc, char** argv) {
     // The vehicles in the order they were made; the list itself runs head, newest, ...
     VehicleList list;
     list.setReferenceScan(options.referenceScan);
-    list.setDesignJunctions(options.designJunctions);
+    JunctionRules rules = defaultJunctionRules;
+    if (options.designJunctions)
+        rules = JunctionRules::Design;
+    else if (!options.junctionRules.empty())
+        junctionRulesNamed(options.junctionRules, rules);
+    list.setJunctionRules(rules);
     std::vector<Vehicle*> vehicles;
     for (long i = 0; i < options.vehicles; ++i) {
         const int before = list.count();
@@ -252,6 +264,7 @@ int main(int argc, char** argv) {
 
     std::printf("city: %s\n", city.name());
     std::printf("vehicles: %zu\n", vehicles.size());
+    std::printf("junction rules: %s\n", nameOf(list.junctionRules()));
     std::printf("frames: %ld of %ld ms\n", options.frames, options.frameMs);
     std::printf("simulated time: %.3f s\n", seconds);
     std::printf("mean speed: %.4f cells/s\n", figures.meanSpeed);
@@ -263,8 +276,16 @@ int main(int argc, char** argv) {
                 ", u-turn %" PRIu64 "\n",
                 tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft],
                 tally.turns[Vehicle::uTurn]);
-    std::printf("overlapping vehicle-frames: %" PRIu64 "\n", overlaps.pairFrames());
-    std::printf("longest overlap: %d frames\n", overlaps.longest());
+    const RunHealth health = RunHealth::of(overlaps, list, static_cast<int>(options.frameMs));
+    std::printf("overlapping vehicle-frames: %" PRIu64 " (on roads %" PRIu64
+                ", in junctions %" PRIu64 ")\n",
+                overlaps.pairFrames(), health.roadOverlapPairFrames,
+                health.junctionOverlapPairFrames);
+    std::printf("overlap episodes: %" PRIu64 "\n", health.overlapEpisodes);
+    std::printf("longest overlap: %d frames\n", health.longestOverlapFrames);
+    std::printf("frozen vehicles (not moved in the last 60 s): %d\n", health.frozenVehicles);
+    std::printf("turns chosen again: %" PRIu64 "\n", health.turnsChosenAgain);
+    std::printf("last-resort moves: %" PRIu64 "\n", health.lastResortMoves);
     std::printf("wall time per frame: %.4f ms\n",
                 options.frames > 0 ? wallMs / static_cast<double>(options.frames) : 0.0);
     return 0;

@@ -276,6 +276,34 @@ bool VehicleIndex::visitNear(const Vehicle& vehicle, Visit visit, const void* co
     return false;
 }
 
+bool VehicleIndex::visitSide(int32_t a, int32_t b, int direction, float low, float high,
+                             Visit visit, const void* context) const {
+    const auto found = sideIds_.find(SideKey{std::min(a, b), std::max(a, b), direction});
+    if (found == sideIds_.end())
+        return false;
+    const RoadSide& side = sides_[static_cast<size_t>(found->second)];
+    auto visitList = [&](int32_t slot) {
+        for (; slot != none; slot = road_[static_cast<size_t>(slot)].next) {
+            const float along = road_[static_cast<size_t>(slot)].along;
+            if (along >= low && along <= high &&
+                visit(*entries_[static_cast<size_t>(slot)].vehicle, context))
+                return true;
+        }
+        return false;
+    };
+    if (std::fabs(low) < queryLimit && std::fabs(high) < queryLimit && side.cells > 0) {
+        const int32_t first =
+            std::max<int32_t>(side.firstCell, static_cast<int32_t>(std::floor(low / cellSize)));
+        const int32_t last = std::min<int32_t>(side.firstCell + side.cells - 1,
+                                               static_cast<int32_t>(std::floor(high / cellSize)));
+        for (int32_t c = first; c <= last; ++c) {
+            if (visitList(cellHeads_[static_cast<size_t>(side.offset + c - side.firstCell)]))
+                return true;
+        }
+    }
+    return visitList(side.stray);
+}
+
 int32_t VehicleIndex::sideFor(const SideKey& key) {
     const auto found = sideIds_.find(key);
     if (found != sideIds_.end())

@@ -48,6 +48,12 @@ class VehicleIndex {
     using Visit = bool (*)(const Vehicle& other, const void* context);
     bool visitNear(const Vehicle& vehicle, Visit visit, const void* context) const;
 
+    // Calls visit for every indexed vehicle on a road (not crossing a junction) between the
+    // junctions a and b, in either order, travelling in direction, whose coordinate along
+    // that direction lies in [low, high], until it returns true; true if it did.
+    bool visitSide(int32_t a, int32_t b, int direction, float low, float high, Visit visit,
+                   const void* context) const;
+
     // Whether an indexed vehicle's own cell is (col, row).
     bool vehicleOn(int col, int row) const;
 
