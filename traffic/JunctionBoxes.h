@@ -41,6 +41,10 @@ class JunctionBoxes {
     // the ground the two sweep inside the cell and on their way out never meets.
     static bool compatible(int arrival, int turn, int otherArrival, int otherTurn);
 
+    // Goes up whenever a vehicle is put on a road by hand (added, or moved by the last
+    // resort): what a vehicle knew of the free road ahead no longer holds.
+    uint64_t placements = 0;
+
     // Remedies against gridlock, counted over the list's life.
     uint64_t turnsChosenAgain = 0;
     uint64_t lastResortMoves = 0;

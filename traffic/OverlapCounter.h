@@ -14,7 +14,8 @@ class Vehicle;
 class OverlapCounter {
   public:
     // Looks at the vehicles of the list from head once, as they stand now; returns the
-    // number of overlapping pairs.
+    // number of overlapping pairs. With the list's index, from the positions it keeps;
+    // otherwise by a walk round the list into buckets by cell: the same pairs.
     int count(const City& city, const Vehicle* head);
 
     uint64_t pairFrames() const { return roadPairFrames_ + junctionPairFrames_; }
@@ -28,10 +29,15 @@ class OverlapCounter {
   private:
     using Pair = std::pair<const Vehicle*, const Vehicle*>;
 
+    // A pair whose centres are close enough to overlap.
+    void look(const City& city, const Vehicle& a, const Vehicle& b);
+    void walkIntoBuckets(const City& city, const Vehicle* head);
+
     uint64_t roadPairFrames_ = 0;
     uint64_t junctionPairFrames_ = 0;
     uint64_t episodes_ = 0;
     int longest_ = 0;
+    int pairs_ = 0; // in the count under way
     // Pairs overlapping in the last frame counted, ordered, with the frames in a row so far.
     std::vector<std::pair<Pair, int>> running_;
     std::vector<std::pair<Pair, int>> nextRunning_;

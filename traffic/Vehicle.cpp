@@ -43,6 +43,7 @@ void Vehicle::place(int col, int row, int direction, int fromId, int toId, City&
     row_ = row;
     fromId_ = fromId;
     toId_ = toId;
+    aheadFor_ = -2;
     // Traffic keeps to the right, halfway along the cell.
     switch (direction) {
     case PlusRow:

@@ -109,6 +109,11 @@ class Vehicle final : public WorldObject {
     // Takes the vehicle out of its box and clears its waiting, before the last resort
     // places it elsewhere.
     void leaveBoxes();
+    // Forgets a vehicle about to be destroyed wherever this one remembers it.
+    void forgetVehicle(const Vehicle* gone) {
+        if (leader_ == gone)
+            leader_ = nullptr;
+    }
     // Flips at every update: vehicles with the same parity as one inside its update have
     // had theirs in the current frame. A vehicle joining between frames takes the parity
     // of those already there.
@@ -164,6 +169,11 @@ class Vehicle final : public WorldObject {
     // Whether the pose (x, z, heading) meets another vehicle's footprint that the pose now
     // held either does not meet or meets and is drawing away from.
     bool poseBlocked(float x, float z, float heading) const;
+    // The junction toId names, its cell and box, looked up again only when toId changes.
+    const Intersection* junctionAhead(const City& city);
+    // The scan for vehicles ahead under the box rules, spared while the leader found last
+    // stays too close.
+    bool scanBehindLeader();
     void approachBox(City& city, const Intersection& ahead);
     // The turns through the junctions joined to ahead without a road between, drawn once
     // before entering; the road beyond the last of them, and its direction.
@@ -209,6 +219,21 @@ class Vehicle final : public WorldObject {
     int32_t boxId_ = -1;
     uint64_t boxTicket_ = 0; // the order of joining: earlier holders go first
     bool nearBox_ = false;   // the front came within reach of the box ahead
+    // The vehicle last found too close ahead on the road side: while it stays so the scan
+    // is spared. Cleared by the list when that vehicle is removed.
+    const Vehicle* leader_ = nullptr;
+    // Updates for which no vehicle can come too close ahead on the road side: the nearest
+    // one ahead was too far to be caught up sooner. For the side and the placements count
+    // it was found with.
+    int32_t freeUpdates_ = 0;
+    int32_t freeFrom_ = -1;
+    int32_t freeTo_ = -1;
+    uint64_t freePlacements_ = 0;
+    int32_t aheadFor_ = -2; // the toId the three below were looked up for
+    const Intersection* ahead_ = nullptr;
+    int32_t aheadCol_ = 0;
+    int32_t aheadRow_ = 0;
+    int32_t aheadBox_ = -1;
     int32_t boxArrival_ = 0; // direction of travel on entering the box
     int32_t boxTurn_ = 0;    // turn at the first junction of the box
     int32_t boxEntryCol_ = 0;

@@ -1,9 +1,10 @@
 // The box rules: a vehicle enters a junction only with its way through the box and room
 // beyond it free and no conflicting movement inside, never moves its footprint onto
 // another's, and chooses its turn again when it has waited long for room.
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "city/City.h"
 #include "city/Intersection.h"
@@ -34,6 +35,9 @@ constexpr float queueSpacing = vehicleLength + safetyGap + Vehicle::stepLength; 
 // A vehicle's rear has left the box once its centre is half a length beyond the edge; a
 // little more for the float steps.
 constexpr float clearOfBox = vehicleLength * 0.5f + 0.05f;
+// How far ahead on its road side a vehicle looks for the nearest vehicle, so that it need
+// not scan again until it could have caught up with it: two cells.
+constexpr float freeReach = 2.0f * cellSize;
 
 int cellOf(float relative) {
     return static_cast<int>(relative) / cellUnits;
@@ -101,29 +105,7 @@ struct LaneCheck {
 } // namespace
 
 bool Vehicle::needsLastResort() const {
-    const bool need = rules_ == JunctionRules::Box && boxes_ && stillUpdates_ >= lastResortAfter;
-    if (need && std::getenv("DEBUGLR")) {
-        for (const Vehicle* v = this;;) {
-            const float dx = v->position_.x - position_.x, dz = v->position_.z - position_.z;
-            if (dx * dx + dz * dz < 100.0f)
-                std::fprintf(stderr,
-                             "%s %p x=%.2f z=%.2f h=%.1f dir=%d cross=%d turn=%d next=%d held=%d "
-                             "blocked=%d hold=%d stopped=%d box=%d tk=%lu arr=%d bt=%d holders=%zu "
-                             "yield=%d noroom=%d conflict=%d near=%d from=%d to=%d still=%d\n",
-                             v == this ? "LR" : "  ", (const void*)v, v->position_.x,
-                             v->position_.z, v->heading_, v->direction_, v->crossing_,
-                             v->plannedTurn_, v->nextDirection_, v->heldAtEntry_, v->blockedAhead_,
-                             v->holding_, v->stopped_, v->boxId_, (unsigned long)v->boxTicket_,
-                             v->boxArrival_, v->boxTurn_,
-                             v->boxId_ >= 0 ? boxes_->holders(v->boxId_).size() : 0, v->mustYield_,
-                             v->noRoomUpdates_, v->conflictUpdates_, v->nearBox_, v->fromId_,
-                             v->toId_, v->stillUpdates_);
-            v = v->nextVehicle_;
-            if (v == this)
-                break;
-        }
-    }
-    return need;
+    return rules_ == JunctionRules::Box && boxes_ && stillUpdates_ >= lastResortAfter;
 }
 
 void Vehicle::leaveBoxes() {
@@ -150,32 +132,110 @@ void Vehicle::leaveBoxes() {
     stillUpdates_ = 0;
 }
 
+const Intersection* Vehicle::junctionAhead(const City& city) {
+    if (aheadFor_ != toId_) {
+        aheadFor_ = toId_;
+        ahead_ = city.graph().get(toId_);
+        aheadCol_ = ahead_ ? ahead_->zone()->col() : 0;
+        aheadRow_ = ahead_ ? ahead_->zone()->row() : 0;
+        aheadBox_ = ahead_ ? boxes_->boxAt(aheadCol_, aheadRow_) : JunctionBoxes::none;
+    }
+    return ahead_;
+}
+
+bool Vehicle::scanBehindLeader() {
+    if (leader_ && (plannedTurn_ != TurnLeft || !nearBox_)) {
+        const Vehicle& q = *leader_;
+        const bool sameRoad = (q.fromId_ == fromId_ && q.toId_ == toId_) ||
+                              (q.fromId_ == toId_ && q.toId_ == fromId_);
+        if (sameRoad && q.direction_ == direction_ && q.crossing_ == -1) {
+            // The comparison of the scan, expression for expression.
+            const float a = alongOf(position_, direction_);
+            const float b = alongOf(q.position_, direction_);
+            const bool close = increasing(direction_) ? a < b && a + length_ + safetyGap >= b
+                                                      : a > b && b + length_ + safetyGap >= a;
+            if (close) {
+                mustYield_ = false;
+                return true;
+            }
+        }
+    }
+    leader_ = nullptr;
+    if (!index_)
+        return referenceScanAhead();
+    // Giving way before a left turn is looked at only near the box: there the scan runs.
+    if (freeUpdates_ > 0 && (plannedTurn_ != TurnLeft || !nearBox_) && freeFrom_ == fromId_ &&
+        freeTo_ == toId_ && freePlacements_ == boxes_->placements) {
+        --freeUpdates_;
+        mustYield_ = false;
+        return false;
+    }
+    const VehicleIndex::Scan scan = index_->scan(*this, true);
+    mustYield_ = scan.mustYield;
+    leader_ = scan.leader;
+    freeUpdates_ = 0;
+    if (!scan.blockedAhead && crossing_ == -1) {
+        // How far the nearest vehicle ahead on the side is, up to freeReach.
+        struct Nearest {
+            float along;
+            bool up;
+            float distance;
+        } nearest{alongOf(position_, direction_), increasing(direction_), freeReach};
+        const float low = nearest.up ? nearest.along : nearest.along - freeReach;
+        const float high = nearest.up ? nearest.along + freeReach : nearest.along;
+        index_->visitOwnSide(
+            *this, low, high,
+            [](const Vehicle& q, const void* context) {
+                Nearest& n = *static_cast<Nearest*>(const_cast<void*>(context));
+                const float d = n.up ? alongOf(q.position(), q.direction()) - n.along
+                                     : n.along - alongOf(q.position(), q.direction());
+                if (d > 0.0f && d < n.distance)
+                    n.distance = d;
+                return false;
+            },
+            &nearest);
+        // Each update closes the distance by a step at most; one update is kept in hand
+        // for the float rounding.
+        const float spare = nearest.distance - (length_ + safetyGap);
+        freeUpdates_ = spare > 0.0f ? static_cast<int32_t>(spare / stepLength) - 1 : 0;
+        freeFrom_ = fromId_;
+        freeTo_ = toId_;
+        freePlacements_ = boxes_->placements;
+    }
+    return scan.blockedAhead;
+}
+
 void Vehicle::updateBox(City& city) {
     if (!boxes_) {
         updateByLanes(city);
         return;
     }
     boxes_->prepare(city);
+    // What the index files; unchanged at the end, it is not filed again.
+    const Vec3 was = position_;
+    const float wasHeading = heading_;
+    const int32_t wasState[] = {col_,  row_,      direction_,   fromId_,
+                                toId_, crossing_, plannedTurn_, stopped_ ? 1 : 0};
     updating_ = true;
     frameParity_ = !frameParity_;
     bool moved = false;
     if (!holding_)
         moved = guardedAdvance(city);
 
-    const Intersection* ahead = city.graph().get(toId_);
-    blockedAhead_ = scanAhead();
+    const Intersection* ahead = junctionAhead(city);
+    blockedAhead_ = scanBehindLeader();
 
     if (crossing_ != -1) {
         if (moved)
             crossStep(city);
-    } else if (ahead && col_ == ahead->zone()->col() && row_ == ahead->zone()->row()) {
+    } else if (ahead && col_ == aheadCol_ && row_ == aheadRow_) {
         enterIntersection(city);
     }
 
     if (boxId_ != -1)
         releaseBox(city);
     if (boxId_ == -1 && crossing_ == -1) {
-        if (const Intersection* next = city.graph().get(toId_))
+        if (const Intersection* next = junctionAhead(city))
             approachBox(city, *next);
     }
 
@@ -184,7 +244,11 @@ void Vehicle::updateBox(City& city) {
     stopped_ = holding_ || !moved;
     waitDepth_ = 0;
     updating_ = false;
-    reindex();
+    const int32_t state[] = {col_,  row_,      direction_,   fromId_,
+                             toId_, crossing_, plannedTurn_, stopped_ ? 1 : 0};
+    if (was.x != position_.x || was.z != position_.z || wasHeading != heading_ ||
+        !std::equal(std::begin(state), std::end(state), std::begin(wasState)))
+        reindex();
 }
 
 bool Vehicle::guardedAdvance(City& city) {
@@ -197,8 +261,7 @@ bool Vehicle::guardedAdvance(City& city) {
     advance(cellSize * speed_ * stepFactor, origin);
     // On a road, out of every box, the lane and the gap kept behind the vehicle ahead keep
     // the footprints apart.
-    if (crossing_ == -1 && boxId_ == -1 && !nearBox_ &&
-        boxes_->boxAt(frontCol_, frontRow_) == JunctionBoxes::none)
+    if (crossing_ == -1 && boxId_ == -1 && !nearBox_)
         return true;
 
     // The pose at the end of the update: a turn goes on, or settles on its new lane.
@@ -242,10 +305,8 @@ bool Vehicle::guardedAdvance(City& city) {
         }
     }
     int approached = JunctionBoxes::none;
-    if (boxId_ == -1) {
-        if (const Intersection* ahead = city.graph().get(toId_))
-            approached = boxes_->boxAt(ahead->zone()->col(), ahead->zone()->row());
-    }
+    if (boxId_ == -1 && junctionAhead(city))
+        approached = aheadBox_;
     const GuardCheck check{Footprint(x, z, heading), Footprint(was.x, was.z, heading_), boxId_,
                            boxTicket_, approached};
     bool blocked = false;
@@ -262,17 +323,6 @@ bool Vehicle::guardedAdvance(City& city) {
     }
     if (!blocked)
         return true;
-    if (stillUpdates_ == 1300 && std::getenv("DEBUGLR")) {
-        for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_)
-            if (PathRules::near(*this, *q) && check.look(*q))
-                std::fprintf(stderr,
-                             "GUARD %p (%.2f %.2f h%.1f box %d tk %lu) blocked by %p (%.2f %.2f "
-                             "h%.1f box %d tk %lu cross %d) next (%.2f %.2f h%.1f)\n",
-                             (const void*)this, was.x, was.z, heading_, boxId_,
-                             (unsigned long)boxTicket_, (const void*)q, q->position_.x,
-                             q->position_.z, q->heading_, q->boxId_, (unsigned long)q->boxTicket_,
-                             q->crossing_, x, z, heading);
-    }
     position_ = was;
     col_ = wasCol;
     row_ = wasRow;
@@ -283,8 +333,8 @@ bool Vehicle::guardedAdvance(City& city) {
 
 void Vehicle::approachBox(City& city, const Intersection& ahead) {
     const Vec3 origin = city.position();
-    const int junctionCol = ahead.zone()->col();
-    const int junctionRow = ahead.zone()->row();
+    const int junctionCol = aheadCol_;
+    const int junctionRow = aheadRow_;
     const float xr = position_.x - origin.x;
     const float zr = position_.z - origin.z;
     const float half = length_ * 0.5f;
@@ -317,7 +367,7 @@ void Vehicle::approachBox(City& city, const Intersection& ahead) {
         return;
     }
 
-    const int box = boxes_->boxAt(junctionCol, junctionRow);
+    const int box = aheadBox_;
     const int32_t signal = ahead.signalState(oppositeOf(direction_));
     const bool lightAllows = plannedTurn_ != noExit && signal != Red && signal != Amber;
     bool mayGo = lightAllows && !mustYield_;

@@ -52,6 +52,7 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
         vehicle->setFrameParity(head_->frameParity());
     Road* road = choice.road();
     vehicle->place(choice.col(), choice.row(), road->direction(), road->from(), road->to(), city);
+    ++boxes_.placements;
     // No capacity test: a new vehicle may fill a side beyond its length.
     road->addOccupied(sideOf(road->direction()), roadShare);
     ++count_;
@@ -100,6 +101,11 @@ void VehicleList::removeVehicle(City& city) {
         reserved->removeOccupied(victim->reservedSide(), roadShare);
     }
 
+    for (Vehicle* v = head_->nextVehicle();; v = v->nextVehicle()) {
+        v->forgetVehicle(victim);
+        if (v == head_)
+            break;
+    }
     for (const RemovalListener& listener : removalListeners_)
         listener(victim);
     delete victim;
@@ -163,6 +169,7 @@ bool VehicleList::moveOn(Vehicle& vehicle, City& city) {
                       city);
         road->addOccupied(sideOf(road->direction()), roadShare);
         ++boxes_.lastResortMoves;
+        ++boxes_.placements;
         return true;
     }
     return false;

@@ -2,7 +2,7 @@
 // city with 100, 1 000 and 10 000 vehicles, and the cost per vehicle update; with the
 // vehicles' fast look-up of the vehicles ahead, and with the reference walk round the list.
 // Then, by share of the road cells taken (2 % to 70 %) under each junction rules, the frame
-// with the footprint overlap count ardevon-sim makes after it.
+// with the footprint overlap count ardevon-sim makes after it, and the design's step alone.
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -96,7 +96,7 @@ int vehiclesFor(int percent) {
     return roadCells * percent / 100;
 }
 
-void BM_SimulationDensity(benchmark::State& state, JunctionRules rules) {
+void BM_SimulationDensity(benchmark::State& state, JunctionRules rules, bool counting) {
     const int vehicles = vehiclesFor(static_cast<int>(state.range(0)));
     Traffic& traffic = trafficFor(vehicles, false, rules);
     if (!traffic.ready || vehicles == 0) {
@@ -106,7 +106,8 @@ void BM_SimulationDensity(benchmark::State& state, JunctionRules rules) {
     OverlapCounter overlaps;
     for (auto _ : state) {
         traffic.simulation->step(frameMs);
-        overlaps.count(traffic.city, traffic.vehicles.head());
+        if (counting)
+            overlaps.count(traffic.city, traffic.vehicles.head());
     }
     state.counters["vehicles"] = vehicles;
     state.counters["overlaps"] = static_cast<double>(overlaps.pairFrames());
@@ -117,19 +118,31 @@ void BM_SimulationDensity(benchmark::State& state, JunctionRules rules) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_SimulationDensity, box, JunctionRules::Box)
+BENCHMARK_CAPTURE(BM_SimulationDensity, box, JunctionRules::Box, true)
     ->ArgName("percent")
     ->Arg(2)
     ->Arg(30)
     ->Arg(70)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationDensity, design, JunctionRules::Design)
+BENCHMARK_CAPTURE(BM_SimulationDensity, design, JunctionRules::Design, true)
     ->ArgName("percent")
     ->Arg(2)
     ->Arg(30)
     ->Arg(70)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationDensity, lane, JunctionRules::Lane)
+BENCHMARK_CAPTURE(BM_SimulationDensity, lane, JunctionRules::Lane, true)
+    ->ArgName("percent")
+    ->Arg(2)
+    ->Arg(30)
+    ->Arg(70)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationDensity, box_step_only, JunctionRules::Box, false)
+    ->ArgName("percent")
+    ->Arg(2)
+    ->Arg(70)
+    ->Unit(benchmark::kMillisecond);
+// The step alone, as the design's cost was measured before the count was made.
+BENCHMARK_CAPTURE(BM_SimulationDensity, design_step_only, JunctionRules::Design, false)
     ->ArgName("percent")
     ->Arg(2)
     ->Arg(30)
