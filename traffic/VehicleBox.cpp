@@ -161,8 +161,6 @@ bool Vehicle::scanBehindLeader() {
         }
     }
     leader_ = nullptr;
-    if (!index_)
-        return referenceScanAhead();
     // Giving way before a left turn is looked at only near the box: there the scan runs.
     if (freeUpdates_ > 0 && (plannedTurn_ != TurnLeft || !nearBox_) && freeFrom_ == fromId_ &&
         freeTo_ == toId_ && freePlacements_ == boxes_->placements) {
@@ -170,30 +168,49 @@ bool Vehicle::scanBehindLeader() {
         mustYield_ = false;
         return false;
     }
-    const VehicleIndex::Scan scan = index_->scan(*this, true);
-    mustYield_ = scan.mustYield;
-    leader_ = scan.leader;
+    bool blocked = false;
+    if (index_) {
+        const VehicleIndex::Scan scan = index_->scan(*this, true);
+        mustYield_ = scan.mustYield;
+        leader_ = scan.leader;
+        blocked = scan.blockedAhead;
+    } else {
+        blocked = referenceScanAhead();
+    }
     freeUpdates_ = 0;
-    if (!scan.blockedAhead && crossing_ == -1) {
+    if (!blocked && crossing_ == -1) {
         // How far the nearest vehicle ahead on the side is, up to freeReach.
         struct Nearest {
             float along;
             bool up;
             float distance;
+            void look(const Vehicle& q) {
+                const float d = up ? alongOf(q.position(), q.direction()) - along
+                                   : along - alongOf(q.position(), q.direction());
+                if (d > 0.0f && d < distance)
+                    distance = d;
+            }
         } nearest{alongOf(position_, direction_), increasing(direction_), freeReach};
         const float low = nearest.up ? nearest.along : nearest.along - freeReach;
         const float high = nearest.up ? nearest.along + freeReach : nearest.along;
-        index_->visitOwnSide(
-            *this, low, high,
-            [](const Vehicle& q, const void* context) {
-                Nearest& n = *static_cast<Nearest*>(const_cast<void*>(context));
-                const float d = n.up ? alongOf(q.position(), q.direction()) - n.along
-                                     : n.along - alongOf(q.position(), q.direction());
-                if (d > 0.0f && d < n.distance)
-                    n.distance = d;
-                return false;
-            },
-            &nearest);
+        if (index_) {
+            index_->visitOwnSide(
+                *this, low, high,
+                [](const Vehicle& q, const void* context) {
+                    static_cast<Nearest*>(const_cast<void*>(context))->look(q);
+                    return false;
+                },
+                &nearest);
+        } else {
+            for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_) {
+                const bool sameRoad = (q->fromId_ == fromId_ && q->toId_ == toId_) ||
+                                      (q->fromId_ == toId_ && q->toId_ == fromId_);
+                const float along = alongOf(q->position_, direction_);
+                if (sameRoad && q->direction_ == direction_ && q->crossing_ == -1 && along >= low &&
+                    along <= high)
+                    nearest.look(*q);
+            }
+        }
         // Each update closes the distance by a step at most; one update is kept in hand
         // for the float rounding.
         const float spare = nearest.distance - (length_ + safetyGap);
@@ -202,7 +219,7 @@ bool Vehicle::scanBehindLeader() {
         freeTo_ = toId_;
         freePlacements_ = boxes_->placements;
     }
-    return scan.blockedAhead;
+    return blocked;
 }
 
 void Vehicle::updateBox(City& city) {

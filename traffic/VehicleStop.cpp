@@ -61,8 +61,10 @@ bool Vehicle::referenceScanAhead() {
             default:
                 break;
             }
-            if (ahead && tooClose)
+            if (ahead && tooClose) {
+                leader_ = q;
                 return true;
+            }
         }
 
         // Before turning left, give way to a moving oncoming vehicle that is about to
