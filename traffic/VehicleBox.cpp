@@ -23,9 +23,9 @@ constexpr int cellUnits = static_cast<int>(cellSize);
 // Updates a vehicle waits at an entry for room beyond its exit before it chooses its turn
 // again: five seconds at the frame timer's 30 frames per second.
 constexpr int32_t chooseAgainAfter = 150;
-// Updates a vehicle waits for conflicting movements to clear before the box keeps its
-// turn for it: two seconds.
-constexpr int32_t claimAfter = 60;
+// Updates a vehicle waits for conflicting movements to clear, or gives way, before the box
+// keeps its turn for it: five seconds.
+constexpr int32_t claimAfter = 150;
 // Updates standing still after which only the last resort moves a vehicle on: 45 s, well
 // beyond a red light's wait, short of the minute after which a vehicle counts as frozen.
 constexpr int32_t lastResortAfter = 1350;
@@ -425,8 +425,11 @@ void Vehicle::approachBox(City& city, const Intersection& ahead) {
 
     mayEnter_ = false;
     heldAtEntry_ = true;
-    noRoomUpdates_ = noRoom ? noRoomUpdates_ + 1 : 0;
-    conflictUpdates_ = conflict ? conflictUpdates_ + 1 : 0;
+    if (noRoom)
+        ++noRoomUpdates_;
+    // Both waits add up over the light's phases until the vehicle enters.
+    if (conflict)
+        ++conflictUpdates_;
     if (noRoom && noRoomUpdates_ >= chooseAgainAfter) {
         noRoomUpdates_ = 0;
         if (chooseAgain(city, ahead))
@@ -439,7 +442,9 @@ void Vehicle::approachBox(City& city, const Intersection& ahead) {
         boxTurn_ = plannedTurn_;
         boxEntryCol_ = junctionCol;
         boxEntryRow_ = junctionRow;
-    } else if (!conflict && claimBox_ != -1) {
+    } else if ((!lightAllows || noRoom) && claimBox_ != -1) {
+        // Kept through a red light, or while there is no room beyond, the turn would hold
+        // the cross traffic for nothing.
         boxes_->dropClaim(claimBox_, this);
         claimBox_ = -1;
     }
