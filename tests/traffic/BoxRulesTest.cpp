@@ -171,7 +171,6 @@ std::vector<TrafficLight*> lightsOf(City& city) {
 struct FullRing {
     std::unique_ptr<City> city = loadCity(gridCityText(3, 3));
     Ring ring;
-    std::vector<Vec3> starts;
 
     explicit FullRing(JunctionRules rules) : ring(rules) {
         struct Side {
@@ -195,27 +194,34 @@ struct FullRing {
                     v.setPosition(p.x + along * static_cast<float>(colStep(side.direction)), p.y,
                                   p.z + along * static_cast<float>(rowStep(side.direction)));
                     road->addOccupied(sideOf(side.direction), roadShare);
-                    starts.push_back(v.position());
                 }
             }
             EXPECT_FALSE(road->canEnter(sideOf(side.direction)));
         }
     }
 
-    // Frames as drawn; the number of ring vehicles that drove off their starting place.
+    // Frames as drawn; the number of ring vehicles that passed at least two junctions.
     int run(int frames, OverlapCounter& overlaps) {
         const std::vector<TrafficLight*> lights = lightsOf(*city);
+        std::vector<int> from(ring.size());
+        std::vector<int> passed(ring.size(), 0);
+        for (size_t i = 0; i < ring.size(); ++i)
+            from[i] = ring[i].fromId();
         for (int frame = 0; frame < frames; ++frame) {
             for (TrafficLight* light : lights)
                 light->tick(frameMs);
             ring.update(*city);
             overlaps.count(*city, &ring[0]);
+            for (size_t i = 0; i < ring.size(); ++i) {
+                if (ring[i].fromId() != from[i]) {
+                    from[i] = ring[i].fromId();
+                    ++passed[i];
+                }
+            }
         }
         int moved = 0;
-        for (size_t i = 0; i < ring.size(); ++i) {
-            const Vec3 d = ring[i].position() - starts[i];
-            moved += std::sqrt(d.x * d.x + d.z * d.z) > cellSize;
-        }
+        for (int n : passed)
+            moved += n >= 2;
         return moved;
     }
 };
