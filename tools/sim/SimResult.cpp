@@ -38,7 +38,7 @@ void SimResult::printSummary(FILE* out) const {
                  ", u-turn %" PRIu64 "\n",
                  tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft],
                  tally.turns[Vehicle::uTurn]);
-    std::fprintf(out, "junction rules: %s\n", rules.c_str());
+    std::fprintf(out, "junction rules: %s\n", rulesRun.c_str());
     std::fprintf(out,
                  "overlapping vehicle-frames: %" PRIu64 " (on roads %" PRIu64
                  ", in junctions %" PRIu64 ")\n",
@@ -86,8 +86,8 @@ KeyValueRecord SimResult::record() const {
     r.add("turns_u", static_cast<long long>(tally.turns[Vehicle::uTurn]));
     r.add("overlap_pair_frames", static_cast<long long>(overlapPairFrames));
     r.add("longest_overlap_frames", longestOverlap);
-    r.add("road_overlap_pair_frames", static_cast<long long>(health.roadOverlapPairFrames));
-    r.add("junction_overlap_pair_frames", static_cast<long long>(health.junctionOverlapPairFrames));
+    r.add("overlap_road_pair_frames", static_cast<long long>(health.roadOverlapPairFrames));
+    r.add("overlap_junction_pair_frames", static_cast<long long>(health.junctionOverlapPairFrames));
     r.add("overlap_episodes", static_cast<long long>(health.overlapEpisodes));
     r.add("frozen_vehicles", health.frozenVehicles);
     r.add("turns_chosen_again", static_cast<long long>(health.turnsChosenAgain));

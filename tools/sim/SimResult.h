@@ -21,7 +21,8 @@ struct SimResult {
     std::string cityName; // the name in the city file
     std::string cityPath;
     long roadCells = 0;
-    std::string rules;
+    std::string rules;    // as asked
+    std::string rulesRun; // the rules the run drove by
     bool referenceScan = false;
     long vehiclesAsked = 0;
     long vehicles = 0; // placed: no more than the road cells

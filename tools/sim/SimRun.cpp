@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 SimRun::SimRun(SimSettings settings, std::string program)
     : settings_(std::move(settings)), program_(std::move(program)) {
     result_.rules = settings_.rulesName();
+    result_.rulesRun = nameOf(settings_.rules());
     result_.referenceScan = settings_.referenceScan;
     result_.vehiclesAsked = settings_.vehicles;
     result_.seed = settings_.seed;

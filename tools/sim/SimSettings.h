@@ -33,6 +33,11 @@ struct SimSettings {
             junctionRulesNamed(junctionRules, chosen);
         return chosen;
     }
-    // The junction rules by name, as the result record names them.
-    const char* rulesName() const { return nameOf(rules()); }
+    // The junction rules as asked, as the result record names them: "default" when no
+    // option chose them.
+    std::string rulesName() const {
+        if (designJunctions)
+            return "design";
+        return junctionRules.empty() ? "default" : junctionRules;
+    }
 };
