@@ -5,6 +5,7 @@
 
 #include "city/City.h"
 #include "city/Intersection.h"
+#include "city/IntersectionGraph.h"
 #include "city/Zone.h"
 #include "traffic/Footprint.h"
 #include "traffic/Turn.h"
@@ -196,9 +197,11 @@ bool JunctionBoxes::compatible(int arrival, int turn, int otherArrival, int othe
 }
 
 void JunctionBoxes::prepare(const City& city) {
-    if (city_ == &city && width_ == city.width() && height_ == city.height())
+    if (city_ == &city && width_ == city.width() && height_ == city.height() &&
+        junctions_ == city.graph().count())
         return;
     city_ = &city;
+    junctions_ = city.graph().count();
     width_ = city.width();
     height_ = city.height();
     boxOfCell_.assign(static_cast<size_t>(width_ * height_), none);

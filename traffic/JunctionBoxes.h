@@ -15,7 +15,8 @@ class JunctionBoxes {
   public:
     static constexpr int none = -1;
 
-    // Finds the boxes of city, once per city.
+    // Finds the boxes of city, once per city; the vehicles must hold no box when another
+    // city takes its place.
     void prepare(const City& city);
     // The box of the cell, or none for a cell that is no junction or off the grid.
     int boxAt(int col, int row) const;
@@ -50,9 +51,12 @@ class JunctionBoxes {
     uint64_t lastResortMoves = 0;
 
   private:
+    // The city the boxes were found for, told apart from another loaded in its place by its
+    // size and its junctions.
     const City* city_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    int junctions_ = 0;
     std::vector<int32_t> boxOfCell_; // by col * height + row
     std::vector<int32_t> cells_;     // junction cells per box
     std::vector<std::vector<Vehicle*>> holders_;

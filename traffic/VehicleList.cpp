@@ -28,6 +28,8 @@ void VehicleList::clear() {
     }
     delete head_;
     head_ = nullptr;
+    // The boxes belong to the city the vehicles drove in; the next city finds its own.
+    boxes_ = JunctionBoxes();
 }
 
 void VehicleList::addVehicle(City& city, int elapsedMs) {
