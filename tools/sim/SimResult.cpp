@@ -86,8 +86,8 @@ KeyValueRecord SimResult::record() const {
     r.add("turns_u", static_cast<long long>(tally.turns[Vehicle::uTurn]));
     r.add("overlap_pair_frames", static_cast<long long>(overlapPairFrames));
     r.add("longest_overlap_frames", longestOverlap);
-    r.add("overlap_road_pair_frames", static_cast<long long>(health.roadOverlapPairFrames));
-    r.add("overlap_junction_pair_frames", static_cast<long long>(health.junctionOverlapPairFrames));
+    r.add("road_overlap_pair_frames", static_cast<long long>(health.roadOverlapPairFrames));
+    r.add("junction_overlap_pair_frames", static_cast<long long>(health.junctionOverlapPairFrames));
     r.add("overlap_episodes", static_cast<long long>(health.overlapEpisodes));
     r.add("frozen_vehicles", health.frozenVehicles);
     r.add("turns_chosen_again", static_cast<long long>(health.turnsChosenAgain));
