@@ -1,12 +1,15 @@
 #include "app/Frame.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 #include <GL/freeglut.h>
 
+#include "app/Backdrop.h"
 #include "app/FrameTimer.h"
 #include "app/LiveStats.h"
+#include "app/Log.h"
 #include "app/Overlay.h"
 #include "app/SceneState.h"
 #include "app/Screenshot.h"
@@ -47,6 +50,9 @@ constexpr int speedLineFromBottom = 35;
 
 constexpr int32_t msPerSecond = 1000;
 
+constexpr const char* pausedText = "Paused";
+constexpr int noticeFromTop = 35; // the notice's first baseline, under the paused line
+
 // Depth offset of filled faces: by their depth slope and by the smallest depth step.
 constexpr float faceOffsetFactor = 1.0f;
 constexpr float faceOffsetUnits = 1.0f;
@@ -61,9 +67,55 @@ OverlayLine line(int x, int y, const char* format, ...) {
     return {x, y, text};
 }
 
+// The 8 x 13 font's cell around a baseline, and the backdrop's margin around text.
+constexpr int glyphWidth = 8;
+constexpr int glyphAbove = 12;
+constexpr int glyphBelow = 4;
+constexpr int backdropMargin = 3;
+
+// One translucent backdrop under each column of lines (the lines that share an x), so
+// that the text reads over any scene.
+void drawBackdrops(const std::vector<OverlayLine>& lines) {
+    std::vector<int> columns;
+    for (const OverlayLine& l : lines)
+        if (std::find(columns.begin(), columns.end(), l.x) == columns.end())
+            columns.push_back(l.x);
+    for (int x : columns) {
+        int right = x;
+        int bottom = 0;
+        int top = 0;
+        bool first = true;
+        for (const OverlayLine& l : lines) {
+            if (l.x != x)
+                continue;
+            right = std::max(right, x + glyphWidth * static_cast<int>(l.text.size()));
+            bottom = first ? l.y - glyphBelow : std::min(bottom, l.y - glyphBelow);
+            top = first ? l.y + glyphAbove : std::max(top, l.y + glyphAbove);
+            first = false;
+        }
+        Backdrop::fill(x - backdropMargin, bottom - backdropMargin, right - x + 2 * backdropMargin,
+                       top - bottom + 2 * backdropMargin, Backdrop::hud);
+    }
+}
+
 void drawLines(Overlay& overlay, const std::vector<OverlayLine>& lines) {
+    drawBackdrops(lines);
     for (const OverlayLine& l : lines)
         overlay.drawText(l.x, l.y, font, "%s", l.text.c_str());
+}
+
+// Lines centred across a window of width w, the first with its baseline at y.
+std::vector<OverlayLine> centredLines(int w, int y, const std::vector<std::string>& texts) {
+    size_t widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, text.size());
+    const int x = std::max(leftMargin, (w - glyphWidth * static_cast<int>(widest)) / 2);
+    std::vector<OverlayLine> lines;
+    for (const std::string& text : texts) {
+        lines.push_back({x, y, text});
+        y -= lineSpacing;
+    }
+    return lines;
 }
 
 // The current camera's view and the frustum from it; then every camera follows its
@@ -163,7 +215,8 @@ std::vector<OverlayLine> helpBlockLines(int w, int h) {
         "p = stop vehicles",
         "n = one step of stopped vehicles",
         "j,l = halve/double speed",
-        "left,down,right,up,left mouse button",
+        "arrows = move or steer current camera",
+        "mouse drag: turn (Free), closer (others)",
         "q,s,d,z = move current camera",
         "c = change current camera",
         "+,= = add one vehicle",
@@ -202,8 +255,8 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
     const int w = glutGet(GLUT_WINDOW_WIDTH);
     const int h = glutGet(GLUT_WINDOW_HEIGHT);
     if (scene.showFps)
-        overlay.drawText(w - fpsFromRight, h - firstLineFromTop, font, "%d fps",
-                         scene.timer->fps());
+        drawLines(overlay,
+                  {line(w - fpsFromRight, h - firstLineFromTop, "%d fps", scene.timer->fps())});
     if (scene.showInfo) {
         const std::string speed = scene.clock.speedText();
         const InfoFigures figures{scene.city->name(),
@@ -223,14 +276,21 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
                           image);
     }
     // Away from the usual speed, it stays in view without the information block.
+    std::vector<OverlayLine> cameraLines;
     if (scene.clock.speedShift() != 0)
-        overlay.drawText(leftMargin, speedLineFromBottom, font, "Speed : %s",
-                         scene.clock.speedText().c_str());
+        cameraLines.push_back(
+            line(leftMargin, speedLineFromBottom, "Speed : %s", scene.clock.speedText().c_str()));
+    cameraLines.push_back(line(leftMargin, cameraUnderlineFromBottom, "_________________"));
+    cameraLines.push_back(
+        line(leftMargin, cameraLineFromBottom, "Camera : %s", scene.cameraSet->current()->name()));
     if (scene.showStats)
         drawStatsPanel(scene, overlay, w);
-    overlay.drawText(leftMargin, cameraUnderlineFromBottom, font, "_________________");
-    overlay.drawText(leftMargin, cameraLineFromBottom, font, "Camera : %s",
-                     scene.cameraSet->current()->name());
+    drawLines(overlay, cameraLines);
+    if (scene.paused)
+        drawLines(overlay, centredLines(w, h - firstLineFromTop, {pausedText}));
+    const int32_t now = glutGet(GLUT_ELAPSED_TIME);
+    if (scene.notice.visible(now))
+        drawLines(overlay, centredLines(w, h - noticeFromTop, scene.notice.lines()));
     overlay.end();
 }
 
@@ -278,7 +338,16 @@ DrawCounters drawFrame(SceneState& scene) {
     drawOverlay(scene, drawn);
     if (scene.screenshotWanted) {
         scene.screenshotWanted = false;
-        saveScreenshot(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), scene.city->name());
+        const std::string path = saveScreenshot(glutGet(GLUT_WINDOW_WIDTH),
+                                                glutGet(GLUT_WINDOW_HEIGHT), scene.city->name());
+        // The next frames say it in the window; the picture saved has no notice.
+        // The reason is the end of the log's line, after its last colon.
+        const std::string& logged = lastLogLine();
+        const size_t colon = logged.rfind(": ");
+        const std::string reason = colon == std::string::npos ? logged : logged.substr(colon + 2);
+        scene.notice.show({path.empty() ? "Screenshot not saved: " + reason
+                                        : "Screenshot saved: " + path.substr(path.rfind('/') + 1)},
+                          glutGet(GLUT_ELAPSED_TIME));
     }
     glFlush();
     glutSwapBuffers();

@@ -36,6 +36,7 @@ Camera& currentCamera() {
 } // namespace
 
 void onKeyboard(unsigned char key, int, int) {
+    scene.notice.dismiss();
     const float step = 1.0f + static_cast<float>(scene.timer->frameMs()) / frameMsPerExtraStep;
     switch (key) {
     case escapeKey:
@@ -107,6 +108,7 @@ void onKeyboard(unsigned char key, int, int) {
 }
 
 void onSpecialKey(int key, int, int) {
+    scene.notice.dismiss();
     if (key == screenshotKey)
         scene.screenshotWanted = true;
     const double step = 1.0 + scene.timer->frameMs() * (1.0 / frameMsPerExtraStep);
@@ -114,6 +116,7 @@ void onSpecialKey(int key, int, int) {
 }
 
 void onMouseButton(int button, int state, int x, int y) {
+    scene.notice.dismiss();
     MouseState& mouse = *scene.mouse;
     if (button == GLUT_LEFT_BUTTON) {
         if (state == GLUT_DOWN)

@@ -5,7 +5,9 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/CityProblems.h"
 #include "app/FrameTimer.h"
 #include "app/LiveStats.h"
 #include "app/Log.h"
@@ -49,6 +51,33 @@ constexpr FaceFile faceFiles[] = {
     {Bottom, "sbox_bottom.tga"}, {Right, "sbox_right.tga"}, {Left, "sbox_left.tga"},
     {Top, "sbox_top.tga"},       {Front, "sbox_front.tga"}, {Back, "sbox_back.tga"},
 };
+
+// The program's reporter, keeping each message for the city check's summary too.
+class KeptLogReporter final : public Reporter {
+  public:
+    void report(const std::string& message) override {
+        log_.report(message);
+        messages.push_back(message);
+    }
+    std::vector<std::string> messages;
+
+  private:
+    LogReporter log_;
+};
+
+// A city that loaded with problems is said so on the console, in the log and in the
+// window, which keeps the notice until the first key or click; the run goes on.
+void reportProblems(SceneState& scene, const CityProblems& problems) {
+    const std::vector<std::string> lines = problems.summary();
+    if (lines.empty())
+        return;
+    for (const std::string& line : lines) {
+        std::printf("%s\n", line.c_str());
+        logMessage("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+    scene.notice.show(lines, 0, true);
+}
 
 void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& centre) {
     scene.cameras.emplace_back(camera);
@@ -107,7 +136,7 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     scene.frustum = std::make_unique<Frustum>();
 
     scene.city = std::make_unique<City>();
-    LogReporter log;
+    KeptLogReporter log;
     if (!scene.city->load(scene.cityPath.c_str(), log, settings.quiet ? nullptr : &std::cout)) {
         // The loader's reason is the log's last line; the console repeats it.
         std::printf("Error see <log.txt> file\n%s\n", lastLogLine().c_str());
@@ -116,6 +145,7 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
+    reportProblems(scene, CityProblems(*scene.city, log.messages));
     buildDrawing(scene);
     buildSky(scene, settings.gfxFolder);
     // Before the cameras, so that the third-person camera has a vehicle to follow.
@@ -180,6 +210,7 @@ void releaseScene(SceneState& scene) {
     scene.showFps = false;
     scene.showStats = false;
     scene.screenshotWanted = false;
+    scene.notice = Notice();
     scene.antialiasing = false;
     scene.polygonMode = GL_FILL;
     scene.elapsedMs = 0;

@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 
+#include "app/Notice.h"
 #include "app/SimulationClock.h"
 #include "cli/ProgramInfo.h"
 #include "traffic/VehicleList.h"
@@ -64,6 +65,7 @@ struct SceneState {
     bool showFps = false;
     bool showStats = false;
     bool screenshotWanted = false; // the frame being drawn is saved before it is shown
+    Notice notice;                 // a saved screenshot, a city with problems
     bool antialiasing = false;
     // The city and vehicles drawn object by object, as the batches must look.
     bool referenceDraw = false;

@@ -53,6 +53,10 @@ void setUpWindow(StartOptions::Screen screen) {
     }
     glutSetKeyRepeat(GLUT_KEY_REPEAT_ON);
     glutIgnoreKeyRepeat(0);
+    setRunCallbacks();
+}
+
+void setRunCallbacks() {
     glutDisplayFunc(onDisplay);
     glutIdleFunc(onIdle);
     glutReshapeFunc(onReshape);

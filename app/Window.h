@@ -8,6 +8,8 @@
 
 // screen: window or full screen as the command line chose, or Ask for the question.
 void setUpWindow(StartOptions::Screen screen = StartOptions::Screen::Ask);
+// The frame, the idle tick and the input callbacks of the run, on the current window.
+void setRunCallbacks();
 void askFullScreen(StartOptions::Screen screen = StartOptions::Screen::Ask);
 // Writes the driver's vendor, renderer and version, a line each, to driverInfo,
 // then sets the start-up state.

@@ -166,7 +166,7 @@ TEST_F(EndToEnd, TranscriptWindowAndOverlayKeys) {
                                                   "release 1.0 b030520",
                                                   "",
                                                   "",
-                                                  "Type H for help !",
+                                                  "Type h for help !",
                                                   "     0  1  2  3 ",
                                                   " 0|  0  1  1  0 ",
                                                   " 1|  1  0  0  1 ",
@@ -301,16 +301,18 @@ TEST_F(EndToEnd, WithoutGfxTheSevenImagesAreLoggedAndTheProgramRuns) {
     if (HasFatalFailure())
         return;
     const auto log = linesOf(run_->log());
-    const std::vector<std::string> expected = {
-        "Ardevon -- Log Init...",
-        "Unable to load \"gfx/opengl.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_bottom.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_right.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_left.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_top.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_front.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_back.tga\" image : error 0",
-    };
+    std::vector<std::string> expected = {"Ardevon -- Log Init..."};
+    for (const std::string& line : linesOf(tinyCheckLog))
+        expected.push_back(line);
+    expected.insert(expected.end(), {
+                                        "Unable to load \"gfx/opengl.tga\" image : error 0",
+                                        "Unable to load \"gfx/sbox_bottom.tga\" image : error 0",
+                                        "Unable to load \"gfx/sbox_right.tga\" image : error 0",
+                                        "Unable to load \"gfx/sbox_left.tga\" image : error 0",
+                                        "Unable to load \"gfx/sbox_top.tga\" image : error 0",
+                                        "Unable to load \"gfx/sbox_front.tga\" image : error 0",
+                                        "Unable to load \"gfx/sbox_back.tga\" image : error 0",
+                                    });
     EXPECT_EQ(log, expected);
     // The help block without its image.
     ASSERT_TRUE(run_->key("h"));
@@ -336,7 +338,7 @@ TEST(EndToEndLoad, CityFileThatFailsToLoadSaysWhyAndEndsTheRunWithStatusOne) {
     // The console points to the log and repeats its last line, the reason.
     EXPECT_EQ(out[out.size() - 2], "Error see <log.txt> file");
     EXPECT_EQ(out.back(), "Invalid file <maps/broken.city> : cannot find header [Zones]");
-    EXPECT_EQ(out[out.size() - 3], "Type H for help !") << "something came before the error";
+    EXPECT_EQ(out[out.size() - 3], "Type h for help !") << "something came before the error";
     EXPECT_EQ(run.log, "Ardevon -- Log Init...\n"
                        "Invalid file <maps/broken.city> : cannot find header [Zones]\n");
 }

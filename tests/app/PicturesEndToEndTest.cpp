@@ -1,6 +1,7 @@
 // Pictures of the running program and of ardevon-render, read back from their PNG files:
 // the screenshot key, the statistics panel's text read glyph by glyph, and the render
 // tool's frames against the program's own screenshot.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -113,6 +114,13 @@ std::string readLine(const Picture& picture, int x, int baseline, int characters
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+std::string lastLogLineOf(const std::string& log) {
+    const size_t end = log.find_last_not_of('\n');
+    const size_t start = log.rfind('\n', end);
+    return log.substr(start == std::string::npos ? 0 : start + 1,
+                      end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
 void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -127,7 +135,7 @@ class PicturesEndToEnd : public ::testing::Test {
         run_ = std::make_unique<ProgramRun>(ardevonPath(), dir_.path(), options);
         ASSERT_TRUE(run_->start()) << run_->error();
         ASSERT_TRUE(run_->waitForWindow()) << run_->out() << run_->err();
-        ASSERT_TRUE(run_->waitForOutput("Type H for help")) << run_->out();
+        ASSERT_TRUE(run_->waitForOutput("Type h for help")) << run_->out();
     }
 
     // Presses F12 and reads the picture it saved; empty when none was saved in time.
@@ -217,6 +225,62 @@ TEST_F(PicturesEndToEnd, ScreenshotKeySavesTheFrameWithItsOverlayAndSurvivesAFai
     quitWithEsc();
 }
 
+// The window says what happened: the city check's findings until the first key, "Paused"
+// while paused, the screenshot's file name or why it failed, each centred at the top.
+TEST_F(PicturesEndToEnd, TheWindowSaysWhatStateItIsIn) {
+    start(tinyCity);
+    if (HasFatalFailure())
+        return;
+    const auto asPicture = [](const RgbImage& image) {
+        Picture picture(image.width, image.height);
+        picture.rgb() = image.rgb;
+        return picture;
+    };
+    // Text centred across the window with its baseline y pixels from the top edge.
+    const auto centred = [](const Picture& shot, int fromTop, size_t length) {
+        const int x = std::max(5, (windowWidth - cellWidth * static_cast<int>(length)) / 2);
+        return readLine(shot, x, windowHeight - fromTop, static_cast<int>(length));
+    };
+    const std::string widest =
+        "  intersection 1 at (4, 0): crossing approaches +row (amber) and -col (red) are not in "
+        "opposite phases";
+    bool shown = false;
+    run_->waitForCapture(
+        [&](const RgbImage& s) {
+            return readLine(asPicture(s), std::max(5, (windowWidth - 8 * int(widest.size())) / 2),
+                            windowHeight - 35, 22) == "City check: 2 problems";
+        },
+        &shown);
+    EXPECT_TRUE(shown) << "no city check notice";
+
+    ASSERT_TRUE(run_->key("p"));
+    run_->waitForCapture(
+        [&](const RgbImage& s) { return centred(asPicture(s), 15, 6) == "Paused"; }, &shown);
+    EXPECT_TRUE(shown) << "no Paused";
+    EXPECT_NE(centred(asPicture(run_->capture()), 35, widest.size()).rfind("City check", 0), 0u)
+        << "the key did not dismiss the city check";
+
+    screenshot();
+    const std::string file = lastPath_.substr(lastPath_.rfind('/') + 1);
+    const std::string saved = "Screenshot saved: " + file;
+    run_->waitForCapture(
+        [&](const RgbImage& s) { return centred(asPicture(s), 35, saved.size()) == saved; },
+        &shown);
+    EXPECT_TRUE(shown) << "no notice naming " << file;
+
+    ASSERT_EQ(std::system(("rm -rf '" + dir_.file("screenshots") + "'").c_str()), 0);
+    dir_.write("screenshots", "in the way");
+    ASSERT_TRUE(run_->key("F12"));
+    ASSERT_TRUE(waitForLog("Unable to save screenshot"));
+    const std::string logged = lastLogLineOf(run_->log());
+    const std::string reason = "Screenshot not saved: " + logged.substr(logged.rfind(": ") + 2);
+    run_->waitForCapture(
+        [&](const RgbImage& s) { return centred(asPicture(s), 35, reason.size()) == reason; },
+        &shown);
+    EXPECT_TRUE(shown) << "no notice saying " << reason;
+    quitWithEsc();
+}
+
 TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
     start(tinyCity);
     if (HasFatalFailure())
@@ -262,8 +326,8 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
     quitWithEsc();
 }
 
-// Frame f of ardevon-render is the program's frame after f moves: one of the rendered
-// frames is the program's screenshot, but for the overlay's camera line.
+// Frame f of ardevon-render is the program's frame after f moves: the program paused after
+// some moves shows one of the rendered frames, but for its HUD.
 // tiny with lights that start red or green, so that none changes in the first 7 seconds.
 std::string steadyLitTinyCity() {
     std::string city = tinyCity;
@@ -272,10 +336,9 @@ std::string steadyLitTinyCity() {
     return city;
 }
 
-TEST_F(PicturesEndToEnd, RenderedFrameZeroIsTheProgramsFirstFrameButForTheHud) {
-    // The program waits at the city menu with its window open; the keys typed meanwhile
-    // (pause, three cameras on to Fixed 1, screenshot) are read before its first frame, so
-    // that the screenshot is that frame, the vehicles where they were placed.
+TEST_F(PicturesEndToEnd, RenderedFramesHoldTheProgramsPausedFrameButForTheHud) {
+    // The city is chosen in the window; then the run is paused after a few moves, turned to
+    // Fixed 1 and its frame saved.
     const std::string vehicles = "6";
     const std::string seed = "11";
     writeMaps(dir_, "small", steadyLitTinyCity(), tinyBuildings);
@@ -287,60 +350,57 @@ TEST_F(PicturesEndToEnd, RenderedFrameZeroIsTheProgramsFirstFrameButForTheHud) {
     ASSERT_TRUE(run_->start()) << run_->error();
     ASSERT_TRUE(run_->waitForWindow()) << run_->out() << run_->err();
     ASSERT_TRUE(run_->waitForOutput("Choice : ? ")) << run_->out();
-    bool noticeShown = false;
-    run_->waitForCapture(
-        [](const RgbImage& s) {
-            for (int x = 0; x < s.width; ++x)
-                if (s.at(x, s.height / 2 - 5) == RgbImage::Pixel{255, 255, 255})
-                    return true;
-            return false;
-        },
-        &noticeShown);
-    ASSERT_TRUE(noticeShown) << "the window never showed the console notice";
+    ASSERT_TRUE(run_->key("Return"));
+    ASSERT_TRUE(run_->waitForOutput("Choice : ? small\n")) << run_->out();
     const size_t before = run_->out().size();
     ASSERT_TRUE(run_->key("p c c c F12"));
-    sleepMs(300);
-    run_->writeInput("1\n");
     const Picture shot = savedPicture(before);
     ASSERT_EQ(shot.width(), windowWidth);
     ASSERT_EQ(readLine(shot, 5, 5, 24), "Camera : Fixed 1");
     quitWithEsc();
 
+    constexpr int frames = 150; // five seconds of moves: the keys come well before
     RunOptions renderOptions;
-    renderOptions.args = {"small",   "--vehicles", vehicles, "--seed", seed,    "--camera",
-                          "Fixed 1", "--frames",   "1",      "--out",  "frames"};
+    renderOptions.args = {
+        "small",    "--vehicles",           vehicles, "--seed", seed, "--camera", "Fixed 1",
+        "--frames", std::to_string(frames), "--out",  "frames"};
     renderOptions.withDisplay = false;
     const ProgramResult render =
-        runProgram(binaryDir() + "/ardevon-render", dir_.path(), renderOptions, 120000);
+        runProgram(binaryDir() + "/ardevon-render", dir_.path(), renderOptions, 240000);
     ASSERT_EQ(render.exitStatus, 0) << render.err;
+    // The HUD is the camera line with its underline and "Paused" centred at the top, each
+    // on its backdrop: the bottom-left corner and a box at the top. Everything else is the
+    // same in one of the frames, lamps and vehicles included, and only in consecutive
+    // frames where nothing moved.
+    const int hudRight = 5 + cellWidth * 17 + 3;
+    const int hudTop = windowHeight - 1 - (20 + 12 + 3);
+    const int pausedLeft = (windowWidth - cellWidth * 6) / 2 - 3;
+    const int pausedRight = pausedLeft + cellWidth * 6 + 6;
+    const int pausedBottom = 15 + 4 + 3;
+    int matching = -1;
+    int hudDiffering = 0;
     Picture frame;
     std::string error;
-    ASSERT_TRUE(frame.readPng(dir_.file("frames/tiny-000000.png"), error)) << error;
-    ASSERT_EQ(frame.width(), windowWidth);
-    ASSERT_EQ(frame.height(), windowHeight);
-    // The HUD is the camera line and its underline, with the glyphs' reach: the bottom-left
-    // corner. Everything else is the same, lamps and vehicles included.
-    const int hudRight = 5 + cellWidth * 17;
-    const int hudTop = windowHeight - 1 - (20 + 13);
-    int differing = 0;
-    int hudDiffering = 0;
-    for (int y = 0; y < windowHeight; ++y)
-        for (int x = 0; x < windowWidth; ++x) {
-            const bool hud = x <= hudRight && y >= hudTop;
-            const bool same = frame.at(x, y) == shot.at(x, y);
-            (hud ? hudDiffering : differing) += same ? 0 : 1;
-        }
-    EXPECT_EQ(differing, 0) << "pixels outside the HUD differ";
+    for (int f = 0; f < frames && matching < 0; ++f) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frames/tiny-%06d.png", f);
+        ASSERT_TRUE(frame.readPng(dir_.file(name), error)) << error;
+        ASSERT_EQ(frame.width(), windowWidth);
+        ASSERT_EQ(frame.height(), windowHeight);
+        int differing = 0;
+        hudDiffering = 0;
+        for (int y = 0; y < windowHeight; ++y)
+            for (int x = 0; x < windowWidth; ++x) {
+                const bool hud = (x <= hudRight && y >= hudTop) ||
+                                 (x >= pausedLeft && x <= pausedRight && y <= pausedBottom);
+                const bool same = frame.at(x, y) == shot.at(x, y);
+                (hud ? hudDiffering : differing) += same ? 0 : 1;
+            }
+        if (differing == 0)
+            matching = f;
+    }
+    EXPECT_GE(matching, 0) << "no rendered frame is the program's outside the HUD";
     EXPECT_GT(hudDiffering, 0) << "the HUD should be the program's alone";
-
-    // The next frame is another picture: the vehicles are in view, and they move.
-    renderOptions.args[8] = "2"; // --frames
-    ASSERT_EQ(
-        runProgram(binaryDir() + "/ardevon-render", dir_.path(), renderOptions, 120000).exitStatus,
-        0);
-    Picture next;
-    ASSERT_TRUE(next.readPng(dir_.file("frames/tiny-000001.png"), error)) << error;
-    EXPECT_FALSE(next.rgb() == frame.rgb()) << "frame 1 is frame 0";
 }
 
 TEST(Render, SameArgumentsGiveTheSameBytesWithoutADisplay) {

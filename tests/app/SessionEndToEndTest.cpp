@@ -1,5 +1,5 @@
-// A session as a user drives it: closing the window, the window while the console asks,
-// the speed keys and the single step, and a start repeated with --vehicles and --seed.
+// A session as a user drives it: closing the window, the speed keys and the single step, and a
+// start repeated with --vehicles and --seed.
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -78,7 +78,7 @@ TEST_F(Session, ClosingTheWindowEndsTheRunAsEscDoes) {
     start({"tiny"});
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(run_->waitForOutput("Type H for help !"));
+    ASSERT_TRUE(run_->waitForOutput("Type h for help !"));
     ASSERT_TRUE(askWindowToClose(run_->display(), run_->window()));
     ASSERT_TRUE(run_->finish()) << "still running after the window was closed";
     EXPECT_EQ(run_->exitStatus(), 0) << run_->err();
@@ -90,22 +90,6 @@ TEST_F(Session, ClosingTheWindowEndsTheRunAsEscDoes) {
     ASSERT_GE(out.size(), 3u);
     EXPECT_EQ(out[out.size() - 3], "");
     EXPECT_FALSE(out.back().empty());
-}
-
-TEST_F(Session, TheWindowSendsTheUserToTheConsoleWhileTheMenuAsks) {
-    RunOptions options;
-    options.closeInput = false;
-    run_ = std::make_unique<ProgramRun>(ardevonPath(), dir_.path(), options);
-    ASSERT_TRUE(run_->start()) << run_->error();
-    ASSERT_TRUE(run_->waitForWindow()) << run_->err();
-    ASSERT_TRUE(run_->waitForOutput("Choice : ? "));
-    bool shown = false;
-    run_->waitForCapture([](const RgbImage& s) { return whiteOnLine(s, windowHeight / 2) > 0; },
-                         &shown);
-    EXPECT_TRUE(shown) << "no line in the window while the menu waits";
-    run_->closeInput();
-    ASSERT_TRUE(run_->finish());
-    EXPECT_EQ(run_->exitStatus(), 1);
 }
 
 // The tiny city's ring with every approach given the same signal code: -1 no lights at
