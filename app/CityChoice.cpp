@@ -24,6 +24,7 @@ constexpr const char* inputEnded = "The console's input ended: choose the city i
 // functions only.
 CityPicker* activePicker = nullptr;
 Overlay* activeOverlay = nullptr;
+bool activeFullScreen = false;
 
 int windowWidth() {
     return glutGet(GLUT_WINDOW_WIDTH);
@@ -34,7 +35,7 @@ int windowHeight() {
 
 void drawPicker() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    activeOverlay->begin();
+    activeOverlay->begin(windowWidth(), windowHeight());
     activePicker->draw(*activeOverlay, windowWidth(), windowHeight());
     activeOverlay->end();
     glutSwapBuffers();
@@ -62,13 +63,13 @@ void onPickerPointer(int x, int y) {
 // The run ends at the picker: the console's prompt line is ended first.
 [[noreturn]] void endAtPicker() {
     std::fputs("\n", stdout);
-    quit();
+    quit(activeFullScreen);
 }
 
 } // namespace
 
-CityChoice::CityChoice(const CityCatalog& catalog)
-    : catalog_(catalog), picker_(std::make_unique<CityPicker>(catalog)),
+CityChoice::CityChoice(const CityCatalog& catalog, bool fullScreen)
+    : catalog_(catalog), fullScreen_(fullScreen), picker_(std::make_unique<CityPicker>(catalog)),
       overlay_(std::make_unique<Overlay>()) {}
 
 CityChoice::~CityChoice() = default;
@@ -77,6 +78,7 @@ std::string CityChoice::run() {
     CityPicker& picker = *picker_;
     activePicker = picker_.get();
     activeOverlay = overlay_.get();
+    activeFullScreen = fullScreen_;
     CityMenu menu(catalog_);
     ConsoleInput console;
     glutIdleFunc(nullptr);

@@ -14,7 +14,8 @@ class CityChoice {
   public:
     // The window must exist; its callbacks are the chooser's until run returns, and must be
     // set again afterwards.
-    explicit CityChoice(const CityCatalog& catalog);
+    // fullScreen: the window is the full screen, which an end at the picker leaves.
+    CityChoice(const CityCatalog& catalog, bool fullScreen);
     ~CityChoice();
     CityChoice(const CityChoice&) = delete;
     CityChoice& operator=(const CityChoice&) = delete;
@@ -25,6 +26,7 @@ class CityChoice {
 
   private:
     const CityCatalog& catalog_;
+    bool fullScreen_;
     std::unique_ptr<CityPicker> picker_;
     std::unique_ptr<Overlay> overlay_;
 };

@@ -183,17 +183,17 @@ void CityPicker::draw(Overlay& overlay, int w, int h) const {
     const int listBottom = list.empty() ? panelTop(h) - titleHeight : list.back().y;
     const int bottom = listBottom - footerHeight;
     Backdrop::fill(left, bottom, panelWidth, panelTop(h) - bottom, panelColour);
-    overlay.drawText(left + padding, panelTop(h) - 22, font, "%s", title);
+    overlay.drawText({left + padding, panelTop(h) - 22, title}, font);
     if (list.empty())
-        overlay.drawText(left + padding, panelTop(h) - titleHeight - 13, font, "%s",
-                         "No city found in maps/");
+        overlay.drawText({left + padding, panelTop(h) - titleHeight - 13, "No city found in maps/"},
+                         font);
     for (const Row& row : list) {
         if (row.index == selected_)
             Backdrop::fill(row.x, row.y, row.width, row.height, selectedColour);
-        overlay.drawText(row.x + 4, row.y + textFromRowBottom, font, "%s", row.text.c_str());
+        overlay.drawText({row.x + 4, row.y + textFromRowBottom, row.text}, font);
     }
     const std::string typedLine = message_.empty() ? "Name : " + typed_ + "_" : message_;
-    overlay.drawText(left + padding, listBottom - 20, font, "%s", typedLine.c_str());
-    overlay.drawText(left + padding, listBottom - 40, font, "%s", firstHint);
-    overlay.drawText(left + padding, listBottom - 56, font, "%s", secondHint);
+    overlay.drawText({left + padding, listBottom - 20, typedLine}, font);
+    overlay.drawText({left + padding, listBottom - 40, firstHint}, font);
+    overlay.drawText({left + padding, listBottom - 56, secondHint}, font);
 }

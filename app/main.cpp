@@ -7,10 +7,11 @@
 
 #include <GL/freeglut.h>
 
+#include "app/Application.h"
 #include "app/CityChoice.h"
+#include "app/GlStartState.h"
 #include "app/Log.h"
 #include "app/SceneBuilder.h"
-#include "app/SceneState.h"
 #include "app/StartOptions.h"
 #include "app/Window.h"
 #include "cli/CityCatalog.h"
@@ -47,7 +48,10 @@ int main(int argc, char** argv) {
     glutInitErrorFunc(onToolkitError);
     glutInit(&toolkitArgc, toolkitArgv.data());
     openLog();
-    setUpWindow(options.screen);
+    Application app;
+    SceneState& scene = app.scene;
+    setUpWindow(scene, options.screen);
+    app.connect();
     initGlState();
     std::printf("\n%s\nrelease %s %s\n\n", programName, programVersion, programBuild);
     std::printf("\nType h for help !\n");
@@ -57,8 +61,8 @@ int main(int argc, char** argv) {
     std::string name = options.city;
     if (!options.cityGiven) {
         const CityCatalog catalog(folders);
-        name = CityChoice(catalog).run();
-        setRunCallbacks();
+        name = CityChoice(catalog, scene.fullScreen).run();
+        app.connect();
     }
     const CityPaths paths = CityPaths::find(name, folders);
     scene.cityPath = paths.city;
@@ -72,6 +76,6 @@ int main(int argc, char** argv) {
     settings.seed = options.seed;
     settings.quiet = options.quiet;
     buildScene(scene, settings);
-    runMainLoop();
+    app.runMainLoop();
     return 0;
 }

@@ -72,8 +72,8 @@ const std::map<Mask, char>& glyphs() {
         bool written = true;
         for (int c = first; c <= last; ++c) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            overlay.begin();
-            overlay.drawText(10, 10, GLUT_BITMAP_8_BY_13, "%c", c);
+            overlay.begin(800, 600);
+            overlay.drawText({10, 10, std::string(1, static_cast<char>(c))}, GLUT_BITMAP_8_BY_13);
             overlay.end();
             const Mask mask = maskAt(Picture::readFramebuffer(800, 600), 10, 10);
             written = written &&
@@ -326,8 +326,8 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
     quitWithEsc();
 }
 
-// Frame f of ardevon-render is the program's frame after f moves: the program paused after
-// some moves shows one of the rendered frames, but for its HUD.
+// Frame f of ardevon-render is the program's frame f at the 30 fps cap: the program paused
+// after some frames shows one of the rendered frames, but for its HUD.
 // tiny with lights that start red or green, so that none changes in the first 7 seconds.
 std::string steadyLitTinyCity() {
     std::string city = tinyCity;

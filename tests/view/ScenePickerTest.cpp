@@ -8,6 +8,7 @@
 
 #include "support/GlTest.h"
 #include "traffic/Vehicle.h"
+#include "view/DisplayOptions.h"
 #include "view/DrawCounters.h"
 #include "view/Picture.h"
 #include "view/ScenePicker.h"
@@ -85,8 +86,8 @@ TEST(ScenePickerMath, BoxesAndVehiclesAreMetWhereTheirFacesStand) {
 class ScenePickerView : public GlTest {};
 
 TEST_F(ScenePickerView, TheRayThroughAPixelMeetsWhatIsDrawnThere) {
-    const bool outlines = VehicleDrawer::showOutlines;
-    VehicleDrawer::showOutlines = false;
+    DisplayOptions options;
+    options.outlines = false;
     Vehicle vehicle(0, "");
     vehicle.setPosition(3.0f, 0.0f, -2.0f);
     vehicle.setHeading(30.0f);
@@ -101,7 +102,7 @@ TEST_F(ScenePickerView, TheRayThroughAPixelMeetsWhatIsDrawnThere) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const Matrices m = setView(eye, at);
         DrawCounters counters;
-        VehicleDrawer().draw(vehicle, nullptr, counters);
+        VehicleDrawer().draw(vehicle, nullptr, options, counters);
         const Picture picture = Picture::readFramebuffer(width, height);
         const auto drawn = [&](int x, int y) {
             return picture.at(x, y) != Picture::Pixel{0, 0, 0};
@@ -129,7 +130,6 @@ TEST_F(ScenePickerView, TheRayThroughAPixelMeetsWhatIsDrawnThere) {
         EXPECT_GT(covered, 20) << "the vehicle is out of view";
         EXPECT_EQ(wrong, 0) << "of " << checked << " pixels";
     }
-    VehicleDrawer::showOutlines = outlines;
 }
 
 TEST(ScenePickerMath, TheRayStartsAtTheEyeSideOfTheNearPlaneAndLooksAway) {
