@@ -13,11 +13,11 @@
 
 class CityFiles {
   public:
-    // A name is looked up as NAME.city and NAME.gcity in the first maps folder that has it
-    // (the working directory's, then the installed one), as ardevon does; a path ending in .city
+    // A name is looked up as NAME.city and NAME.gcity in the maps folder (the working
+    // directory's, else the installed one); a path ending in .city
     // names the city file itself, and its buildings file is the same path ending in .gcity.
     explicit CityFiles(const std::string& nameOrPath) {
-        const CityPaths paths = CityPaths::find(nameOrPath, DataFolders());
+        const CityPaths paths = CityPaths::resolve(nameOrPath, DataFolders().folder("maps"));
         cityPath_ = paths.city;
         buildingsPath_ = paths.buildings;
     }

@@ -39,8 +39,8 @@ TEST(Install, InstalledProgramsRunFromAnotherFolder) {
         runProgram(prefix.file("bin/ardevon-check"), elsewhere.path(), check);
     EXPECT_EQ(checkRun.exitStatus, 0) << checkRun.out << checkRun.err;
 
-    // A maps/ of one's own, made by the installed generator, leaves the shipped cities
-    // reachable by name.
+    // A maps/ of one's own, made by the installed generator: ardevon still finds the
+    // shipped cities by name.
     ScratchDir own;
     RunOptions generate;
     generate.args = {"--width", "12", "--height", "10", "--seed", "1", "--name", "mine"};
@@ -48,11 +48,20 @@ TEST(Install, InstalledProgramsRunFromAnotherFolder) {
     const ProgramResult generated =
         runProgram(prefix.file("bin/ardevon-citygen"), own.path(), generate);
     ASSERT_EQ(generated.exitStatus, 0) << generated.err;
+    check.args = {"mine"};
+    const ProgramResult ownCheck = runProgram(prefix.file("bin/ardevon-check"), own.path(), check);
+    EXPECT_EQ(ownCheck.exitStatus, 0) << ownCheck.out << ownCheck.err;
     for (const char* city : {"mine", "medium"}) {
-        check.args = {city};
-        const ProgramResult ownCheck =
-            runProgram(prefix.file("bin/ardevon-check"), own.path(), check);
-        EXPECT_EQ(ownCheck.exitStatus, 0) << city << ": " << ownCheck.out << ownCheck.err;
+        RunOptions program;
+        program.args = {city, "--window", "--quiet"};
+        ProgramRun shipped(prefix.file("bin/ardevon"), own.path(), program);
+        ASSERT_TRUE(shipped.start()) << shipped.error();
+        ASSERT_TRUE(shipped.waitForWindow()) << shipped.out() << shipped.err();
+        ASSERT_TRUE(shipped.waitForOutput("Type h for help !"));
+        ASSERT_TRUE(shipped.key("Escape"));
+        ASSERT_TRUE(shipped.finish());
+        EXPECT_EQ(shipped.exitStatus(), 0) << city << ": " << shipped.out() << shipped.err();
+        EXPECT_EQ(shipped.log().find("Cannot open"), std::string::npos) << city << shipped.log();
     }
 
     RunOptions render;
