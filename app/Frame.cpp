@@ -17,6 +17,7 @@
 #include "view/CityDrawer.h"
 #include "view/DrawCounters.h"
 #include "view/FrameView.h"
+#include "view/SelectionMarker.h"
 #include "view/SkyBox.h"
 #include "view/ThirdPersonCamera.h"
 #include "view/VehicleBatch.h"
@@ -91,6 +92,9 @@ DrawCounters drawWorld(const SceneState& scene, const FrameView& view) {
     drawVehicles(scene, view, drawn);
     glDisable(GL_POLYGON_OFFSET_FILL);
     scene.skyBox->draw();
+    // Over everything, so that it shows from every camera.
+    if (const Vehicle* selected = scene.inspector.vehicle())
+        SelectionMarker::draw(*selected);
     return drawn;
 }
 

@@ -79,6 +79,20 @@ void drawLines(Overlay& overlay, const std::vector<OverlayLine>& lines) {
         overlay.drawText(l, font);
 }
 
+// Lines against the right edge of a window of width w, the first with its baseline at y.
+std::vector<OverlayLine> rightAlignedLines(int w, int y, const std::vector<std::string>& texts) {
+    size_t widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, text.size());
+    const int x = std::max(leftMargin, w - leftMargin - glyphWidth * static_cast<int>(widest));
+    std::vector<OverlayLine> lines;
+    for (const std::string& text : texts) {
+        lines.push_back({x, y, text});
+        y -= lineSpacing;
+    }
+    return lines;
+}
+
 // Lines centred across a window of width w, the first with its baseline at y.
 std::vector<OverlayLine> centredLines(int w, int y, const std::vector<std::string>& texts) {
     size_t widest = 0;
@@ -95,9 +109,14 @@ std::vector<OverlayLine> centredLines(int w, int y, const std::vector<std::strin
 
 // The statistics panel, with the vehicle that the third-person camera follows.
 void drawStatsPanel(const SceneState& scene, Overlay& overlay, int w) {
+    // The vehicle clicked, else the one the third-person camera follows.
     const ThirdPersonCamera* follower = scene.thirdPerson;
     FollowedVehicle followed;
-    const bool following = follower && scene.stats->describe(follower->target(), followed);
+    bool following = scene.stats->describe(scene.inspector.vehicle(), followed);
+    if (following)
+        followed.selected = true;
+    else
+        following = follower && scene.stats->describe(follower->target(), followed);
     StatsPanel().draw(overlay, w, scene.stats->series(), following ? &followed : nullptr);
 }
 
@@ -185,6 +204,11 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
     drawLines(overlay, cameraLines);
     if (scene.paused)
         drawLines(overlay, centredLines(w, h - firstLineFromTop, {pausedText}));
+    if (scene.inspector.intersection() >= 0)
+        drawLines(overlay,
+                  rightAlignedLines(w, h - noticeFromTop,
+                                    Inspector::intersectionLines(*scene.city, scene.vehicles,
+                                                                 scene.inspector.intersection())));
     if (scene.notice.visible(glutGet(GLUT_ELAPSED_TIME)))
         drawLines(overlay, centredLines(w, h - noticeFromTop, scene.notice.lines()));
     overlay.end();

@@ -41,6 +41,12 @@ constexpr float skyCentreY = cellSize * 50.0f;
 
 constexpr const char* helpImageFile = "opengl.tga";
 
+// Where the free camera may fly: from a third of a cell above the ground to half the sky
+// box's height, and up to 20 cells beyond the city's edges.
+constexpr float freeLowest = cellSize / 3.0f;
+constexpr float freeHighest = cellSize * 100.0f;
+constexpr float freeMargin = cellSize * 20.0f;
+
 struct FaceFile {
     SkyFace face;
     const char* file;
@@ -83,6 +89,7 @@ void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& c
     scene.cameraSet->add(camera);
     scene.cameraSet->current()->set(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0.0f, 1.0f,
                                     0.0f);
+    camera->keepHome(); // the view the reset key goes back to
 }
 
 } // namespace
@@ -111,8 +118,12 @@ void addCameras(SceneState& scene) {
     addCamera(scene, new Camera(2, *name++), Vec3(-x, y, -z), fixedCentre);
     addCamera(scene, new Camera(3, *name++), Vec3(x, y, -z), fixedCentre);
     addCamera(scene, new Camera(6, *name++), Vec3(x, y, z), fixedCentre);
-    addCamera(scene, new FreeCamera(4, *name), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
-              Vec3(0.0f, 2.0f, 0.0f) * cellSize);
+    auto* free = new FreeCamera(4, *name);
+    addCamera(scene, free, Vec3(0.0f, 2.0f, 5.0f) * cellSize, Vec3(0.0f, 2.0f, 0.0f) * cellSize);
+    // Above the ground and no further than a margin beyond the city's edges.
+    const float halfX = cellSize * 0.5f * scene.city->width() + freeMargin;
+    const float halfZ = cellSize * 0.5f * scene.city->height() + freeMargin;
+    free->setBounds(Vec3(-halfX, freeLowest, -halfZ), Vec3(halfX, freeHighest, halfZ));
 }
 
 int addStartVehicles(SceneState& scene, const SceneSettings& settings) {
@@ -151,6 +162,7 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     addStartVehicles(scene, settings);
     addCameras(scene);
     scene.stats = std::make_unique<LiveStats>(*scene.city, scene.vehicles);
+    scene.inspector.watch(scene.vehicles);
 }
 
 void buildDrawing(SceneState& scene) {
@@ -210,6 +222,7 @@ void releaseScene(SceneState& scene) {
     scene.showStats = false;
     scene.screenshotWanted = false;
     scene.notice = Notice();
+    scene.inspector.clear();
     scene.display = DisplayOptions();
     scene.elapsedMs = 0;
     scene.clock = SimulationClock();

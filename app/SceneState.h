@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Inspector.h"
 #include "app/Notice.h"
 #include "app/SimulationClock.h"
 #include "cli/ProgramInfo.h"
@@ -65,6 +66,7 @@ struct SceneState {
     bool showStats = false;
     bool screenshotWanted = false; // the frame being drawn is saved before it is shown
     Notice notice;                 // a saved screenshot, a city with problems
+    Inspector inspector;           // the vehicle or intersection clicked
     DisplayOptions display;        // outlines, polygon mode, smoothing
     // The city and vehicles drawn object by object, as the batches must look.
     bool referenceDraw = false;

@@ -24,6 +24,8 @@
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "traffic/TrafficSeries.h"
+#include "view/FrameView.h"
+#include "view/Matrix4.h"
 #include "view/Picture.h"
 
 namespace {
@@ -127,11 +129,12 @@ void sleepMs(int ms) {
 
 class PicturesEndToEnd : public ::testing::Test {
   protected:
-    void start(const std::string& city) {
+    void start(const std::string& city, const std::vector<std::string>& more = {}) {
         writeMaps(dir_, "tiny", city, tinyBuildings);
         writeImages(dir_);
         RunOptions options;
         options.args = {"tiny"};
+        options.args.insert(options.args.end(), more.begin(), more.end());
         run_ = std::make_unique<ProgramRun>(ardevonPath(), dir_.path(), options);
         ASSERT_TRUE(run_->start()) << run_->error();
         ASSERT_TRUE(run_->waitForWindow()) << run_->out() << run_->err();
@@ -323,6 +326,135 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
     ASSERT_TRUE(run_->key("g"));
     sleepMs(500);
     EXPECT_EQ(text(screenshot(), 0), "");
+    quitWithEsc();
+}
+
+// A click inspects what the frame drew under the pointer, from every camera: a vehicle's
+// pixel selects that vehicle, which every view then marks and the statistics panel names;
+// a click beside every vehicle clears it; a click on a junction reads out its lights and
+// queues.
+bool vehicleBody(const RgbImage::Pixel& p) {
+    return std::abs(p.r - 245) <= 2 && std::abs(p.g - 145) <= 2 && std::abs(p.b - 25) <= 2;
+}
+bool markerYellow(const RgbImage::Pixel& p) {
+    return p.r == 255 && p.g == 242 && p.b == 0;
+}
+// A pixel of a vehicle's body whose neighbours two pixels round are the body too.
+bool interiorVehiclePixel(const RgbImage& image, int& x, int& y) {
+    for (int j = 40; j < image.height - 40; ++j)
+        for (int i = 2; i < image.width - 2; ++i) {
+            bool inside = true;
+            for (int dy = -2; dy <= 2 && inside; ++dy)
+                for (int dx = -2; dx <= 2 && inside; ++dx)
+                    inside = vehicleBody(image.at(i + dx, j + dy));
+            if (inside) {
+                x = i;
+                y = j;
+                return true;
+            }
+        }
+    return false;
+}
+int markerPixelsNear(const RgbImage& image, int x, int y, int reach) {
+    int count = 0;
+    for (int j = std::max(0, y - reach); j < std::min(image.height, y + reach); ++j)
+        for (int i = std::max(0, x - reach); i < std::min(image.width, x + reach); ++i)
+            count += markerYellow(image.at(i, j));
+    return count;
+}
+// A pixel below the top lines of text with no vehicle or mark within 20 pixels.
+bool clearPixel(const RgbImage& image, int& x, int& y) {
+    for (int j = 60; j < image.height - 60; j += 10)
+        for (int i = 20; i < image.width - 20; i += 10) {
+            bool clear = true;
+            for (int dy = -20; dy <= 20 && clear; ++dy)
+                for (int dx = -20; dx <= 20 && clear; ++dx) {
+                    const RgbImage::Pixel p = image.at(i + dx, j + dy);
+                    clear = !vehicleBody(p) && !markerYellow(p);
+                }
+            if (clear) {
+                x = i;
+                y = j;
+                return true;
+            }
+        }
+    return false;
+}
+int markerPixels(const RgbImage& image) {
+    return markerPixelsNear(image, 0, 0, std::max(image.width, image.height) * 2);
+}
+
+TEST_F(PicturesEndToEnd, AClickInspectsWhatIsDrawnUnderThePointerFromEveryCamera) {
+    start(tinyCity, {"--vehicles", "6", "--seed", "5"});
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(run_->key("p g")); // the vehicles stand; the panel names the selected one
+    City none;
+    TrafficSeries empty(none);
+    FollowedVehicle followed;
+    const std::vector<OverlayLine> at = StatsPanel::lines(windowWidth, empty, &followed);
+    const auto asPicture = [](const RgbImage& image) {
+        Picture picture(image.width, image.height);
+        picture.rgb() = image.rgb;
+        return picture;
+    };
+    const char* const cameras[] = {"Free",    "Third person", "Iso",    "Fixed 1",
+                                   "Fixed 2", "Fixed 3",      "Fixed 4"};
+    for (const char* camera : cameras) {
+        SCOPED_TRACE(camera);
+        bool shown = false;
+        RgbImage image = run_->waitForCapture(
+            [&](const RgbImage& s) {
+                return readLine(asPicture(s), 5, 5, 24) == std::string("Camera : ") + camera &&
+                       markerPixels(s) == 0;
+            },
+            &shown);
+        ASSERT_TRUE(shown) << "not at the camera, or a vehicle still marked";
+        int x = 0, y = 0;
+        ASSERT_TRUE(interiorVehiclePixel(image, x, y)) << "no vehicle in view";
+        ASSERT_TRUE(run_->click(x, y));
+        image = run_->waitForCapture(
+            [&](const RgbImage& s) { return markerPixelsNear(s, x, y, 60) > 10; }, &shown);
+        EXPECT_TRUE(shown) << "the vehicle at " << x << ", " << y << " was not marked";
+        const std::string named = readLine(asPicture(image), at[7].x, at[7].y, 33);
+        EXPECT_EQ(named.rfind("Selected : vehicle ", 0), 0u) << named;
+        // Somewhere far from every vehicle drawn: nothing to inspect there, the mark goes.
+        int ex = -1, ey = -1;
+        ASSERT_TRUE(clearPixel(image, ex, ey)) << "no place without vehicles";
+        ASSERT_TRUE(run_->click(ex, ey));
+        run_->waitForCapture([](const RgbImage& s) { return markerPixels(s) == 0; }, &shown);
+        EXPECT_TRUE(shown) << "a click on the sky kept the selection";
+        ASSERT_TRUE(run_->key("c"));
+    }
+
+    // From Iso, which starts looking at the grid's centre from 5 cells up and 3 back, the
+    // junction on cell (0, 0) of the 5 x 5 grid: its centre at (-12, 0, -12).
+    ASSERT_TRUE(run_->key("c c"));
+    const Matrix4 view =
+        Matrix4::lookAt(Vec3(0.0f, 30.0f, 18.0f), Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f));
+    const Matrix4 projection = FrameView::projectionFor(windowWidth, windowHeight);
+    const Matrix4 clip = projection * view;
+    const float p[4] = {-12.0f, 0.0f, -12.0f, 1.0f};
+    float c[4];
+    for (int r = 0; r < 4; ++r)
+        c[r] = clip.at(r, 0) * p[0] + clip.at(r, 1) * p[1] + clip.at(r, 2) * p[2] + clip.at(r, 3);
+    const int jx = static_cast<int>((c[0] / c[3] + 1.0f) * 0.5f * windowWidth);
+    const int jy = static_cast<int>((1.0f - c[1] / c[3]) * 0.5f * windowHeight);
+    ASSERT_TRUE(run_->click(jx, jy));
+    // "Intersection 0 at (0, 0)" against the right edge, under the paused line.
+    const std::string title = "Intersection 0 at (0, 0)";
+    bool shown = false;
+    run_->waitForCapture(
+        [&](const RgbImage& s) {
+            const Picture shot = asPicture(s);
+            for (int length = static_cast<int>(title.size()); length <= 40; ++length)
+                if (readLine(shot, windowWidth - 5 - 8 * length, windowHeight - 35,
+                             static_cast<int>(title.size())) == title)
+                    return true;
+            return false;
+        },
+        &shown);
+    EXPECT_TRUE(shown) << "no reading of the junction clicked at " << jx << ", " << jy;
     quitWithEsc();
 }
 

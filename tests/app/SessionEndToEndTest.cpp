@@ -146,6 +146,34 @@ TEST_F(Session, SpeedKeysShowTheSpeedAndOneStepMovesStoppedVehiclesOnce) {
     EXPECT_EQ(run_->exitStatus(), 0);
 }
 
+// The wheel zooms the Iso and Free cameras in and out; r puts the current camera back to
+// its start. Without vehicles or lights nothing but the camera changes the picture.
+TEST_F(Session, TheWheelZoomsAndResetGoesBackToTheStart) {
+    start({"tiny", "--vehicles", "0"}, ring(-1));
+    if (HasFatalFailure())
+        return;
+    for (const char* keys : {"c c", "c c c c c"}) { // Iso, then on to Free
+        SCOPED_TRACE(keys);
+        ASSERT_TRUE(run_->key(keys));
+        bool settled = false;
+        const RgbImage before = settledCapture(*run_, &settled);
+        ASSERT_TRUE(settled);
+        ASSERT_TRUE(run_->click(320, 240, 4, 3)); // three notches towards the city
+        const RgbImage nearer = settledCapture(*run_, &settled);
+        ASSERT_TRUE(settled);
+        EXPECT_FALSE(sameImage(nearer, before)) << "the wheel did not zoom";
+        ASSERT_TRUE(run_->click(320, 240, 5, 1)); // one back
+        const RgbImage back = settledCapture(*run_, &settled);
+        EXPECT_FALSE(sameImage(back, nearer)) << "the wheel did not zoom out";
+        ASSERT_TRUE(run_->key("r"));
+        const RgbImage reset = settledCapture(*run_, &settled);
+        EXPECT_TRUE(sameImage(reset, before)) << "r did not go back to the start";
+    }
+    ASSERT_TRUE(run_->key("Escape"));
+    ASSERT_TRUE(run_->finish());
+    EXPECT_EQ(run_->exitStatus(), 0);
+}
+
 // Vehicles placed by the seed drive up to the red lights and wait there: the picture they
 // settle into shows where they were placed.
 TEST(SessionStart, TheSameSeedPlacesTheSameVehicles) {
