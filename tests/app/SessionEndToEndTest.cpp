@@ -1,5 +1,6 @@
 // A session as a user drives it: closing the window, the speed keys and the single step, and a
 // start repeated with --vehicles and --seed.
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -57,6 +58,17 @@ RgbImage settledCapture(ProgramRun& run, bool* settled, int timeoutMs = 10000) {
 }
 
 constexpr int speedLineBaseline = 35;
+
+// One past the rightmost white pixel of the camera line (baseline 5, above its glyphs'
+// descent and below the underline), in window pixels from the left; 0 when none.
+int cameraLineEnd(const RgbImage& image) {
+    int end = 0;
+    for (int y = windowHeight - 1 - 16; y <= windowHeight - 1 - 3; ++y)
+        for (int x = 0; x < image.width / 2; ++x)
+            if (y >= 0 && y < image.height && white(image.at(x, y)))
+                end = std::max(end, x + 1);
+    return end;
+}
 
 class Session : public ::testing::Test {
   protected:
@@ -152,22 +164,36 @@ TEST_F(Session, TheWheelZoomsAndResetGoesBackToTheStart) {
     start({"tiny", "--vehicles", "0"}, ring(-1));
     if (HasFatalFailure())
         return;
-    for (const char* keys : {"c c", "c c c c c"}) { // Iso, then on to Free
-        SCOPED_TRACE(keys);
-        ASSERT_TRUE(run_->key(keys));
+    // "Camera : Iso", then on to "Camera : Free": the camera line's length tells them apart.
+    const struct {
+        const char* keys;
+        int lineLength;
+    } cameras[] = {{"c c", 12}, {"c c c c c", 13}};
+    for (const auto& camera : cameras) {
+        SCOPED_TRACE(camera.keys);
+        ASSERT_TRUE(run_->key(camera.keys));
         bool settled = false;
+        const int length = camera.lineLength;
+        run_->waitForCapture(
+            [length](const RgbImage& s) {
+                const int end = cameraLineEnd(s);
+                return end > 5 + 8 * (length - 1) && end <= 5 + 8 * length;
+            },
+            &settled);
+        ASSERT_TRUE(settled) << "not at the camera";
         const RgbImage before = settledCapture(*run_, &settled);
         ASSERT_TRUE(settled);
+        // Each step waits for its picture: keys and clicks take effect a frame or more later.
         ASSERT_TRUE(run_->click(320, 240, 4, 3)); // three notches towards the city
+        run_->waitForCapture([&](const RgbImage& s) { return !sameImage(s, before); }, &settled);
+        EXPECT_TRUE(settled) << "the wheel did not zoom";
         const RgbImage nearer = settledCapture(*run_, &settled);
-        ASSERT_TRUE(settled);
-        EXPECT_FALSE(sameImage(nearer, before)) << "the wheel did not zoom";
         ASSERT_TRUE(run_->click(320, 240, 5, 1)); // one back
-        const RgbImage back = settledCapture(*run_, &settled);
-        EXPECT_FALSE(sameImage(back, nearer)) << "the wheel did not zoom out";
+        run_->waitForCapture([&](const RgbImage& s) { return !sameImage(s, nearer); }, &settled);
+        EXPECT_TRUE(settled) << "the wheel did not zoom out";
         ASSERT_TRUE(run_->key("r"));
-        const RgbImage reset = settledCapture(*run_, &settled);
-        EXPECT_TRUE(sameImage(reset, before)) << "r did not go back to the start";
+        run_->waitForCapture([&](const RgbImage& s) { return sameImage(s, before); }, &settled);
+        EXPECT_TRUE(settled) << "r did not go back to the start";
     }
     ASSERT_TRUE(run_->key("Escape"));
     ASSERT_TRUE(run_->finish());
