@@ -19,6 +19,8 @@ namespace {
 
 constexpr int windowWidth = 640;
 constexpr int windowHeight = 480;
+// Long enough for a first frame of the sanitizer build on a loaded machine.
+constexpr int slowWaitMs = 30000;
 
 // A ring of four intersections without lights: nothing for the city check to say.
 constexpr const char* ring = "[Globals]\nalpha 5 5 4 4 0\n[Intersections]\n"
@@ -88,7 +90,8 @@ class Picker : public ::testing::Test {
         if (!rowCentre(name, x, y))
             return false;
         bool shown = false;
-        run_->waitForCapture([y](const RgbImage& s) { return blueRowsAt(s, y) > 100; }, &shown);
+        run_->waitForCapture([y](const RgbImage& s) { return blueRowsAt(s, y) > 100; }, &shown,
+                             slowWaitMs);
         return shown;
     }
 
@@ -103,7 +106,7 @@ class Picker : public ::testing::Test {
                         white += image.at(x, y) == RgbImage::Pixel{255, 255, 255};
                 return white > 20;
             },
-            &drawn);
+            &drawn, slowWaitMs);
         return drawn;
     }
 

@@ -123,6 +123,9 @@ std::string lastLogLineOf(const std::string& log) {
                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
+// Long enough for a first frame of the sanitizer build on a loaded machine.
+constexpr int slowWaitMs = 30000;
+
 void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -253,12 +256,13 @@ TEST_F(PicturesEndToEnd, TheWindowSaysWhatStateItIsIn) {
             return readLine(asPicture(s), std::max(5, (windowWidth - 8 * int(widest.size())) / 2),
                             windowHeight - 35, 22) == "City check: 2 problems";
         },
-        &shown);
+        &shown, slowWaitMs);
     EXPECT_TRUE(shown) << "no city check notice";
 
     ASSERT_TRUE(run_->key("p"));
     run_->waitForCapture(
-        [&](const RgbImage& s) { return centred(asPicture(s), 15, 6) == "Paused"; }, &shown);
+        [&](const RgbImage& s) { return centred(asPicture(s), 15, 6) == "Paused"; }, &shown,
+        slowWaitMs);
     EXPECT_TRUE(shown) << "no Paused";
     EXPECT_NE(centred(asPicture(run_->capture()), 35, widest.size()).rfind("City check", 0), 0u)
         << "the key did not dismiss the city check";
@@ -267,8 +271,8 @@ TEST_F(PicturesEndToEnd, TheWindowSaysWhatStateItIsIn) {
     const std::string file = lastPath_.substr(lastPath_.rfind('/') + 1);
     const std::string saved = "Screenshot saved: " + file;
     run_->waitForCapture(
-        [&](const RgbImage& s) { return centred(asPicture(s), 35, saved.size()) == saved; },
-        &shown);
+        [&](const RgbImage& s) { return centred(asPicture(s), 35, saved.size()) == saved; }, &shown,
+        slowWaitMs);
     EXPECT_TRUE(shown) << "no notice naming " << file;
 
     ASSERT_EQ(std::system(("rm -rf '" + dir_.file("screenshots") + "'").c_str()), 0);
@@ -279,7 +283,7 @@ TEST_F(PicturesEndToEnd, TheWindowSaysWhatStateItIsIn) {
     const std::string reason = "Screenshot not saved: " + logged.substr(logged.rfind(": ") + 2);
     run_->waitForCapture(
         [&](const RgbImage& s) { return centred(asPicture(s), 35, reason.size()) == reason; },
-        &shown);
+        &shown, slowWaitMs);
     EXPECT_TRUE(shown) << "no notice saying " << reason;
     quitWithEsc();
 }
@@ -408,13 +412,14 @@ TEST_F(PicturesEndToEnd, AClickInspectsWhatIsDrawnUnderThePointerFromEveryCamera
                 return readLine(asPicture(s), 5, 5, 24) == std::string("Camera : ") + camera &&
                        markerPixels(s) == 0;
             },
-            &shown);
+            &shown, slowWaitMs);
         ASSERT_TRUE(shown) << "not at the camera, or a vehicle still marked";
         int x = 0, y = 0;
         ASSERT_TRUE(interiorVehiclePixel(image, x, y)) << "no vehicle in view";
         ASSERT_TRUE(run_->click(x, y));
         image = run_->waitForCapture(
-            [&](const RgbImage& s) { return markerPixelsNear(s, x, y, 60) > 10; }, &shown);
+            [&](const RgbImage& s) { return markerPixelsNear(s, x, y, 60) > 10; }, &shown,
+            slowWaitMs);
         EXPECT_TRUE(shown) << "the vehicle at " << x << ", " << y << " was not marked";
         const std::string named = readLine(asPicture(image), at[7].x, at[7].y, 33);
         EXPECT_EQ(named.rfind("Selected : vehicle ", 0), 0u) << named;
@@ -422,7 +427,8 @@ TEST_F(PicturesEndToEnd, AClickInspectsWhatIsDrawnUnderThePointerFromEveryCamera
         int ex = -1, ey = -1;
         ASSERT_TRUE(clearPixel(image, ex, ey)) << "no place without vehicles";
         ASSERT_TRUE(run_->click(ex, ey));
-        run_->waitForCapture([](const RgbImage& s) { return markerPixels(s) == 0; }, &shown);
+        run_->waitForCapture([](const RgbImage& s) { return markerPixels(s) == 0; }, &shown,
+                             slowWaitMs);
         EXPECT_TRUE(shown) << "a click on the sky kept the selection";
         ASSERT_TRUE(run_->key("c"));
     }
@@ -453,7 +459,7 @@ TEST_F(PicturesEndToEnd, AClickInspectsWhatIsDrawnUnderThePointerFromEveryCamera
                     return true;
             return false;
         },
-        &shown);
+        &shown, slowWaitMs);
     EXPECT_TRUE(shown) << "no reading of the junction clicked at " << jx << ", " << jy;
     quitWithEsc();
 }
