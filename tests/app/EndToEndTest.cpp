@@ -301,19 +301,25 @@ TEST_F(EndToEnd, WithoutGfxTheSevenImagesAreLoggedAndTheProgramRuns) {
     if (HasFatalFailure())
         return;
     const auto log = linesOf(run_->log());
-    std::vector<std::string> expected = {"Ardevon -- Log Init..."};
+    const std::vector<std::string> expected = {
+        "Ardevon -- Log Init...",
+        "Unable to load \"gfx/opengl.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_bottom.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_right.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_left.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_top.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_front.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_back.tga\" image : error 0 (No such file or directory)",
+    };
+    // The city check's lines come first, on the console's standard output.
+    std::vector<std::string> logged = {expected.front()};
     for (const std::string& line : linesOf(tinyCheckLog))
-        expected.push_back(line);
-    expected.insert(expected.end(), {
-                                        "Unable to load \"gfx/opengl.tga\" image : error 0",
-                                        "Unable to load \"gfx/sbox_bottom.tga\" image : error 0",
-                                        "Unable to load \"gfx/sbox_right.tga\" image : error 0",
-                                        "Unable to load \"gfx/sbox_left.tga\" image : error 0",
-                                        "Unable to load \"gfx/sbox_top.tga\" image : error 0",
-                                        "Unable to load \"gfx/sbox_front.tga\" image : error 0",
-                                        "Unable to load \"gfx/sbox_back.tga\" image : error 0",
-                                    });
-    EXPECT_EQ(log, expected);
+        logged.push_back(line);
+    logged.insert(logged.end(), expected.begin() + 1, expected.end());
+    EXPECT_EQ(log, logged);
+    // The console says the same.
+    for (size_t i = 1; i < expected.size(); ++i)
+        EXPECT_NE(run_->err().find(expected[i] + "\n"), std::string::npos) << expected[i];
     // The help block without its image.
     ASSERT_TRUE(run_->key("h"));
     const RgbImage help = waitFor(
