@@ -4,6 +4,7 @@
 
 #include "app/FrameTimer.h"
 #include "app/LiveStats.h"
+#include "app/Log.h"
 #include "app/OverlayLayout.h"
 #include "app/SceneState.h"
 #include "app/Screenshot.h"
@@ -17,6 +18,7 @@
 #include "view/DrawCounters.h"
 #include "view/FrameView.h"
 #include "view/KeptPicture.h"
+#include "view/SelectionMarker.h"
 #include "view/SkyBox.h"
 #include "view/ThirdPersonCamera.h"
 #include "view/VehicleBatch.h"
@@ -61,6 +63,11 @@ void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& 
     }
     batch.draw();
 }
+// The selected vehicle's mark, over everything, so that it shows from every camera.
+void drawSelection(const SceneState& scene) {
+    if (const Vehicle* selected = scene.inspector.vehicle())
+        SelectionMarker::draw(*selected);
+}
 } // namespace
 
 void advanceWorld(SceneState& scene, const SimulationClock::Frame& steps) {
@@ -102,6 +109,7 @@ DrawCounters drawWorld(const SceneState& scene, const FrameView& view) {
         drawVehicles(scene, view, drawn);
         glDisable(GL_POLYGON_OFFSET_FILL);
         scene.skyBox->draw();
+        drawSelection(scene);
         return drawn;
     }
     if (use == KeptPicture::Keep) {
@@ -116,6 +124,7 @@ DrawCounters drawWorld(const SceneState& scene, const FrameView& view) {
     scene.cityBatches->drawLitLamps();
     drawVehicles(scene, view, drawn);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    drawSelection(scene);
     return drawn;
 }
 
@@ -139,7 +148,16 @@ DrawCounters drawFrame(SceneState& scene) {
     drawOverlay(scene, drawn);
     if (scene.screenshotWanted) {
         scene.screenshotWanted = false;
-        saveScreenshot(scene.windowWidth, scene.windowHeight, scene.city->name());
+        const std::string path =
+            saveScreenshot(scene.windowWidth, scene.windowHeight, scene.city->name());
+        // The next frames say it in the window; the picture saved has no notice. The
+        // reason of a failure is the end of the log's line, after its last colon.
+        const std::string& logged = lastLogLine();
+        const size_t colon = logged.rfind(": ");
+        const std::string reason = colon == std::string::npos ? logged : logged.substr(colon + 2);
+        scene.notice.show({path.empty() ? "Screenshot not saved: " + reason
+                                        : "Screenshot saved: " + path.substr(path.rfind('/') + 1)},
+                          glutGet(GLUT_ELAPSED_TIME));
     }
     glFlush();
     glutSwapBuffers();

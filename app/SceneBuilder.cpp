@@ -5,7 +5,9 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/CityProblems.h"
 #include "app/FrameTimer.h"
 #include "app/LiveStats.h"
 #include "app/Log.h"
@@ -40,6 +42,12 @@ constexpr float skyCentreY = cellSize * 50.0f;
 
 constexpr const char* helpImageFile = "opengl.tga";
 
+// Where the free camera may fly: from a third of a cell above the ground to half the sky
+// box's height, and up to 20 cells beyond the city's edges.
+constexpr float freeLowest = cellSize / 3.0f;
+constexpr float freeHighest = cellSize * 100.0f;
+constexpr float freeMargin = cellSize * 20.0f;
+
 struct FaceFile {
     SkyFace face;
     const char* file;
@@ -49,6 +57,33 @@ constexpr FaceFile faceFiles[] = {
     {Bottom, "sbox_bottom.tga"}, {Right, "sbox_right.tga"}, {Left, "sbox_left.tga"},
     {Top, "sbox_top.tga"},       {Front, "sbox_front.tga"}, {Back, "sbox_back.tga"},
 };
+
+// The program's reporter, keeping each message for the city check's summary too.
+class KeptLogReporter final : public Reporter {
+  public:
+    void report(const std::string& message) override {
+        log_.report(message);
+        messages.push_back(message);
+    }
+    std::vector<std::string> messages;
+
+  private:
+    LogReporter log_;
+};
+
+// A city that loaded with problems is said so on the console, in the log and in the
+// window, which keeps the notice until the first key or click; the run goes on.
+void reportProblems(SceneState& scene, const CityProblems& problems) {
+    const std::vector<std::string> lines = problems.summary();
+    if (lines.empty())
+        return;
+    for (const std::string& line : lines) {
+        std::printf("%s\n", line.c_str());
+        logMessage("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+    scene.notice.show(lines, 0, true);
+}
 
 // An image that cannot be used is said in the log and on the console, with the reason; the
 // run goes on without it.
@@ -64,6 +99,7 @@ void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& c
     scene.cameraSet->add(camera);
     scene.cameraSet->current()->set(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0.0f, 1.0f,
                                     0.0f);
+    camera->keepHome(); // the view the reset key goes back to
 }
 
 } // namespace
@@ -92,8 +128,12 @@ void addCameras(SceneState& scene) {
     addCamera(scene, new Camera(2, *name++), Vec3(-x, y, -z), fixedCentre);
     addCamera(scene, new Camera(3, *name++), Vec3(x, y, -z), fixedCentre);
     addCamera(scene, new Camera(6, *name++), Vec3(x, y, z), fixedCentre);
-    addCamera(scene, new FreeCamera(4, *name), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
-              Vec3(0.0f, 2.0f, 0.0f) * cellSize);
+    auto* free = new FreeCamera(4, *name);
+    addCamera(scene, free, Vec3(0.0f, 2.0f, 5.0f) * cellSize, Vec3(0.0f, 2.0f, 0.0f) * cellSize);
+    // Above the ground and no further than a margin beyond the city's edges.
+    const float halfX = cellSize * 0.5f * scene.city->width() + freeMargin;
+    const float halfZ = cellSize * 0.5f * scene.city->height() + freeMargin;
+    free->setBounds(Vec3(-halfX, freeLowest, -halfZ), Vec3(halfX, freeHighest, halfZ));
 }
 
 int addStartVehicles(SceneState& scene, const SceneSettings& settings) {
@@ -116,7 +156,7 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     scene.overlay = std::make_unique<Overlay>();
 
     scene.city = std::make_unique<City>();
-    LogReporter log;
+    KeptLogReporter log;
     if (!scene.city->load(scene.cityPath.c_str(), log, settings.quiet ? nullptr : &std::cout)) {
         // The loader's reason is the log's last line; the console repeats it.
         std::printf("Error see <log.txt> file\n%s\n", lastLogLine().c_str());
@@ -125,12 +165,14 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
+    reportProblems(scene, CityProblems(*scene.city, log.messages));
     buildDrawing(scene);
     buildSky(scene, settings.gfxFolder);
     // Before the cameras, so that the third-person camera has a vehicle to follow.
     addStartVehicles(scene, settings);
     addCameras(scene);
     scene.stats = std::make_unique<LiveStats>(*scene.city, scene.vehicles);
+    scene.inspector.watch(scene.vehicles);
 }
 
 void buildDrawing(SceneState& scene) {
@@ -191,6 +233,8 @@ void releaseScene(SceneState& scene) {
     scene.showFps = false;
     scene.showStats = false;
     scene.screenshotWanted = false;
+    scene.notice = Notice();
+    scene.inspector.clear();
     scene.display = DisplayOptions();
     scene.elapsedMs = 0;
     scene.clock = SimulationClock();

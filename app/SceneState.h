@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Inspector.h"
+#include "app/Notice.h"
 #include "app/SimulationClock.h"
 #include "cli/ProgramInfo.h"
 #include "traffic/VehicleList.h"
@@ -67,6 +69,8 @@ struct SceneState {
     bool showFps = false;
     bool showStats = false;
     bool screenshotWanted = false; // the frame being drawn is saved before it is shown
+    Notice notice;                 // a saved screenshot, a city with problems
+    Inspector inspector;           // the vehicle or intersection clicked
     DisplayOptions display;        // outlines, polygon mode, smoothing
     // The city and vehicles drawn object by object, as the batches must look.
     bool referenceDraw = false;

@@ -166,7 +166,7 @@ TEST_F(EndToEnd, TranscriptWindowAndOverlayKeys) {
                                                   "release 1.0 b030520",
                                                   "",
                                                   "",
-                                                  "Type H for help !",
+                                                  "Type h for help !",
                                                   "     0  1  2  3 ",
                                                   " 0|  0  1  1  0 ",
                                                   " 1|  1  0  0  1 ",
@@ -311,7 +311,12 @@ TEST_F(EndToEnd, WithoutGfxTheSevenImagesAreLoggedAndTheProgramRuns) {
         "Unable to load \"gfx/sbox_front.tga\" image : error 0 (No such file or directory)",
         "Unable to load \"gfx/sbox_back.tga\" image : error 0 (No such file or directory)",
     };
-    EXPECT_EQ(log, expected);
+    // The city check's lines come first, on the console's standard output.
+    std::vector<std::string> logged = {expected.front()};
+    for (const std::string& line : linesOf(tinyCheckLog))
+        logged.push_back(line);
+    logged.insert(logged.end(), expected.begin() + 1, expected.end());
+    EXPECT_EQ(log, logged);
     // The console says the same.
     for (size_t i = 1; i < expected.size(); ++i)
         EXPECT_NE(run_->err().find(expected[i] + "\n"), std::string::npos) << expected[i];
@@ -339,7 +344,7 @@ TEST(EndToEndLoad, CityFileThatFailsToLoadSaysWhyAndEndsTheRunWithStatusOne) {
     // The console points to the log and repeats its last line, the reason.
     EXPECT_EQ(out[out.size() - 2], "Error see <log.txt> file");
     EXPECT_EQ(out.back(), "Invalid file <maps/broken.city> : cannot find header [Zones]");
-    EXPECT_EQ(out[out.size() - 3], "Type H for help !") << "something came before the error";
+    EXPECT_EQ(out[out.size() - 3], "Type h for help !") << "something came before the error";
     EXPECT_EQ(run.log, "Ardevon -- Log Init...\n"
                        "Invalid file <maps/broken.city> : cannot find header [Zones]\n");
 }

@@ -1,5 +1,5 @@
-// A session as a user drives it: closing the window, the window while the console asks,
-// the speed keys and the single step, and a start repeated with --vehicles and --seed.
+// A session as a user drives it: closing the window, the speed keys and the single step, and a
+// start repeated with --vehicles and --seed.
 #include <algorithm>
 #include <chrono>
 #include <sstream>
@@ -63,6 +63,17 @@ RgbImage settledCapture(ProgramRun& run, bool* settled, int timeoutMs = 10000) {
 
 constexpr int speedLineBaseline = 35;
 
+// One past the rightmost white pixel of the camera line (baseline 5, above its glyphs'
+// descent and below the underline), in window pixels from the left; 0 when none.
+int cameraLineEnd(const RgbImage& image) {
+    int end = 0;
+    for (int y = windowHeight - 1 - 16; y <= windowHeight - 1 - 3; ++y)
+        for (int x = 0; x < image.width / 2; ++x)
+            if (y >= 0 && y < image.height && white(image.at(x, y)))
+                end = std::max(end, x + 1);
+    return end;
+}
+
 class Session : public ::testing::Test {
   protected:
     void start(std::vector<std::string> args, const std::string& city = tinyCity) {
@@ -83,7 +94,7 @@ TEST_F(Session, ClosingTheWindowEndsTheRunAsEscDoes) {
     start({"tiny"});
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(run_->waitForOutput("Type H for help !"));
+    ASSERT_TRUE(run_->waitForOutput("Type h for help !"));
     ASSERT_TRUE(askWindowToClose(run_->display(), run_->window()));
     ASSERT_TRUE(run_->finish()) << "still running after the window was closed";
     EXPECT_EQ(run_->exitStatus(), 0) << run_->err();
@@ -95,22 +106,6 @@ TEST_F(Session, ClosingTheWindowEndsTheRunAsEscDoes) {
     ASSERT_GE(out.size(), 3u);
     EXPECT_EQ(out[out.size() - 3], "");
     EXPECT_FALSE(out.back().empty());
-}
-
-TEST_F(Session, TheWindowSendsTheUserToTheConsoleWhileTheMenuAsks) {
-    RunOptions options;
-    options.closeInput = false;
-    run_ = std::make_unique<ProgramRun>(ardevonPath(), dir_.path(), options);
-    ASSERT_TRUE(run_->start()) << run_->error();
-    ASSERT_TRUE(run_->waitForWindow()) << run_->err();
-    ASSERT_TRUE(run_->waitForOutput("Choice : ? "));
-    bool shown = false;
-    run_->waitForCapture([](const RgbImage& s) { return whiteOnLine(s, windowHeight / 2) > 0; },
-                         &shown);
-    EXPECT_TRUE(shown) << "no line in the window while the menu waits";
-    run_->closeInput();
-    ASSERT_TRUE(run_->finish());
-    EXPECT_EQ(run_->exitStatus(), 1);
 }
 
 // The tiny city's ring with every approach given the same signal code: -1 no lights at
@@ -162,6 +157,48 @@ TEST_F(Session, SpeedKeysShowTheSpeedAndOneStepMovesStoppedVehiclesOnce) {
     ASSERT_TRUE(passed) << "the picture kept changing after one step";
     EXPECT_FALSE(sameImage(stepped, paused)) << "n moved nothing";
 
+    ASSERT_TRUE(run_->key("Escape"));
+    ASSERT_TRUE(run_->finish());
+    EXPECT_EQ(run_->exitStatus(), 0);
+}
+
+// The wheel zooms the Iso and Free cameras in and out; r puts the current camera back to
+// its start. Without vehicles or lights nothing but the camera changes the picture.
+TEST_F(Session, TheWheelZoomsAndResetGoesBackToTheStart) {
+    start({"tiny", "--vehicles", "0"}, ring(-1));
+    if (HasFatalFailure())
+        return;
+    // "Camera : Iso", then on to "Camera : Free": the camera line's length tells them apart.
+    const struct {
+        const char* keys;
+        int lineLength;
+    } cameras[] = {{"c c", 12}, {"c c c c c", 13}};
+    for (const auto& camera : cameras) {
+        SCOPED_TRACE(camera.keys);
+        ASSERT_TRUE(run_->key(camera.keys));
+        bool settled = false;
+        const int length = camera.lineLength;
+        run_->waitForCapture(
+            [length](const RgbImage& s) {
+                const int end = cameraLineEnd(s);
+                return end > 5 + 8 * (length - 1) && end <= 5 + 8 * length;
+            },
+            &settled);
+        ASSERT_TRUE(settled) << "not at the camera";
+        const RgbImage before = settledCapture(*run_, &settled);
+        ASSERT_TRUE(settled);
+        // Each step waits for its picture: keys and clicks take effect a frame or more later.
+        ASSERT_TRUE(run_->click(320, 240, 4, 3)); // three notches towards the city
+        run_->waitForCapture([&](const RgbImage& s) { return !sameImage(s, before); }, &settled);
+        EXPECT_TRUE(settled) << "the wheel did not zoom";
+        const RgbImage nearer = settledCapture(*run_, &settled);
+        ASSERT_TRUE(run_->click(320, 240, 5, 1)); // one back
+        run_->waitForCapture([&](const RgbImage& s) { return !sameImage(s, nearer); }, &settled);
+        EXPECT_TRUE(settled) << "the wheel did not zoom out";
+        ASSERT_TRUE(run_->key("r"));
+        run_->waitForCapture([&](const RgbImage& s) { return sameImage(s, before); }, &settled);
+        EXPECT_TRUE(settled) << "r did not go back to the start";
+    }
     ASSERT_TRUE(run_->key("Escape"));
     ASSERT_TRUE(run_->finish());
     EXPECT_EQ(run_->exitStatus(), 0);

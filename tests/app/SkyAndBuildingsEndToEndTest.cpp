@@ -183,6 +183,9 @@ TEST(SkyAndBuildingsEndToEnd, ShippedSkyShowsAboveTheHorizonFromTheFreeCamera) {
     ASSERT_TRUE(run.start()) << run.error();
     ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
     EXPECT_EQ(run.log().find("Unable to load"), std::string::npos) << run.log();
+    // tiny's lights fail the city check; its notice at the top goes at the first key, here
+    // one that does nothing else.
+    ASSERT_TRUE(run.key("k"));
 
     const float tanHalf = std::tan(22.5f * static_cast<float>(M_PI) / 180.0f);
     const float aspect = static_cast<float>(windowWidth) / windowHeight;

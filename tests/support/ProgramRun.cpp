@@ -137,6 +137,10 @@ bool ProgramRun::drag(int x0, int y0, int x1, int y1, int steps) {
     return dragPointer(display(), window_, x0, y0, x1, y1, steps);
 }
 
+bool ProgramRun::click(int x, int y, int button, int count) {
+    return clickPointer(display(), window_, x, y, button, count);
+}
+
 bool ProgramRun::screenshot(const std::string& pngPath, bool wholeScreen) {
     if (!wholeScreen && window_ == 0)
         return false;
