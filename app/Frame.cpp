@@ -21,6 +21,7 @@
 #include "view/CityDrawer.h"
 #include "view/DrawCounters.h"
 #include "view/Frustum.h"
+#include "view/ShaderBatches.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
@@ -93,14 +94,29 @@ void drawStatsPanel(const SceneState& scene, Overlay& overlay, int w) {
 struct FrameView {
     Vec3 eye; // world coordinates
     bool filled = true;
+    float viewProjection[16]; // world to clip, for the shaders
 };
 
-FrameView readView() {
+FrameView readView(const SceneState& scene) {
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     GLint polygonMode[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
     FrameView view;
+    if (scene.shaderBatches) {
+        // A context without a polygon mode of its own: the scene's is the one in force.
+        polygonMode[0] = static_cast<GLint>(scene.polygonMode);
+        float p[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, p);
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k)
+                    sum += p[4 * k + row] * m[4 * col + k];
+                view.viewProjection[4 * col + row] = sum;
+            }
+    } else {
+        glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    }
     // The eye of a rigid viewing transform: minus the rotation's transpose times the shift.
     view.eye = {-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
                 -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
@@ -118,6 +134,11 @@ void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& draw
     options.filled = view.filled;
     options.buildingOutlines = BuildingDrawer::showOutlines;
     options.lightOutlines = TrafficLightDrawer::showOutlines;
+    if (scene.shaderBatches) {
+        drawn.buildings += scene.cityBatches->select(*scene.frustum, view.eye, options);
+        scene.shaderBatches->drawCity(*scene.cityBatches, view.viewProjection, view.filled);
+        return;
+    }
     drawn.buildings += scene.cityBatches->draw(*scene.frustum, view.eye, options);
 }
 
@@ -136,7 +157,10 @@ void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& 
             vehicle = vehicle->nextVehicle();
         } while (vehicle != head);
     }
-    batch.draw();
+    if (scene.shaderBatches)
+        scene.shaderBatches->drawVehicles(batch, view.viewProjection, view.filled);
+    else
+        batch.draw();
 }
 } // namespace
 
@@ -243,7 +267,7 @@ DrawCounters drawWorld(SceneState& scene, const SimulationClock::Frame& steps) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     placeCamera(scene);
-    const FrameView view = readView();
+    const FrameView view = readView(scene);
     // The first step around the drawing, the others after it.
     if (steps.steps > 0)
         scene.simulation->tickLights(SimulationClock::stepMs);
@@ -262,7 +286,10 @@ DrawCounters drawWorld(SceneState& scene, const SimulationClock::Frame& steps) {
         if (step < steps.vehicleSteps)
             scene.simulation->updateVehicles();
     }
-    scene.skyBox->draw();
+    if (scene.shaderBatches)
+        scene.shaderBatches->drawSky(*scene.skyBox, view.viewProjection, view.filled);
+    else
+        scene.skyBox->draw();
     return drawn;
 }
 

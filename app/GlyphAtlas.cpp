@@ -12,6 +12,11 @@ namespace {
 constexpr int firstGlyph = 32; // space
 constexpr int lastGlyph = 126; // tilde
 constexpr int glyphCount = lastGlyph - firstGlyph + 1;
+#ifdef __EMSCRIPTEN__
+constexpr GLint alphaFormat = GL_ALPHA; // WebGL knows no sized alpha format
+#else
+constexpr GLint alphaFormat = GL_ALPHA8;
+#endif
 
 bool printable(char c) {
     const int code = static_cast<unsigned char>(c);
@@ -84,6 +89,28 @@ bool GlyphAtlas::build() {
     return complete;
 }
 
+const std::vector<GLubyte>& GlyphAtlas::glyphs() {
+    if (!tried_) {
+        tried_ = true;
+        built_ = build();
+    }
+    if (!built_)
+        glyphs_.clear();
+    return glyphs_;
+}
+
+int GlyphAtlas::atlasWidth() const {
+    return cellWidth_ * glyphCount;
+}
+
+bool GlyphAtlas::useGlyphs(const std::vector<GLubyte>& alpha, int width, int height) {
+    tried_ = true;
+    built_ = width == atlasWidth() && height == cellHeight_ &&
+             alpha.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
+    glyphs_ = built_ ? alpha : std::vector<GLubyte>();
+    return built_;
+}
+
 void GlyphAtlas::paint(const std::vector<OverlayLine>& lines, int left, int bottom) {
     canvas_.assign(static_cast<size_t>(canvasWidth_) * static_cast<size_t>(canvasHeight_), 0);
     const size_t atlasWidth = static_cast<size_t>(cellWidth_) * glyphCount;
@@ -108,11 +135,7 @@ void GlyphAtlas::paint(const std::vector<OverlayLine>& lines, int left, int bott
 }
 
 void GlyphAtlas::draw(const std::vector<OverlayLine>& lines) {
-    if (!tried_) {
-        tried_ = true;
-        built_ = build();
-    }
-    if (!built_) {
+    if (glyphs().empty()) {
         for (const OverlayLine& line : lines) {
             glRasterPos2i(line.x, line.y);
             for (char c : line.text)
@@ -163,7 +186,7 @@ void GlyphAtlas::draw(const std::vector<OverlayLine>& lines) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, alphaFormat, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                      canvas_.data());
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_ALPHA, GL_UNSIGNED_BYTE, canvas_.data());

@@ -24,6 +24,7 @@
 #include "view/Frustum.h"
 #include "view/GlContext.h"
 #include "view/IsoCamera.h"
+#include "view/ShaderBatches.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
@@ -127,6 +128,12 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
 void buildDrawing(SceneState& scene) {
     scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
     scene.clock = SimulationClock();
+    if (scene.shaderDrawing) {
+        scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
+        scene.vehicleBatch = std::make_unique<VehicleBatch>();
+        scene.shaderBatches = std::make_unique<ShaderBatches>(*scene.city);
+        return;
+    }
     scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
     scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
     if (glContextCurrent()) {
@@ -151,7 +158,8 @@ void buildSky(SceneState& scene, const std::string& gfxFolder) {
         else
             logMessage("Unable to load \"%s\" image : error %d\n", path.c_str(), result);
     }
-    scene.skyBox->build();
+    if (!scene.shaderDrawing) // the shaders draw the faces themselves
+        scene.skyBox->build();
 }
 
 void releaseScene(SceneState& scene) {
@@ -161,6 +169,7 @@ void releaseScene(SceneState& scene) {
     scene.stats.reset();
     scene.cameraSet.reset();
     scene.cameras.clear();
+    scene.shaderBatches.reset();
     scene.vehicleBatch.reset();
     scene.cityBatches.reset();
     scene.vehicleDrawer.reset();

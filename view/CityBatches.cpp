@@ -420,10 +420,9 @@ void CityBatches::updateLamps(const Block& block) {
     }
 }
 
-int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& options) {
+int CityBatches::select(const Frustum& frustum, const Vec3& eye, const Options& options) {
     for (auto& indices : frameIndices_)
         indices.clear();
-    cellLists_.clear();
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     int buildingsSeen = 0;
     blocksDrawn_ = 0;
@@ -463,20 +462,8 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
             for (int side = 0; side < directions; ++side)
                 faces[solid][side] = inside || mayFace(block, solid, side, eye);
 
-        if (options.filled) {
+        if (options.filled)
             send(block, GroundRuns, 0);
-        } else {
-            // Made on first use: line mode is rare, and a list per cell is slow to make.
-            if (block.cellList == 0) {
-                block.cellList = glGenLists(1);
-                glNewList(block.cellList, GL_COMPILE);
-                for (int c = 0; c < block.cols; ++c)
-                    for (int r = 0; r < block.rows; ++r)
-                        CityDrawer::drawZone(city_.zoneAt(block.col0 + c, block.row0 + r));
-                glEndList();
-            }
-            cellLists_.push_back(block.cellList);
-        }
         for (int side = 0; side < directions; ++side)
             if (faces[buildingSolid][side])
                 send(block, BuildingFaces, side);
@@ -521,7 +508,29 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
             out.insert(out.end(), first, first + piece.count);
         }
     }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return buildingsSeen;
+}
 
+int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& options) {
+    const int buildingsSeen = select(frustum, eye, options);
+    cellLists_.clear();
+    if (!options.filled) {
+        for (int32_t b : visible_) {
+            Block& block = blocks_[static_cast<size_t>(b)];
+            // Made on first use: line mode is rare, and a list per cell is slow to make.
+            if (block.cellList == 0) {
+                block.cellList = glGenLists(1);
+                glNewList(block.cellList, GL_COMPILE);
+                for (int c = 0; c < block.cols; ++c)
+                    for (int r = 0; r < block.rows; ++r)
+                        CityDrawer::drawZone(city_.zoneAt(block.col0 + c, block.row0 + r));
+                glEndList();
+            }
+            cellLists_.push_back(block.cellList);
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (!cellLists_.empty()) {
         const Vec3 origin = city_.position();

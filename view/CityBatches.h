@@ -37,6 +37,24 @@ class CityBatches {
     // Draws the blocks in view of an eye at `eye` (world coordinates) and returns how many
     // buildings their own frustum test finds visible, as drawing them one by one counts.
     int draw(const Frustum& frustum, const Vec3& eye, const Options& options);
+    // What draw sends, for a drawing of its own: select chooses the pieces of the blocks
+    // in view (returning what draw returns) and brings the lamps' colours up to date in
+    // the buffer; then frameIndices(batch) holds the chosen vertices, in draw's primitives
+    // (quads for the ground and the buildings' faces, triangles for the lights' faces,
+    // lines for the edges), and visibleBlocks the blocks in view, whose cells
+    // blockCellsOf gives. The buffer holds vertexCount() positions (x, y, z) from its
+    // start, then as many colours (r, g, b), all floats.
+    int select(const Frustum& frustum, const Vec3& eye, const Options& options);
+    const std::vector<uint32_t>& frameIndices(int batch) const { return frameIndices_[batch]; }
+    const std::vector<int32_t>& visibleBlocks() const { return visible_; }
+    struct CellRange {
+        int col0, row0, cols, rows;
+    };
+    CellRange blockCellsOf(int block) const {
+        const Block& b = blocks_[static_cast<size_t>(block)];
+        return {b.col0, b.row0, b.cols, b.rows};
+    }
+    uint32_t buffer() const { return buffer_; }
 
     size_t vertexCount() const { return vertexCount_; }
     size_t bufferBytes() const; // the vertex buffer: positions and colours
