@@ -49,6 +49,8 @@ class GlyphAtlas {
     std::vector<GLubyte>
         glyphs_; // alpha, glyph i's cell at columns i * cellWidth_, bottom row first
     std::vector<GLubyte> canvas_; // alpha of the lines drawn last, bottom row first
+    std::vector<GLubyte> texels_; // the canvas as sent, where it cannot go as alpha
+    const GLubyte* texels();
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;
     GLuint texture_ = 0; // the canvas, sized to it
