@@ -93,20 +93,18 @@ EMSCRIPTEN_KEEPALIVE int ardevon_set_camera(const char* name) {
     return 0;
 }
 // Stops the loop once that many frames are drawn (counting from the first); 0 stops it
-// now. The picture stays.
+// now, -1 holds nothing. The picture stays.
 EMSCRIPTEN_KEEPALIVE void ardevon_hold_after(int frames) {
     if (!page)
         return;
     page->holdAfter = frames;
-    if (page->framesDrawn >= frames)
+    if (frames >= 0 && page->framesDrawn >= frames)
         emscripten_pause_main_loop();
 }
-// Draws again, frame by frame, after a hold.
+// Draws again after a hold, up to the hold then set (or on without one).
 EMSCRIPTEN_KEEPALIVE void ardevon_resume() {
-    if (!page)
-        return;
-    page->holdAfter = -1;
-    emscripten_resume_main_loop();
+    if (page && (page->holdAfter < 0 || page->framesDrawn < page->holdAfter))
+        emscripten_resume_main_loop();
 }
 EMSCRIPTEN_KEEPALIVE int ardevon_frames_drawn() {
     return page ? page->framesDrawn : 0;
@@ -136,6 +134,10 @@ int main(int argc, char** argv) {
     glutInit(&argc, argv);
     openLog();
     setUpWindow(StartOptions::Screen::Window);
+    // The page's loop draws the frames: the toolkit's idle callback (timeouts of 4 ms) and
+    // redisplays (animation frames of its own) would draw more, and tick the frame timer.
+    glutIdleFunc(nullptr);
+    glutDisplayFunc(nullptr);
     initGlState();
     // The toolkit's main loop would report the window's size first; the page's does not run.
     onReshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));

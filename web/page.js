@@ -32,7 +32,11 @@
     framesDrawn: () => state.running ? Module.ccall('ardevon_frames_drawn', 'number', [], []) : 0,
     setCamera: (name) => Module.ccall('ardevon_set_camera', 'number', ['string'], [name]) === 1,
     holdAfter: (frames) => Module.ccall('ardevon_hold_after', null, ['number'], [frames]),
-    resume: () => Module.ccall('ardevon_resume', null, [], []),
+    // Draws on after a hold: up to the frame count given (counting from the first), or on.
+    resume: (upTo = -1) => {
+      Module.ccall('ardevon_hold_after', null, ['number'], [upTo]);
+      Module.ccall('ardevon_resume', null, [], []);
+    },
     // The picture of frame n (counting from 1) as a PNG data URL once it is drawn.
     captureFrame: (n) => state.capturesWanted.add(n),
     resetTimes: () => { state.frames = []; },
@@ -105,11 +109,21 @@
       }
       if (n % 30 === 1) showLogLines();
     },
-    onExit: (status) => {
+    // Every end of the program comes here: main returning (0 once the page's loop is set
+    // up), a start-up failure's exit, and Esc's.
+    quit: (status, toThrow) => {
+      if (state.inMain && status === 0) throw toThrow;
+      const wasRunning = state.running;
       state.running = false;
       state.ended = true;
       state.exitStatus = status;
+      if (wasRunning) Module.ccall('ardevon_hold_after', null, ['number'], [0]);
       showLogLines();
+      ended(status);
+      throw toThrow;
+    },
+  };
+  function ended(status) {
       if (status === 0) {
         statusLine.textContent = 'The run has ended. Reload the page to start again.';
         return;
@@ -119,8 +133,7 @@
       const reason = said.slice(-2).join('\n');
       showMessage('The city "' + state.city + '" could not be started (status ' + status + '):\n' +
                   reason);
-    },
-  };
+  }
   window.addEventListener('error', (e) => {
     if (state.started && !state.ended) showMessage('The program stopped: ' + e.message);
   });
@@ -134,10 +147,13 @@
     if (seed !== null) args.push('--seed', String(seed));
     statusLine.textContent = 'Loading ' + city + '...';
     Module.onRuntimeInitialized = () => {
+      state.inMain = true;
       try {
         Module.callMain(args);
       } catch (e) {
         if (!(e && e.name === 'ExitStatus')) throw e;
+      } finally {
+        state.inMain = false;
       }
       if (state.ended) return;
       state.running = true;

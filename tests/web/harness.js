@@ -48,9 +48,17 @@ function baseUrl(server) {
   return 'http://127.0.0.1:' + server.address().port + '/';
 }
 
+// WebGL's renderers: SwiftShader, the browser's own software renderer (what a machine
+// without a GPU gets, and what the targets are measured on), or Mesa's llvmpipe through
+// ANGLE, the renderer ardevon-render draws with, for pictures that must match its own.
+const renderers = {
+  swiftshader: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+  mesa: ['--use-angle=gl-egl', '--ignore-gpu-blocklist'],
+};
+
 // The system's Chromium; the sandbox needs a user of its own, so root runs without it.
-async function launch(puppeteer, extraArgs = []) {
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', ...extraArgs];
+async function launch(puppeteer, renderer = 'swiftshader', extraArgs = []) {
+  const args = [...renderers[renderer], ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: process.env.ARDEVON_CHROMIUM || '/usr/bin/chromium',
