@@ -202,8 +202,8 @@ void GlyphAtlas::draw(const std::vector<OverlayLine>& lines) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, texelInternalFormat, w, h, 0, texelFormat,
-                     GL_UNSIGNED_BYTE, texels());
+        glTexImage2D(GL_TEXTURE_2D, 0, texelInternalFormat, w, h, 0, texelFormat, GL_UNSIGNED_BYTE,
+                     texels());
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, texelFormat, GL_UNSIGNED_BYTE, texels());
     }

@@ -56,6 +56,6 @@ class Overlay {
     std::unique_ptr<GlyphAtlas> atlas_; // of the 8 x 13 font, made on first use
     std::vector<OverlayLine> textDrawn_;
     bool fontFromImage_ = false;
-    unsigned imageTexture_ = 0; // drawImage's, where there are no raster images
+    unsigned imageTexture_ = 0;               // drawImage's, where there are no raster images
     const TgaImage* imageUploaded_ = nullptr; // into imageTexture_
 };

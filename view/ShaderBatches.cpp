@@ -82,8 +82,7 @@ float screenTurn(const float* a, const float* b, const float* c, const float* m)
 }
 
 bool culled(float turn, int cull) {
-    return (cull == cullCounterClockwise && turn > 0.0f) ||
-           (cull == cullClockwise && turn < 0.0f);
+    return (cull == cullCounterClockwise && turn > 0.0f) || (cull == cullClockwise && turn < 0.0f);
 }
 
 void reportShader(GLuint shader, const char* what) {
@@ -165,8 +164,8 @@ void ShaderBatches::trianglesOf(const std::vector<uint32_t>& quads) {
     }
 }
 
-void ShaderBatches::edgesOf(const std::vector<uint32_t>& faces, int corners,
-                            const float* positions, const float viewProjection[16], int cull) {
+void ShaderBatches::edgesOf(const std::vector<uint32_t>& faces, int corners, const float* positions,
+                            const float viewProjection[16], int cull) {
     scratch_.clear();
     for (size_t i = 0; i + static_cast<size_t>(corners) <= faces.size();
          i += static_cast<size_t>(corners)) {
@@ -303,8 +302,7 @@ void ShaderBatches::drawCity(const CityBatches& batches, const float viewProject
     glUseProgram(0);
 }
 
-void ShaderBatches::drawVehicles(VehicleBatch& batch, const float viewProjection[16],
-                                 bool filled) {
+void ShaderBatches::drawVehicles(VehicleBatch& batch, const float viewProjection[16], bool filled) {
     if (!ready_ || (batch.bodyFaces().empty() && batch.outlineLinePairs().empty())) {
         batch.clear();
         return;

@@ -64,11 +64,11 @@ class ShaderBatches {
     Program colourProgram_;  // position and colour per vertex (or one current colour)
     Program textureProgram_; // position and texture coordinates
     uint32_t elementBuffer_ = 0;
-    uint32_t vertexBuffer_ = 0;  // the vehicles' corners and the sky's, per frame
-    uint32_t groundBuffer_ = 0;  // line mode: the cells' corners, then their colours
+    uint32_t vertexBuffer_ = 0; // the vehicles' corners and the sky's, per frame
+    uint32_t groundBuffer_ = 0; // line mode: the cells' corners, then their colours
     bool linesBuilt_ = false;
     std::vector<float> cityPositions_;  // line mode: the city buffer's positions
     std::vector<uint32_t> groundCells_; // line mode: first corner of each cell, by block
-    std::vector<uint32_t> scratch_;                  // indices of the draw being made
-    std::vector<float> vertices_;                    // client vertices of the draw being made
+    std::vector<uint32_t> scratch_;     // indices of the draw being made
+    std::vector<float> vertices_;       // client vertices of the draw being made
 };

@@ -79,7 +79,8 @@ SkyBox::Quad SkyBox::quad(int index) const {
     Quad out{q.face, {}};
     for (int i = 0; i < 4; ++i) {
         const SkyVertex& v = q.vertices[i];
-        out.corners[i] = {v.s, v.t, Vec3(v.x ? high.x : low.x, v.y ? high.y : low.y, v.z ? high.z : low.z)};
+        out.corners[i] = {v.s, v.t,
+                          Vec3(v.x ? high.x : low.x, v.y ? high.y : low.y, v.z ? high.z : low.z)};
     }
     return out;
 }

@@ -25,8 +25,8 @@ class VehicleBatch {
     void draw();
 
     // What draw sends, for a drawing of its own: world-space corners (x, y, z), the
-    // bodies' quads in VehicleShape's body colour and the outlines' line pairs in black, indices into
-    // their own corners; clear empties the batch as draw does.
+    // bodies' quads in VehicleShape's body colour and the outlines' line pairs in black, indices
+    // into their own corners; clear empties the batch as draw does.
     const std::vector<float>& bodyVertices() const { return bodies_; }
     const std::vector<uint32_t>& bodyFaces() const { return bodyIndices_; }
     const std::vector<float>& outlineVertices() const { return outlines_; }

@@ -16,9 +16,9 @@
 namespace {
 // The capabilities the attribute groups the program pushes hold, as far as the emulation
 // keeps them (texturing follows the texture coordinates there, not an enable).
-constexpr GLenum savedCapabilities[] = {GL_ALPHA_TEST,   GL_BLEND,      GL_CULL_FACE,
-                                        GL_DEPTH_TEST,   GL_FOG,        GL_LIGHTING,
-                                        GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL};
+constexpr GLenum savedCapabilities[] = {
+    GL_ALPHA_TEST, GL_BLEND,    GL_CULL_FACE,    GL_DEPTH_TEST,
+    GL_FOG,        GL_LIGHTING, GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL};
 constexpr int capabilityCount = sizeof savedCapabilities / sizeof savedCapabilities[0];
 
 struct Attributes {
@@ -28,9 +28,8 @@ struct Attributes {
     GLint blendSource, blendDestination;
 };
 
-constexpr GLenum pixelStoreNames[] = {GL_UNPACK_ALIGNMENT, GL_PACK_ALIGNMENT,
-                                      GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS,
-                                      GL_UNPACK_SKIP_PIXELS};
+constexpr GLenum pixelStoreNames[] = {GL_UNPACK_ALIGNMENT, GL_PACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH,
+                                      GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS};
 constexpr int pixelStoreCount = sizeof pixelStoreNames / sizeof pixelStoreNames[0];
 
 struct ClientAttributes {
@@ -114,14 +113,22 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centreX, GL
     normalise(s);
     const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2],
                          s[0] * f[1] - s[1] * f[0]};
-    const GLfloat m[16] = {static_cast<GLfloat>(s[0]),  static_cast<GLfloat>(u[0]),
-                           static_cast<GLfloat>(-f[0]), 0.0f,
-                           static_cast<GLfloat>(s[1]),  static_cast<GLfloat>(u[1]),
-                           static_cast<GLfloat>(-f[1]), 0.0f,
-                           static_cast<GLfloat>(s[2]),  static_cast<GLfloat>(u[2]),
-                           static_cast<GLfloat>(-f[2]), 0.0f,
-                           0.0f,                        0.0f,
-                           0.0f,                        1.0f};
+    const GLfloat m[16] = {static_cast<GLfloat>(s[0]),
+                           static_cast<GLfloat>(u[0]),
+                           static_cast<GLfloat>(-f[0]),
+                           0.0f,
+                           static_cast<GLfloat>(s[1]),
+                           static_cast<GLfloat>(u[1]),
+                           static_cast<GLfloat>(-f[1]),
+                           0.0f,
+                           static_cast<GLfloat>(s[2]),
+                           static_cast<GLfloat>(u[2]),
+                           static_cast<GLfloat>(-f[2]),
+                           0.0f,
+                           0.0f,
+                           0.0f,
+                           0.0f,
+                           1.0f};
     glMultMatrixf(m);
     glTranslated(-eyeX, -eyeY, -eyeZ);
 }

@@ -36,10 +36,10 @@ constexpr int frameCapFps = 30; // the desktop's idle callback caps the same
 // What the page's loop keeps between animation frames.
 struct PageLoop {
     FrameCap cap{frameCapFps};
-    int32_t sleptMs = 0;  // what the frame timer asked to wait, added to its clock
-    int holdAfter = -1;   // frames to draw before the loop stops; -1: never stops
+    int32_t sleptMs = 0; // what the frame timer asked to wait, added to its clock
+    int holdAfter = -1;  // frames to draw before the loop stops; -1: never stops
     int framesDrawn = 0;
-    std::string hudText;  // the overlay's text of the last frame, a line each
+    std::string hudText; // the overlay's text of the last frame, a line each
 };
 
 PageLoop* page = nullptr; // the exported functions' way to the loop main made
@@ -67,8 +67,12 @@ void animationFrame(void* arg) {
         loop.hudText += line.text + "\n";
     // The page measures and, when asked, reads the picture now, before the browser shows
     // it and drops the drawing buffer.
-    EM_ASM({ if (Module.onFrameDrawn) Module.onFrameDrawn($0, $1, $2); }, loop.framesDrawn,
-           loop.cap.clockMs(), workMs);
+    EM_ASM(
+        {
+            if (Module.onFrameDrawn)
+                Module.onFrameDrawn($0, $1, $2);
+        },
+        loop.framesDrawn, loop.cap.clockMs(), workMs);
     if (loop.holdAfter >= 0 && loop.framesDrawn >= loop.holdAfter)
         emscripten_pause_main_loop();
 }
@@ -170,9 +174,9 @@ int main(int argc, char** argv) {
     page = loop;
     // The frame timer reads the grid's time, plus anything it waited for (it never needs
     // to on the grid), and never sleeps.
-    scene.timer = std::make_unique<FrameTimer>(
-        [loop] { return loop->cap.clockMs() + loop->sleptMs; },
-        [loop](int32_t ms) { loop->sleptMs += ms; });
+    scene.timer =
+        std::make_unique<FrameTimer>([loop] { return loop->cap.clockMs() + loop->sleptMs; },
+                                     [loop](int32_t ms) { loop->sleptMs += ms; });
     if (!scene.shaderBatches || !scene.shaderBatches->ready()) {
         std::fprintf(stderr, "ardevon: the drawing programs cannot be built\n");
         return 1;

@@ -64,6 +64,7 @@ async function launch(puppeteer, renderer = 'swiftshader', extraArgs = []) {
     executablePath: process.env.ARDEVON_CHROMIUM || '/usr/bin/chromium',
     headless: 'new',
     args,
+    protocolTimeout: 600000, // a loaded machine answers late, not never
   });
 }
 
