@@ -8,7 +8,10 @@
 #include "app/Log.h"
 #include "app/Screenshot.h"
 
+void resolveFrameForScreenshot(); // the page's loop
+
 std::string saveScreenshot(int, int, const std::string& city) {
+    resolveFrameForScreenshot();
     const char* cityName = city.c_str();
     char name[160];
     const std::time_t now = std::time(nullptr);

@@ -29,6 +29,7 @@
 #include "view/ShaderBatches.h"
 #include "view/TgaImage.h"
 #include "web/FrameCap.h"
+#include "web/Multisample.h"
 
 namespace {
 constexpr int frameCapFps = 30; // the desktop's idle callback caps the same
@@ -39,10 +40,21 @@ struct PageLoop {
     int32_t sleptMs = 0; // what the frame timer asked to wait, added to its clock
     int holdAfter = -1;  // frames to draw before the loop stops; -1: never stops
     int framesDrawn = 0;
-    std::string hudText; // the overlay's text of the last frame, a line each
+    std::string hudText;     // the overlay's text of the last frame, a line each
+    Multisample multisample; // while antialiasing is on
 };
 
 PageLoop* page = nullptr; // the exported functions' way to the loop main made
+} // namespace
+
+// The frame's picture is on the canvas once a multisampled frame is resolved: a
+// screenshot taken within the frame resolves it first.
+void resolveFrameForScreenshot() {
+    if (page)
+        page->multisample.resolve();
+}
+
+namespace {
 
 // A camera's name without case, spaces, - or _: "fixed1" and "Fixed 1" alike.
 std::string nameKey(const std::string& name) {
@@ -59,7 +71,10 @@ void animationFrame(void* arg) {
         return;
     scene.timer->tick(frameCapFps);
     const double start = emscripten_get_now();
+    if (scene.antialiasing)
+        loop.multisample.begin(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     drawFrame(scene);
+    loop.multisample.resolve();
     const double workMs = emscripten_get_now() - start;
     ++loop.framesDrawn;
     loop.hudText.clear();

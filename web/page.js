@@ -39,6 +39,12 @@
     },
     // The picture of frame n (counting from 1) as a PNG data URL once it is drawn.
     captureFrame: (n) => state.capturesWanted.add(n),
+    // The same for the frame `ahead` frames after the last one drawn; returns its number.
+    captureAhead: (ahead) => {
+      const n = window.ardevon.framesDrawn() + ahead;
+      state.capturesWanted.add(n);
+      return n;
+    },
     resetTimes: () => { state.frames = []; },
   };
 
@@ -103,9 +109,11 @@
         console.log('ardevon: first frame ' + state.firstFrameMs.toFixed(0) + ' ms after the page opened');
       }
       state.frames.push([now, workMs]);
-      if (state.capturesWanted.has(n)) {
-        state.captures[n] = canvas.toDataURL('image/png');
-        state.capturesWanted.delete(n);
+      // A frame asked for is taken as drawn, or the first drawn after it.
+      for (const wanted of state.capturesWanted) {
+        if (wanted > n) continue;
+        state.captures[wanted] = canvas.toDataURL('image/png');
+        state.capturesWanted.delete(wanted);
       }
       if (n % 30 === 1) showLogLines();
     },

@@ -58,7 +58,9 @@ const renderers = {
 
 // The system's Chromium; the sandbox needs a user of its own, so root runs without it.
 async function launch(puppeteer, renderer = 'swiftshader', extraArgs = []) {
-  const args = [...renderers[renderer], ...extraArgs];
+  // Every page draws, in front or not: the tests keep a page open while they open another.
+  const args = [...renderers[renderer], '--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows', ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: process.env.ARDEVON_CHROMIUM || '/usr/bin/chromium',

@@ -93,9 +93,21 @@ async function comparePictures(page, a, b, masks) {
   }, a, b, masks);
 }
 
-async function frameCapture(page, frame) {
-  await page.evaluate((n) => window.ardevon.captureFrame(n), frame);
-  await h.waitFor(page, (n) => window.ardevon.state.captures[n] !== undefined, frame);
+// The picture of frame `frame`, or with ahead, of the frame that many after the last
+// drawn.
+async function frameCapture(page, frame, ahead = 0) {
+  if (ahead > 0)
+    frame = await page.evaluate((k) => window.ardevon.captureAhead(k), ahead);
+  else
+    await page.evaluate((n) => window.ardevon.captureFrame(n), frame);
+  try {
+    await h.waitFor(page, (n) => window.ardevon.state.captures[n] !== undefined, frame);
+  } catch (e) {
+    const state = await page.evaluate(() => JSON.stringify({
+      drawn: window.ardevon.framesDrawn(), ended: window.ardevon.state.ended,
+      message: window.ardevon.state.message, last: window.ardevon.state.output.slice(-3)}));
+    throw new Error('frame ' + frame + ' never drawn: ' + state);
+  }
   return page.evaluate((n) => window.ardevon.state.captures[n], frame);
 }
 
@@ -117,6 +129,10 @@ const groups = {
       assert.match(info, new RegExp('City : ' + city));
       assert.match(info, /Display vehicles : \d+\/20/);
       console.log(city + ': first frame ' + result.firstFrameMs.toFixed(0) + ' ms after opening');
+      // The log's lines reach the console as the run writes them.
+      await h.waitFor(page, () => window.ardevon.state.frames.length > 31);
+      const logged = lines.map(([, text]) => text);
+      assert.ok(logged.includes('log.txt: Ardevon -- Log Init...'), city + ': no log lines');
       assert.deepStrictEqual(errorsIn(lines), [], city);
       await page.close();
     }
@@ -172,6 +188,29 @@ const groups = {
 
   // Keys as on the desktop, read back from the overlay's text.
   async keys(browser) {
+    const next = async (p) => frameCapture(p, 0, 2);
+    // The overlay's blocks: information, camera line, statistics panel.
+    const overlay = [[0, 0, 640, 110], [0, 440, 640, 40], [360, 150, 280, 330]];
+    {
+      // Paused, the cars stay where they are (only a lamp may change: time and lights go
+      // on), and each n moves them by one step, here ten, over the whole small city.
+      const run = await openPage(browser, 'city=small&vehicles=80&seed=2&camera=fixed1');
+      await started(run.page);
+      await run.page.keyboard.press('p');
+      const pausedA = await next(run.page);
+      const pausedB = await next(run.page);
+      const [still] = await comparePictures(run.page, pausedA, pausedB, overlay);
+      for (let i = 0; i < 10; ++i) {
+        await run.page.keyboard.press('n');
+        await next(run.page);
+      }
+      const stepped = await next(run.page);
+      const [moved] = await comparePictures(run.page, pausedB, stepped, overlay);
+      assert.ok(still <= 100, 'paused, ' + still + ' pixels changed');
+      assert.ok(moved > 300 && moved > 3 * still, 'ten steps changed ' + moved + ' pixels');
+      assert.deepStrictEqual(errorsIn(run.console), []);
+      await run.page.close();
+    }
     const {page, console: lines} = await openPage(browser, 'city=small&vehicles=3&seed=2');
     await started(page);
     const table = [
@@ -195,27 +234,39 @@ const groups = {
       assert.match(hud, shows, keys.join(' '));
       if (hides) assert.doesNotMatch(hud, hides, keys.join(' '));
     }
-    // Paused, the cars stay where they are (only a lamp may change: time and lights go
-    // on) and n moves them by one step, which the Third person camera follows.
-    const next = async () => frameCapture(page, (await page.evaluate(() => window.ardevon.framesDrawn())) + 2);
-    // The overlay's blocks: information, camera line, statistics panel.
-    const overlay = [[0, 0, 640, 110], [0, 440, 640, 40], [360, 150, 280, 330]];
-    await page.keyboard.press('p');
-    await page.keyboard.press('c');
-    const pausedA = await next();
-    const pausedB = await next();
-    const [still] = await comparePictures(page, pausedA, pausedB, overlay);
-    assert.ok(still <= 100, 'paused, ' + still + ' pixels changed');
-    await page.keyboard.press('n');
-    const stepped = await next();
-    const [moved] = await comparePictures(page, pausedB, stepped, overlay);
-    assert.ok(moved > 1000, 'n changed ' + moved + ' pixels');
+    await page.keyboard.press('c'); // Third person
+    const stepped = await next(page);
     // m draws lines: far fewer pixels keep the ground's colour.
     await page.keyboard.press('m');
-    const lined = await frameCapture(page, (await page.evaluate(() => window.ardevon.framesDrawn())) + 2);
+    const lined = await next(page);
     const [changed] = await comparePictures(page, stepped, lined, []);
     assert.ok(changed > 0.2 * 640 * 480, 'line mode changed ' + changed + ' pixels');
     await page.keyboard.press('m');
+    // a smooths the edges: the same picture with edge pixels blended; a again, as before
+    // (paused, so that the picture holds still).
+    await page.keyboard.press('p');
+    const sharp = await next(page);
+    await page.keyboard.press('a');
+    const smooth = await next(page);
+    await page.keyboard.press('a');
+    const sharpAgain = await next(page);
+    const [smoothed] = await comparePictures(page, sharp, smooth, overlay);
+    const [back] = await comparePictures(page, sharp, sharpAgain, overlay);
+    assert.ok(smoothed > 300, 'antialiasing changed ' + smoothed + ' pixels');
+    assert.ok(back <= 100, 'antialiasing off left ' + back + ' pixels changed');
+    await page.keyboard.press('p');
+    // Dragging with the left button turns the Free camera.
+    for (let i = 0; i < 6; ++i) await page.keyboard.press('c'); // Third person to Free
+    assert.match(await hudAfter(page), /Camera : Free/);
+    const before = await next(page);
+    const box = await page.$eval('#canvas', (e) => { const r = e.getBoundingClientRect(); return [r.x, r.y]; });
+    await page.mouse.move(box[0] + 300, box[1] + 240);
+    await page.mouse.down();
+    for (let x = 300; x <= 420; x += 20) await page.mouse.move(box[0] + x, box[1] + 250);
+    await page.mouse.up();
+    const after = await next(page);
+    const [turned] = await comparePictures(page, before, after, overlay);
+    assert.ok(turned > 10000, 'the drag changed ' + turned + ' pixels');
     // F12 downloads the frame as a PNG named after the city and the time.
     await page.evaluate(() => {
       window.downloads = [];
