@@ -1,8 +1,5 @@
 #include "app/Overlay.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include <GL/freeglut.h>
 
 #include "app/GlyphAtlas.h"
@@ -37,7 +34,7 @@ void Overlay::useFontImage(const TgaImage& image) {
     atlas_->useGlyphs(alpha, image.width(), image.height());
 }
 
-void Overlay::begin() {
+void Overlay::begin(int width, int height) {
     textDrawn_.clear();
     savedTexture_ = glIsEnabled(GL_TEXTURE_2D);
     savedDepth_ = glIsEnabled(GL_DEPTH_TEST);
@@ -58,7 +55,7 @@ void Overlay::begin() {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, glutGet(GLUT_WINDOW_WIDTH), 0, glutGet(GLUT_WINDOW_HEIGHT), -1, 1);
+    glOrtho(0, width, 0, height, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -86,23 +83,15 @@ void Overlay::end() {
         glEnable(GL_LIGHTING);
 }
 
-void Overlay::drawText(int x, int y, void* font, const char* format, ...) {
-    if (!format)
-        return;
-    char text[textBufferSize];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    textDrawn_.push_back({x, y, text});
+void Overlay::drawText(const OverlayLine& line, void* font) {
+    textDrawn_.push_back(line);
     if (fontFromImage_)
         return;
-
     // The raster position takes its colour from the current colour, so the colour first.
     glColor3fv(textColour_);
-    glRasterPos2i(x, y);
-    for (const char* c = text; *c; ++c)
-        glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+    glRasterPos2i(line.x, line.y);
+    for (const char c : line.text)
+        glutBitmapCharacter(font, static_cast<unsigned char>(c));
 }
 
 void Overlay::drawLines(const std::vector<OverlayLine>& lines) {

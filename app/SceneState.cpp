@@ -10,14 +10,11 @@
 #include "view/CameraSet.h"
 #include "view/CityBatches.h"
 #include "view/CityDrawer.h"
-#include "view/Frustum.h"
 #include "view/ShaderBatches.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/VehicleBatch.h"
 #include "view/VehicleDrawer.h"
-
-SceneState scene;
 
 SceneState::SceneState() = default;
 SceneState::~SceneState() = default;

@@ -13,19 +13,12 @@
 
 class Building;
 class City;
-class Frustum;
 class Intersection;
+struct FrameView;
 
 class CityBatches {
   public:
     static constexpr int blockCells = 16; // cells along each side of a block
-
-    // What the frame's rendering state asks for.
-    struct Options {
-        bool filled = true; // polygon mode GL_FILL; otherwise lines, without outlines
-        bool buildingOutlines = true;
-        bool lightOutlines = true;
-    };
 
     // Reads the loaded city, which must outlive the batches; needs a current rendering
     // context.
@@ -34,9 +27,10 @@ class CityBatches {
     CityBatches(const CityBatches&) = delete;
     CityBatches& operator=(const CityBatches&) = delete;
 
-    // Draws the blocks in view of an eye at `eye` (world coordinates) and returns how many
-    // buildings their own frustum test finds visible, as drawing them one by one counts.
-    int draw(const Frustum& frustum, const Vec3& eye, const Options& options);
+    // Draws the blocks in the frame's frustum, as seen from its eye with its options, and
+    // returns how many buildings their own frustum test finds visible, as drawing them one
+    // by one counts.
+    int draw(const FrameView& view);
     // What draw sends, for a drawing of its own: select chooses the pieces of the blocks
     // in view (returning what draw returns) and brings the lamps' colours up to date in
     // the buffer; then frameIndices(batch) holds the chosen vertices, in draw's primitives
@@ -44,7 +38,7 @@ class CityBatches {
     // lines for the edges), and visibleBlocks the blocks in view, whose cells
     // blockCellsOf gives. The buffer holds vertexCount() positions (x, y, z) from its
     // start, then as many colours (r, g, b), all floats.
-    int select(const Frustum& frustum, const Vec3& eye, const Options& options);
+    int select(const FrameView& view);
     const std::vector<uint32_t>& frameIndices(int batch) const { return frameIndices_[batch]; }
     const std::vector<int32_t>& visibleBlocks() const { return visible_; }
     struct CellRange {

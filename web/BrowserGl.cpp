@@ -197,4 +197,8 @@ void glutStrokeCharacter(void*, int) {
 void glutWireSphere(GLdouble, GLint, GLint) {
     unavailable("glutWireSphere");
 }
+// The page never waits on the toolkit: its loop is the browser's.
+void glutMainLoopEvent() {
+    unavailable("glutMainLoopEvent");
+}
 }

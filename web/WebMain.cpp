@@ -12,8 +12,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "app/Application.h"
 #include "app/Frame.h"
 #include "app/FrameTimer.h"
+#include "app/GlStartState.h"
 #include "app/Log.h"
 #include "app/Overlay.h"
 #include "app/SceneBuilder.h"
@@ -36,6 +38,7 @@ constexpr int frameCapFps = 30; // the desktop's idle callback caps the same
 
 // What the page's loop keeps between animation frames.
 struct PageLoop {
+    Application app; // the scene and the toolkit's callbacks, as on the desktop
     FrameCap cap{frameCapFps};
     int32_t sleptMs = 0; // what the frame timer asked to wait, added to its clock
     int holdAfter = -1;  // frames to draw before the loop stops; -1: never stops
@@ -67,12 +70,13 @@ std::string nameKey(const std::string& name) {
 
 void animationFrame(void* arg) {
     PageLoop& loop = *static_cast<PageLoop*>(arg);
+    SceneState& scene = loop.app.scene;
     if (!loop.cap.due(emscripten_get_now()))
         return;
     scene.timer->tick(frameCapFps);
     const double start = emscripten_get_now();
-    if (scene.antialiasing)
-        loop.multisample.begin(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    if (scene.display.antialiasing)
+        loop.multisample.begin(scene.windowWidth, scene.windowHeight);
     drawFrame(scene);
     loop.multisample.resolve();
     const double workMs = emscripten_get_now() - start;
@@ -100,8 +104,9 @@ EMSCRIPTEN_KEEPALIVE const char* ardevon_hud_text() {
 }
 // Makes the camera of that name (as ardevon-render names them) current; false if none.
 EMSCRIPTEN_KEEPALIVE int ardevon_set_camera(const char* name) {
-    if (!scene.cameraSet)
+    if (!page || !page->app.scene.cameraSet)
         return 0;
+    SceneState& scene = page->app.scene;
     for (Camera* camera : scene.cameraSet->cameras()) {
         if (nameKey(camera->name()) != nameKey(name))
             continue;
@@ -129,7 +134,8 @@ EMSCRIPTEN_KEEPALIVE int ardevon_frames_drawn() {
     return page ? page->framesDrawn : 0;
 }
 EMSCRIPTEN_KEEPALIVE void ardevon_set_paused(int paused) {
-    scene.paused = paused != 0;
+    if (page)
+        page->app.scene.paused = paused != 0;
 }
 }
 
@@ -152,14 +158,18 @@ int main(int argc, char** argv) {
 
     glutInit(&argc, argv);
     openLog();
-    setUpWindow(StartOptions::Screen::Window);
+    auto* loop = new PageLoop; // lives as long as the page
+    page = loop;
+    SceneState& scene = loop->app.scene;
+    setUpWindow(scene, StartOptions::Screen::Window);
+    loop->app.connect();
     // The page's loop draws the frames: the toolkit's idle callback (timeouts of 4 ms) and
     // redisplays (animation frames of its own) would draw more, and tick the frame timer.
     glutIdleFunc(nullptr);
     glutDisplayFunc(nullptr);
     initGlState();
     // The toolkit's main loop would report the window's size first; the page's does not run.
-    onReshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    loop->app.reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     std::printf("\n%s\nrelease %s %s\n\n", programName, programVersion, programBuild);
     std::printf("\nType H for help !\n");
     std::fflush(stdout);
@@ -185,8 +195,6 @@ int main(int argc, char** argv) {
     if (fontResult != TGA_OK)
         logMessage("Unable to load \"%s\" image : error %d\n", fontPath.c_str(), fontResult);
     scene.overlay->useFontImage(font);
-    auto* loop = new PageLoop; // lives as long as the page
-    page = loop;
     // The frame timer reads the grid's time, plus anything it waited for (it never needs
     // to on the grid), and never sleeps.
     scene.timer =

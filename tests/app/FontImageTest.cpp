@@ -80,10 +80,10 @@ TEST_F(FontImageTest, TextFromTheImageHasTheToolkitsPixels) {
     const auto draw = [&](Overlay& overlay) {
         glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        overlay.begin();
-        overlay.drawText(lines[0].x, lines[0].y, GLUT_BITMAP_8_BY_13, "%s", lines[0].text.c_str());
+        overlay.begin(800, 600);
+        overlay.drawText(lines[0], GLUT_BITMAP_8_BY_13);
         overlay.drawLines({lines[1], lines[2]});
-        overlay.drawText(lines[3].x, lines[3].y, GLUT_BITMAP_8_BY_13, "%s", lines[3].text.c_str());
+        overlay.drawText(lines[3], GLUT_BITMAP_8_BY_13);
         overlay.end();
         return readWindow();
     };
