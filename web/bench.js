@@ -29,11 +29,12 @@
         '&seed=1&camera=' + encodeURIComponent(camera);
     stage.appendChild(frame);
     const page = () => frame.contentWindow && frame.contentWindow.ardevon;
-    while (!(page() && (page().state.ended || page().state.frames.length >= warmUpFrames)))
-      await sleep(50);
+    const ready = () => page() && (page().state.ended || page().state.message !== '' ||
+                                    page().state.frames.length >= warmUpFrames);
+    while (!ready()) await sleep(50);
     const state = page().state;
     const result = {city, camera, vehicles, firstFrameMs: state.firstFrameMs};
-    if (state.ended || state.message) {
+    if (state.ended || state.message !== '') {
       result.error = state.message || 'ended';
     } else {
       page().resetTimes();

@@ -18,7 +18,14 @@ const h = require('./harness');
   await page.setViewport({width: 800, height: 900});
   await page.goto(h.baseUrl(server) + 'bench.html?' + query);
   // However long the page takes: it measures, this only waits.
-  while (!(await page.evaluate(() => window.benchDone))) await h.sleep(1000);
+  let shown = 0;
+  page.on("pageerror", (e) => console.error("page error: " + e.message));
+  while (!(await page.evaluate(() => window.benchDone))) {
+    await h.sleep(1000);
+    const done = await page.evaluate(() => (window.benchResults || []).length);
+    for (; shown < done; ++shown)
+      console.error('measured ' + JSON.stringify(await page.evaluate((i) => window.benchResults[i], shown)));
+  }
   const results = await page.evaluate(() => window.benchResults);
   const f = (v) => (typeof v === 'number' && isFinite(v) ? v.toFixed(1) : String(v));
   console.log('| city | camera | vehicles | fps | frame p50 ms | p95 | p99 | max | work p50 ms | work p95 | first frame ms |');
