@@ -24,6 +24,7 @@
 #include "view/GlContext.h"
 #include "view/IsoCamera.h"
 #include "view/ShaderBatches.h"
+#include "view/KeptPicture.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
@@ -138,6 +139,7 @@ void buildDrawing(SceneState& scene) {
     if (glContextCurrent()) {
         scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
         scene.vehicleBatch = std::make_unique<VehicleBatch>();
+        scene.keptPicture = std::make_unique<KeptPicture>();
     }
 }
 
@@ -170,6 +172,7 @@ void releaseScene(SceneState& scene) {
     scene.thirdPerson = nullptr;
     scene.cameras.clear();
     scene.shaderBatches.reset();
+    scene.keptPicture.reset();
     scene.vehicleBatch.reset();
     scene.cityBatches.reset();
     scene.vehicleDrawer.reset();

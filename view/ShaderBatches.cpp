@@ -296,7 +296,23 @@ void ShaderBatches::drawCity(const CityBatches& batches, const float viewProject
         if (lights)
             glEnable(GL_CULL_FACE);
     }
+    // The lamps, each group in its one colour, seen from every side like the lights.
     glDisableVertexAttribArray(colourAttribute);
+    glDisable(GL_CULL_FACE);
+    for (int group = 0; group < CityBatches::lampGroups; ++group) {
+        const std::vector<uint32_t>& indices = batches.lampIndices(group);
+        if (indices.empty())
+            continue;
+        const float* rgb = CityBatches::lampColour(group);
+        glVertexAttrib3f(colourAttribute, rgb[0], rgb[1], rgb[2]);
+        if (filled) {
+            drawColoured(GL_TRIANGLES, indices, colours);
+        } else {
+            edgesOf(indices, 3, cityPositions_.data(), viewProjection, cullNone);
+            drawColoured(GL_LINES, scratch_, colours);
+        }
+    }
+    glEnable(GL_CULL_FACE);
     glDisableVertexAttribArray(positionAttribute);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);

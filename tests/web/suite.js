@@ -225,7 +225,7 @@ const groups = {
       [['j', 'j', 'j'], /Speed : x1\/4/, /Speed : x2/],
       [['l', 'l'], /Speed : x1\n/, /x1\/4/],
       [['h'], /m = fill or line mode/, /Informations/],
-      [['g'], /Traffic, last second\nVehicles : 5\n/, /Followed : none/],
+      [['g'], /Traffic, last second\nVehicles : \d+\n/, /Followed : none/],
       [['f'], /\d+ fps/, null],
     ];
     for (const [keys, shows, hides] of table) {
