@@ -34,6 +34,11 @@ void Simulation::updateVehicles() {
     Vehicle* vehicle = head;
     do {
         vehicle->update(city_);
+        if (vehicle->needsLastResort())
+            stuck_.push_back(vehicle);
         vehicle = vehicle->nextVehicle();
     } while (vehicle != head);
+    for (Vehicle* stuck : stuck_)
+        vehicles_.moveOn(*stuck, city_);
+    stuck_.clear();
 }
