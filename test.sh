@@ -28,7 +28,7 @@ status=0
 # The program's, the tools' and the tests' sources as .clang-format formats them; the
 # offending lines are printed. Fix with clang-format -i on the files named.
 echo "=== format ==="
-if ! find app city traffic view tools tests \( -name '*.cpp' -o -name '*.h' \) -print0 |
+if ! find app city traffic view tools tests web \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run -Werror; then
     echo "Unformatted sources: run clang-format -i on the files above."
     status=1
@@ -66,7 +66,21 @@ if command -v clang++ >/dev/null 2>&1; then
 fi
 
 mkdir -p build
-suite normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDEVON_BENCHMARKS=ON
+# The web page is built, and tested in headless Chromium (label web) by the normal build,
+# when its tools are installed (scripts/deps.sh web); otherwise it is left out.
+web_options=()
+if command -v em++ >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 &&
+    [ -d build/web-node/node_modules/puppeteer-core ]; then
+    echo "=== web build ==="
+    if scripts/web-build.sh --no-deps; then
+        web_options=(-DARDEVON_WEB_DIR="$root/build/web")
+    else
+        status=1
+    fi
+else
+    echo "=== web build skipped (scripts/deps.sh web installs its tools) ==="
+fi
+suite normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDEVON_BENCHMARKS=ON "${web_options[@]}"
 suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDEVON_SANITIZE=ON "${sanitize_compiler[@]}"
 
 # Each loader's fuzz target for a short fixed budget; a longer run is scripts/fuzz.sh 600.

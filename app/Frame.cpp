@@ -19,6 +19,7 @@
 #include "view/FrameView.h"
 #include "view/KeptPicture.h"
 #include "view/SelectionMarker.h"
+#include "view/ShaderBatches.h"
 #include "view/SkyBox.h"
 #include "view/ThirdPersonCamera.h"
 #include "view/VehicleBatch.h"
@@ -43,7 +44,23 @@ void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& draw
         scene.cityDrawer->draw(&view.frustum, view.options, drawn);
         return;
     }
+    if (scene.shaderBatches) {
+        drawn.buildings += scene.cityBatches->select(view);
+        const Matrix4 viewProjection = view.projection * view.view;
+        scene.shaderBatches->drawCity(*scene.cityBatches, viewProjection.data(),
+                                      view.options.filled);
+        return;
+    }
     drawn.buildings += scene.cityBatches->draw(view, lampsUnlit);
+}
+
+void drawSky(const SceneState& scene, const FrameView& view) {
+    if (scene.shaderBatches) {
+        const Matrix4 viewProjection = view.projection * view.view;
+        scene.shaderBatches->drawSky(*scene.skyBox, viewProjection.data(), view.options.filled);
+    } else {
+        scene.skyBox->draw();
+    }
 }
 
 void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& drawn) {
@@ -61,7 +78,12 @@ void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& 
             vehicle = vehicle->nextVehicle();
         } while (vehicle != head);
     }
-    batch.draw();
+    if (scene.shaderBatches) {
+        const Matrix4 viewProjection = view.projection * view.view;
+        scene.shaderBatches->drawVehicles(batch, viewProjection.data(), view.options.filled);
+    } else {
+        batch.draw();
+    }
 }
 // The selected vehicle's mark, over everything, so that it shows from every camera.
 void drawSelection(const SceneState& scene) {
@@ -108,14 +130,14 @@ DrawCounters drawWorld(const SceneState& scene, const FrameView& view) {
         drawCity(scene, view, drawn);
         drawVehicles(scene, view, drawn);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        scene.skyBox->draw();
+        drawSky(scene, view);
         drawSelection(scene);
         return drawn;
     }
     if (use == KeptPicture::Keep) {
         drawCity(scene, view, drawn, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        scene.skyBox->draw();
+        drawSky(scene, view);
         picture->keep(drawn.buildings);
         glEnable(GL_POLYGON_OFFSET_FILL);
     } else {

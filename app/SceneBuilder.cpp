@@ -26,6 +26,7 @@
 #include "view/GlContext.h"
 #include "view/IsoCamera.h"
 #include "view/KeptPicture.h"
+#include "view/ShaderBatches.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
@@ -178,6 +179,12 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
 void buildDrawing(SceneState& scene) {
     scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
     scene.clock = SimulationClock();
+    if (scene.shaderDrawing) {
+        scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
+        scene.vehicleBatch = std::make_unique<VehicleBatch>();
+        scene.shaderBatches = std::make_unique<ShaderBatches>(*scene.city);
+        return;
+    }
     scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
     scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
     if (glContextCurrent()) {
@@ -203,7 +210,8 @@ void buildSky(SceneState& scene, const std::string& gfxFolder) {
         else
             reportImage(path, result, scratch);
     }
-    scene.skyBox->build();
+    if (!scene.shaderDrawing) // the shaders draw the faces themselves
+        scene.skyBox->build();
 }
 
 void releaseScene(SceneState& scene) {
@@ -214,6 +222,7 @@ void releaseScene(SceneState& scene) {
     scene.cameraSet.reset();
     scene.thirdPerson = nullptr;
     scene.cameras.clear();
+    scene.shaderBatches.reset();
     scene.keptPicture.reset();
     scene.vehicleBatch.reset();
     scene.cityBatches.reset();
