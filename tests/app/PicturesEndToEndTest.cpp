@@ -497,7 +497,8 @@ TEST_F(PicturesEndToEnd, RenderedFramesHoldTheProgramsPausedFrameButForTheHud) {
     ASSERT_EQ(readLine(shot, 5, 5, 24), "Camera : Fixed 1");
     quitWithEsc();
 
-    constexpr int frames = 150; // five seconds of moves: the keys come well before
+    constexpr int frames = 600; // twenty seconds of moves: the keys come well before, even
+                                // in a sanitized build on a loaded machine
     RunOptions renderOptions;
     renderOptions.args = {
         "small",    "--vehicles",           vehicles, "--seed", seed, "--camera", "Fixed 1",
