@@ -12,7 +12,10 @@ scripts/deps.sh test || exit 1
 jobs=$(nproc)
 root=$(pwd)
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# The sanitizers do not follow the dynamic thread-local storage of loaded modules: the GL
+# driver's entries can read back as garbage, and LeakSanitizer's tracer then crashes at
+# exit after the test passed. The driver's own allocations are suppressed by name anyway.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # The GL tests share this server. Without -noreset an X server starts over whenever its
