@@ -17,6 +17,9 @@ void City::clear() {
     graph_.reset(new IntersectionGraph(0));
     zones_.clear();
     roads_.clear();
+    // Worked out from the grid that goes.
+    roadCells_.clear();
+    roadCellsKnown_ = false;
     width_ = 0;
     height_ = 0;
     setName("");

@@ -73,7 +73,8 @@ class City final : public WorldObject {
     static bool openFile(TokenReader& reader, const char* path, Reporter& reporter);
     bool read(TokenReader& reader, const char* path, Reporter& reporter, std::ostream* matrix);
     bool readBuildings(TokenReader& reader, const char* path, Reporter& reporter);
-    // Back to an empty grid centred where the last one was.
+    // Back to an empty grid centred where the last one was, with nothing kept that was
+    // worked out from the old grid.
     void clear();
     // False, after reporting, when the road would cross or lie on another road or an
     // intersection; the city is unchanged then.
