@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -98,8 +97,6 @@ int addStartVehicles(SceneState& scene, const SceneSettings& settings) {
 }
 
 void buildScene(SceneState& scene, const SceneSettings& settings) {
-    std::srand(settings.seedGiven ? static_cast<unsigned>(settings.seed)
-                                  : static_cast<unsigned>(std::time(nullptr)));
     scene.mouse = std::make_unique<MouseState>();
     scene.timer = std::make_unique<FrameTimer>();
     scene.cameraSet = std::make_unique<CameraSet>();

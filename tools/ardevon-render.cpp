@@ -216,7 +216,6 @@ int main(int argc, char** argv) {
     settings.vehicles = options.vehicles;
     settings.seedGiven = true;
     settings.seed = options.seed;
-    std::srand(static_cast<unsigned>(options.seed)); // as buildScene seeds it
     const int placed = addStartVehicles(scene, settings);
     if (placed < options.vehicles)
         std::fprintf(stderr, "ardevon-render: only %d of %d vehicles fit on the roads\n", placed,

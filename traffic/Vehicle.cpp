@@ -1,13 +1,13 @@
 #include "traffic/Vehicle.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "city/City.h"
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
 #include "city/Zone.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/VehicleIndex.h"
 
 namespace {
@@ -24,7 +24,8 @@ int cellOf(float relative) {
 }
 } // namespace
 
-Vehicle::Vehicle(int id, const char* name) : WorldObject(id, name), nextVehicle_(this) {
+Vehicle::Vehicle(RandomSequence& turnDraws)
+    : WorldObject(0, ""), nextVehicle_(this), turnDraws_(turnDraws) {
     kind_ = KindVehicle;
 }
 
@@ -256,7 +257,7 @@ void Vehicle::chooseNextTurn(City& city) {
     }
 
     // The draw below ends only when some direction it can reach has a road; it is kept
-    // exactly so, rand calls included, wherever it can end.
+    // exactly so, draws included, wherever it can end.
     const int arrival = junction->directionOf(fromId_);
     bool drawCanEnd = false;
     for (int c = TurnRight; c <= TurnLeft; ++c)
@@ -265,7 +266,7 @@ void Vehicle::chooseNextTurn(City& city) {
         int c = 0;
         int d = 0;
         do {
-            c = std::rand() % 3 + 1;
+            c = turnDraws_.below(3) + 1;
             d = (arrival + c) % 4;
         } while (junction->neighbour(d) == -1);
         plannedTurn_ = c;

@@ -8,6 +8,7 @@
 #include "traffic/Turn.h"
 
 class City;
+class RandomSequence;
 class Road;
 class VehicleIndex;
 class VehicleList;
@@ -32,7 +33,9 @@ class Vehicle final : public WorldObject {
     // 0 faces -z.
     static constexpr int32_t headings[4] = {180, 270, 0, 90};
 
-    Vehicle(int id, const char* name);
+    // Turns are drawn from turnDraws, which outlives the vehicle: the list's sequence
+    // for the vehicles of a list.
+    explicit Vehicle(RandomSequence& turnDraws);
     ~Vehicle();
 
     // Puts the vehicle mid-lane, halfway along the cell, heading along direction, and
@@ -135,6 +138,7 @@ class Vehicle final : public WorldObject {
     void reindex();
 
     Vehicle* nextVehicle_;
+    RandomSequence& turnDraws_;
     int32_t direction_ = 0;
     int32_t nextDirection_ = 0;
     float heading_ = 0.0f;

@@ -1,6 +1,5 @@
 #include "traffic/VehicleList.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "city/City.h"
@@ -30,7 +29,7 @@ void VehicleList::clear() {
 }
 
 void VehicleList::addVehicle(City& city, int elapsedMs) {
-    std::srand(static_cast<unsigned>(elapsedMs));
+    draws_.reseed(static_cast<uint32_t>(elapsedMs));
 
     const std::vector<int32_t>& roadCells = city.roadCells();
     const int k = static_cast<int>(roadCells.size());
@@ -40,10 +39,10 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
 
     Zone choice;
     do
-        choice = city.zoneAt(roadCells[static_cast<size_t>(std::rand() % k)]);
+        choice = city.zoneAt(roadCells[static_cast<size_t>(draws_.below(k))]);
     while (vehicleOn(choice.col(), choice.row()));
 
-    Vehicle* vehicle = new Vehicle(0, "");
+    Vehicle* vehicle = new Vehicle(draws_);
     vehicle->setDesignJunctions(designJunctions_);
     // Between frames every vehicle has had as many updates as the head.
     if (head_)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "traffic/RandomSequence.h"
 #include "traffic/VehicleIndex.h"
 
 class City;
@@ -25,9 +26,9 @@ class VehicleList {
     // The vehicles in this list.
     int32_t count() const { return count_; }
 
-    // Seeds rand with elapsedMs and places a new vehicle on a random road cell with no
-    // vehicle centred on it; adds nothing when the list holds as many vehicles as the city
-    // has road cells.
+    // Seeds the list's sequence with elapsedMs and places a new vehicle on a random road
+    // cell with no vehicle centred on it; adds nothing when the list holds as many
+    // vehicles as the city has road cells.
     void addVehicle(City& city, int elapsedMs);
     // Removes the head's successor, giving back its road share; nothing while fewer than
     // two vehicles exist.
@@ -56,6 +57,8 @@ class VehicleList {
     // Files every vehicle, with orders that fall along the list from the head.
     void indexAll();
 
+    // Where the cells of new vehicles and every vehicle's turns are drawn from.
+    RandomSequence draws_;
     Vehicle* head_ = nullptr;
     int32_t count_ = 0;
     bool referenceScan_ = false;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -233,10 +232,8 @@ TEST_P(JunctionRulesLookUps, IndexDrivesExactlyAsTheWalk) {
                     worlds[w].list.addVehicle(*city[w], frame * frameMs + i);
             }
         }
-        for (int w = 0; w < 2; ++w) {
-            std::srand(static_cast<unsigned>(frame));
+        for (int w = 0; w < 2; ++w)
             worlds[w].simulation->step(frameMs);
-        }
         const Vehicle* a = walked.head();
         const Vehicle* b = indexed.head();
         int n = 0;

@@ -3,7 +3,6 @@
 // identical to the bit in every vehicle and every road side at every frame (the big city
 // walks only from its congested frames on: Drive::walkFrom).
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -112,7 +111,7 @@ TEST_P(ScanEquivalence, IndexedScanDrivesExactlyAsTheWalk) {
     walked.list.setReferenceScan(run.walkFrom == 0);
     ASSERT_FALSE(indexed.list.referenceScan());
 
-    // addVehicle seeds rand itself; each frame is seeded alike in both worlds so that the
+    // Each world's list draws from its own sequence, seeded alike by addVehicle, so the
     // turns drawn on the way match while the two behave alike.
     for (int i = 0; i < run.vehicles; ++i) {
         walked.list.addVehicle(walked.city, i);
@@ -152,9 +151,7 @@ TEST_P(ScanEquivalence, IndexedScanDrivesExactlyAsTheWalk) {
         }
         if (run.toggleEvery && frame % run.toggleEvery == 0)
             indexed.list.setReferenceScan(!indexed.list.referenceScan());
-        std::srand(static_cast<unsigned>(frame));
         walked.simulation->step(frameMs);
-        std::srand(static_cast<unsigned>(frame));
         indexed.simulation->step(frameMs);
         long walkedBlocked = 0;
         long walkedYielding = 0;

@@ -124,7 +124,7 @@ std::vector<Road*> roadsOf(const City& city) {
 
 Vehicle& Ring::add(City& city, int col, int row, int direction, int fromId, int toId, int turn,
                    int nextDirection) {
-    vehicles_.push_back(std::make_unique<Vehicle>(0, ""));
+    vehicles_.push_back(std::make_unique<Vehicle>(draws_));
     Vehicle& vehicle = *vehicles_.back();
     vehicle.setDesignJunctions(designJunctions_);
     vehicle.place(col, row, direction, fromId, toId, city);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "city/City.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/Vehicle.h"
 
 // A junction 0 at (5, 5) of an 11 x 11 grid with a road of four cells to a dead-end
@@ -50,6 +51,7 @@ class Ring {
 
   private:
     bool designJunctions_;
+    RandomSequence draws_; // outlives the vehicles, which draw their turns from it
     std::vector<std::unique_ptr<Vehicle>> vehicles_;
 };
 
