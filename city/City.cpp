@@ -4,9 +4,7 @@
 #include "city/Grid.h"
 #include "city/Intersection.h"
 
-City::City() : WorldObject(0, ""), graph_(new IntersectionGraph(0)), noRoad_(new Road()) {
-    kind_ = KindCity;
-}
+City::City() : WorldObject(KindCity), graph_(new IntersectionGraph(0)), noRoad_(new Road()) {}
 
 City::~City() = default;
 
@@ -22,7 +20,7 @@ void City::clear() {
     roadCellsKnown_ = false;
     width_ = 0;
     height_ = 0;
-    setName("");
+    name_.clear();
     setPosition(centreX, position_.y, centreZ);
 }
 

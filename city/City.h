@@ -36,6 +36,8 @@ class City final : public WorldObject {
     bool loadBuildings(const char* path, Reporter& reporter);
     bool loadBuildingsText(const std::string& text, const char* name, Reporter& reporter);
 
+    // The name the city file gives; empty before a load.
+    const char* name() const { return name_.c_str(); }
     uint8_t width() const { return width_; }
     uint8_t height() const { return height_; }
     // The place of cell (col, row) in the row-major zone array. Unchecked.
@@ -80,6 +82,9 @@ class City final : public WorldObject {
     // intersection; the city is unchanged then.
     bool layRoad(int32_t a, int32_t b, const char* path, Reporter& reporter);
 
+    void setName(const char* name) { name_ = name; }
+
+    std::string name_;
     std::vector<Zone> zones_;
     std::vector<std::unique_ptr<Building>> buildings_;
     uint8_t width_ = 0;
