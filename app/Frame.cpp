@@ -128,13 +128,9 @@ void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& 
     }
     VehicleBatch& batch = *scene.vehicleBatch;
     batch.begin(view.eye, view.filled, VehicleDrawer::showOutlines);
-    if (const Vehicle* const head = scene.vehicles.head()) {
-        const Vehicle* vehicle = head;
-        do {
-            if (batch.add(*vehicle, scene.frustum.get()))
-                ++drawn.vehicles;
-            vehicle = vehicle->nextVehicle();
-        } while (vehicle != head);
+    for (const Vehicle& vehicle : scene.vehicles) {
+        if (batch.add(vehicle, scene.frustum.get()))
+            ++drawn.vehicles;
     }
     batch.draw();
 }

@@ -67,17 +67,25 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
     }
 }
 
+std::vector<Vehicle*> VehicleList::addVehicles(City& city, int firstMs, int count) {
+    std::vector<Vehicle*> added;
+    for (int i = 0; i < count; ++i) {
+        const int32_t before = count_;
+        addVehicle(city, firstMs + i);
+        if (count_ == before)
+            break; // as many vehicles as road cells
+        added.push_back(before == 0 ? head_ : head_->nextVehicle());
+    }
+    return added;
+}
+
 bool VehicleList::vehicleOn(int col, int row) const {
     if (!referenceScan_)
         return index_.vehicleOn(col, row);
-    if (!head_)
-        return false;
-    const Vehicle* v = head_;
-    do {
-        if (v->col() == col && v->row() == row)
+    for (const Vehicle& v : *this) {
+        if (v.col() == col && v.row() == row)
             return true;
-        v = v->nextVehicle();
-    } while (v != head_);
+    }
     return false;
 }
 
@@ -114,26 +122,17 @@ void VehicleList::setReferenceScan(bool reference) {
 
 void VehicleList::setDesignJunctions(bool design) {
     designJunctions_ = design;
-    if (!head_)
-        return;
-    Vehicle* v = head_;
-    do {
-        v->setDesignJunctions(design);
-        v = v->nextVehicle();
-    } while (v != head_);
+    for (Vehicle& v : *this)
+        v.setDesignJunctions(design);
 }
 
 void VehicleList::indexAll() {
     index_.clear();
-    if (!head_)
-        return;
-    int64_t behindHead = 0;
-    for (const Vehicle* v = head_->nextVehicle(); v != head_; v = v->nextVehicle())
-        ++behindHead;
-    index_.insert(*head_, VehicleIndex::headOrder);
+    // After the head, the orders fall from the newest vehicle to the oldest.
+    const int64_t behindHead = count_ > 0 ? count_ - 1 : 0;
     int64_t order = behindHead;
-    for (Vehicle* v = head_->nextVehicle(); v != head_; v = v->nextVehicle())
-        index_.insert(*v, --order);
+    for (Vehicle& v : *this)
+        index_.insert(v, &v == head_ ? VehicleIndex::headOrder : --order);
     nextOrder_ = behindHead;
 }
 

@@ -8,6 +8,7 @@
 
 #include "traffic/RandomSequence.h"
 #include "traffic/VehicleIndex.h"
+#include "traffic/VehicleWalk.h"
 
 class City;
 class Vehicle;
@@ -26,10 +27,21 @@ class VehicleList {
     // The vehicles in this list.
     int32_t count() const { return count_; }
 
+    // Every vehicle once, from the head: the head, then the newest to the oldest of the
+    // others. for (Vehicle& v : list) { ... }
+    VehicleWalk<Vehicle> begin() { return {head_, head_}; }
+    VehicleWalk<Vehicle> end() { return {nullptr, head_}; }
+    VehicleWalk<const Vehicle> begin() const { return {head_, head_}; }
+    VehicleWalk<const Vehicle> end() const { return {nullptr, head_}; }
+
     // Seeds the list's sequence with elapsedMs and places a new vehicle on a random road
     // cell with no vehicle centred on it; adds nothing when the list holds as many
     // vehicles as the city has road cells.
     void addVehicle(City& city, int elapsedMs);
+    // The vehicles a run starts with: up to count of them, vehicle i added at elapsed time
+    // firstMs + i, until one finds no free road cell. Returns those added, in the order
+    // they were made. The callers keep firstMs + count - 1 within an int.
+    std::vector<Vehicle*> addVehicles(City& city, int firstMs, int count);
     // Removes the head's successor, giving back its road share; nothing while fewer than
     // two vehicles exist.
     void removeVehicle(City& city);

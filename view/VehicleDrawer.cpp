@@ -79,12 +79,6 @@ void VehicleDrawer::draw(const Vehicle& vehicle, const Frustum* frustum,
 
 void VehicleDrawer::drawAll(const VehicleList& vehicles, const Frustum* frustum,
                             DrawCounters& counters) const {
-    const Vehicle* const head = vehicles.head();
-    if (!head)
-        return;
-    const Vehicle* vehicle = head;
-    do {
-        draw(*vehicle, frustum, counters);
-        vehicle = vehicle->nextVehicle();
-    } while (vehicle != head);
+    for (const Vehicle& vehicle : vehicles)
+        draw(vehicle, frustum, counters);
 }

@@ -106,11 +106,8 @@ Measurement measure(const Setup& setup) {
         scene.vehicles.addVehicle(*scene.city, i);
     if (setup.vehicles > 1) {
         for (int i = 0; i < spreadFrames; ++i) {
-            for (Vehicle* v = scene.vehicles.head()->nextVehicle();; v = v->nextVehicle()) {
-                v->update(*scene.city);
-                if (v == scene.vehicles.head())
-                    break;
-            }
+            for (Vehicle& v : scene.vehicles)
+                v.update(*scene.city);
         }
     }
 
@@ -128,12 +125,9 @@ Measurement measure(const Setup& setup) {
     glFinish();
     // Counted during a frame, reset at its end: the count is taken from the frame below.
     int drawn = 0;
-    for (Vehicle* v = scene.vehicles.head(); v;) {
-        const Vec3 p = v->position();
-        drawn += scene.frustum->cubeVisible(p.x, p.y, p.z, v->length() * 0.5f);
-        v = v->nextVehicle();
-        if (v == scene.vehicles.head())
-            break;
+    for (const Vehicle& v : scene.vehicles) {
+        const Vec3 p = v.position();
+        drawn += scene.frustum->cubeVisible(p.x, p.y, p.z, v.length() * 0.5f);
     }
     result.drawnVehicles = drawn;
     const Clock::time_point start = Clock::now();
