@@ -87,13 +87,8 @@ void addCameras(SceneState& scene) {
 
 int addStartVehicles(SceneState& scene, const SceneSettings& settings) {
     const int first = settings.seedGiven ? settings.seed : scene.elapsedMs;
-    for (int i = 0; i < settings.vehicles; ++i) {
-        const int32_t before = scene.vehicles.count();
-        scene.vehicles.addVehicle(*scene.city, first + i);
-        if (scene.vehicles.count() == before)
-            return i;
-    }
-    return settings.vehicles;
+    return static_cast<int>(
+        scene.vehicles.addVehicles(*scene.city, first, settings.vehicles).size());
 }
 
 void buildScene(SceneState& scene, const SceneSettings& settings) {

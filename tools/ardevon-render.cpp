@@ -142,11 +142,7 @@ int parseOptions(int argc, char** argv, Options& options) {
         return status;
     if (!size.empty())
         parseSize(size, options.width, options.height);
-    // Vehicle i is placed while the elapsed time is seed + i, which must stay an int.
-    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1))
-        return line.usageError("--seed plus --vehicles exceeds " + std::to_string(INT_MAX),
-                               std::cerr);
-    return CommandLine::statusGoOn;
+    return line.checkSeedAndVehicles(options.seed, options.vehicles, std::cerr);
 }
 
 Camera* findCamera(const SceneState& scene, const std::string& name) {

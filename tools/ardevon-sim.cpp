@@ -78,11 +78,7 @@ int parseOptions(int argc, char** argv, Options& options) {
     const int status = line.parse(argc, argv);
     if (status != CommandLine::statusGoOn)
         return status;
-    // Vehicle i is added while the elapsed time is seed + i, which must stay an int.
-    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1))
-        return line.usageError("--seed plus --vehicles exceeds " + std::to_string(INT_MAX),
-                               std::cerr);
-    return CommandLine::statusGoOn;
+    return line.checkSeedAndVehicles(options.seed, options.vehicles, std::cerr);
 }
 
 class Trace {
@@ -186,14 +182,8 @@ int main(int argc, char** argv) {
     VehicleList list;
     list.setReferenceScan(options.referenceScan);
     list.setDesignJunctions(options.designJunctions);
-    std::vector<Vehicle*> vehicles;
-    for (long i = 0; i < options.vehicles; ++i) {
-        const int before = list.count();
-        list.addVehicle(city, static_cast<int>(options.seed + i));
-        if (list.count() == before)
-            break; // as many vehicles as road cells
-        vehicles.push_back(vehicles.empty() ? list.head() : list.head()->nextVehicle());
-    }
+    const std::vector<Vehicle*> vehicles =
+        list.addVehicles(city, static_cast<int>(options.seed), static_cast<int>(options.vehicles));
     if (static_cast<long>(vehicles.size()) < options.vehicles)
         std::fprintf(stderr, "ardevon-sim: only %zu of %ld vehicles fit on the roads\n",
                      vehicles.size(), options.vehicles);
