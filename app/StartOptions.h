@@ -19,6 +19,9 @@ struct StartOptions {
     bool quiet = false; // leaves out the road link matrix
     // The city and the vehicles drawn object by object, the picture the batches must match.
     bool referenceDraw = false;
+    // The traffic starts paused, as after the p key: the first frames show the vehicles
+    // where they were placed.
+    bool paused = false;
     // The toolkit's own options (-display NAME, -geometry WxH+X+Y, -iconic, ...), with the
     // program name first, for glutInit.
     std::vector<std::string> toolkitArgs;

@@ -162,29 +162,39 @@ TEST_F(Session, SpeedKeysShowTheSpeedAndOneStepMovesStoppedVehiclesOnce) {
     EXPECT_EQ(run_->exitStatus(), 0);
 }
 
-// Vehicles placed by the seed drive up to the red lights and wait there: the picture they
-// settle into shows where they were placed.
+// Where a seed places the vehicles, seen from above before they move: the run starts
+// paused on the ring without lights, so the picture changes only when a key changes it,
+// however slowly the machine draws.
 TEST(SessionStart, TheSameSeedPlacesTheSameVehicles) {
-    auto settledStart = [](int seed) {
+    auto placedBy = [](int seed) {
         ScratchDir dir;
-        writeMaps(dir, "red", ring(0), tinyBuildings);
+        writeMaps(dir, "ring", ring(-1), tinyBuildings);
         writeImages(dir);
         RunOptions options;
-        options.args = {"red", "--vehicles", "6", "--seed", std::to_string(seed), "--window"};
+        options.args = {"ring",     "--vehicles", "6", "--seed", std::to_string(seed),
+                        "--window", "--paused"};
         ProgramRun run(ardevonPath(), dir.path(), options);
         EXPECT_TRUE(run.start()) << run.error();
         EXPECT_TRUE(run.waitForWindow()) << run.err();
-        run.key("c c"); // Iso: the whole ring from above
-        bool settled = false;
-        RgbImage image = settledCapture(run, &settled, 6000);
-        EXPECT_TRUE(settled) << "seed " << seed;
+        bool shown = false;
+        RgbImage image = run.waitForCapture(
+            [](const RgbImage& s) { return whiteOnLine(s, 5) > 20; }, &shown); // the camera line
+        EXPECT_TRUE(shown) << "seed " << seed << ": no first frame";
+        // The third-person camera, then Iso: the whole ring from above.
+        for (const char* camera : {"third person", "Iso"}) {
+            const RgbImage before = image;
+            run.key("c");
+            image = run.waitForCapture(
+                [&before](const RgbImage& s) { return !sameImage(s, before); }, &shown);
+            EXPECT_TRUE(shown) << "seed " << seed << ": c did not show the " << camera << " camera";
+        }
         run.key("Escape");
-        run.finish();
+        EXPECT_TRUE(run.finish());
         return image;
     };
-    const RgbImage first = settledStart(7);
-    const RgbImage again = settledStart(7);
-    const RgbImage other = settledStart(8);
+    const RgbImage first = placedBy(7);
+    const RgbImage again = placedBy(7);
+    const RgbImage other = placedBy(8);
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(sameImage(first, again));
     EXPECT_FALSE(sameImage(first, other)) << "the seed changed nothing";
