@@ -9,10 +9,11 @@
 # installed is enough, and the first that the archive offers is installed.
 set -euo pipefail
 
+# gnuplot draws ardevon-sweep's fundamental diagram; GNU parallel runs its printed jobs.
 run_packages=(cmake g++ make "libglut-dev|freeglut3-dev" libglu1-mesa-dev libgl1-mesa-dri
-    libcli11-dev libpng-dev libegl-dev libegl-mesa0 libx11-dev)
+    libcli11-dev libpng-dev libegl-dev libegl-mesa0 libx11-dev gnuplot-nox)
 test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth xdotool imagemagick x11-apps
-    clang clang-format libclang-rt-dev libbenchmark-dev)
+    clang clang-format libclang-rt-dev libbenchmark-dev parallel)
 
 case "${1:-run}" in
 run) wanted=("${run_packages[@]}") ;;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -347,6 +348,9 @@ TEST_F(SimTest, RejectsBadArgumentsWithAUsageErrorAndAnUnwritableTraceWithStatus
         {{"loop", "--stats"}, 2},
         {{"loop", "--stats", ""}, 2},
         {{"loop", "--stats", "no/such/folder/stats.csv"}, 1},
+        {{"loop", "--result"}, 2},
+        {{"loop", "--result", ""}, 2},
+        {{"loop", "--result", "no/such/folder/result.txt"}, 1},
     };
     for (const auto& c : cases) {
         const ProgramResult run = runSim(dir, c.args);
@@ -357,6 +361,118 @@ TEST_F(SimTest, RejectsBadArgumentsWithAUsageErrorAndAnUnwritableTraceWithStatus
         EXPECT_EQ(run.out, "") << joined;
         // One line, and no progress line into a pipe.
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << joined << run.err;
+    }
+}
+
+// The key=value lines of a result record, in their order.
+std::vector<std::pair<std::string, std::string>> recordLines(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t equals = line.find('=');
+        EXPECT_NE(equals, std::string::npos) << line;
+        lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return lines;
+}
+
+std::string recordValue(const std::vector<std::pair<std::string, std::string>>& lines,
+                        const std::string& key) {
+    for (const auto& line : lines)
+        if (line.first == key)
+            return line.second;
+    ADD_FAILURE() << "no " << key << " in the record";
+    return "";
+}
+
+// --result writes the run's settings and the summary's figures, at full precision, as one
+// record; the summary on standard output stays as it is without the option.
+TEST_F(SimTest, ResultRecordHoldsTheSettingsAndTheSummarysFigures) {
+    writeCity("loop", redLights);
+    const std::vector<std::string> args = {
+        "loop",   "--vehicles", "6",          "--frames", "1200",
+        "--seed", "5",          "--frame-ms", "40",       "--design-junctions"};
+    std::vector<std::string> withResult = args;
+    withResult.insert(withResult.end(), {"--result", "run.result"});
+    const ProgramResult plain = runSim(dir, args);
+    const ProgramResult run = runSim(dir, withResult);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(withoutWallTime(run.out), withoutWallTime(plain.out));
+
+    const auto lines = recordLines(ScratchDir::read(dir.file("run.result")));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              (std::pair<std::string, std::string>{"format", "ardevon-sim result 1"}));
+    const struct {
+        const char* key;
+        const char* value;
+    } settings[] = {{"status", "ok"},        {"city_file", "maps/loop.city"},
+                    {"rules", "design"},     {"reference_scan", "0"},
+                    {"vehicles_asked", "6"}, {"seed", "5"},
+                    {"frames", "1200"},      {"frame_ms", "40"},
+                    {"city", "loop"},        {"vehicles", "6"}};
+    for (const auto& setting : settings)
+        EXPECT_EQ(recordValue(lines, setting.key), setting.value) << setting.key;
+
+    const struct {
+        const char* key;
+        const char* summary;
+        double tolerance; // the summary's rounding
+    } figures[] = {
+        {"mean_speed", "mean speed", 5e-5},
+        {"stopped_at_lights_pct", "stopped at lights", 5e-3},
+        {"stopped_behind_pct", "stopped behind another vehicle", 5e-3},
+        {"yielding_pct", "yielding before a left turn", 5e-3},
+        {"waiting_for_room_pct", "waiting for room on the road ahead", 5e-3},
+        {"simulated_s", "simulated time", 5e-4},
+        {"overlap_pair_frames", "overlapping vehicle-frames", 0.0},
+        {"longest_overlap_frames", "longest overlap", 0.0},
+    };
+    for (const auto& figure : figures)
+        EXPECT_NEAR(std::stod(recordValue(lines, figure.key)),
+                    summaryValue(run.out, figure.summary), figure.tolerance)
+            << figure.key;
+    const std::vector<long> turns = turnsPassed(run.out);
+    EXPECT_EQ(std::stol(recordValue(lines, "turns_right")), turns[0]);
+    EXPECT_EQ(std::stol(recordValue(lines, "turns_u")), turns[3]);
+    EXPECT_GT(turns[0] + turns[1] + turns[2], 0);
+    // Flow is the density times the mean speed: the loop's road cells hold six vehicles.
+    const double roadCells = std::stod(recordValue(lines, "road_cells"));
+    ASSERT_GT(roadCells, 6.0);
+    EXPECT_NEAR(std::stod(recordValue(lines, "flow")),
+                6.0 / roadCells * std::stod(recordValue(lines, "mean_speed")), 1e-5);
+    // Nothing but the record itself is left beside it.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files += entry.path().filename().string()[0] == '.' ? 100 : 1;
+    EXPECT_EQ(files, 2u); // maps/ and run.result
+}
+
+// A run that cannot be made still leaves a record that says so and why, beside the usual
+// message and status.
+TEST_F(SimTest, ResultRecordOfAFailedRunNamesTheReason) {
+    writeCity("loop", noLights);
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{"missing"}, "cannot load city maps/missing.city: Cannot open file <maps/missing.city>"},
+        {{"loop", "--trace", "no/such/folder/t.csv"},
+         "cannot write trace file no/such/folder/t.csv"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--seed", "9", "--result", "failed.result"});
+        const ProgramResult run = runSim(dir, args);
+        EXPECT_EQ(run.exitStatus, 1) << c.reason;
+        EXPECT_EQ(run.out, "");
+        const auto lines = recordLines(ScratchDir::read(dir.file("failed.result")));
+        EXPECT_EQ(recordValue(lines, "status"), "failed");
+        EXPECT_EQ(recordValue(lines, "reason").rfind(c.reason, 0), 0u)
+            << recordValue(lines, "reason");
+        EXPECT_EQ(recordValue(lines, "seed"), "9");
+        EXPECT_EQ(run.err.find("result"), std::string::npos) << run.err;
     }
 }
 
