@@ -25,9 +25,7 @@ int cellOf(float relative) {
 } // namespace
 
 Vehicle::Vehicle(RandomSequence& turnDraws)
-    : WorldObject(0, ""), nextVehicle_(this), turnDraws_(turnDraws) {
-    kind_ = KindVehicle;
-}
+    : WorldObject(KindVehicle), nextVehicle_(this), turnDraws_(turnDraws) {}
 
 Vehicle::~Vehicle() {
     if (index_)
