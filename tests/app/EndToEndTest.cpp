@@ -2,7 +2,6 @@
 // effects read from screenshots.
 #include <cstdlib>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,8 @@
 #include "support/Polling.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
+#include "support/ProgramEnd.h"
+#include "support/TextLines.h"
 
 namespace {
 constexpr int windowWidth = 640;
@@ -85,14 +86,6 @@ int differingPixels(const RgbImage& a, const RgbImage& b, const Rect& r) {
     return count;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Overlay places in the 640 x 480 window.
 const Rect fpsLine = textRect(windowWidth - 67, windowHeight - 15, 6);
 const Rect blockTitle = textRect(5, windowHeight - 15, 12);           // "Informations"
@@ -134,16 +127,7 @@ class EndToEnd : public ::testing::Test {
 
     void quitWithEsc() {
         ASSERT_TRUE(run_->key("Escape"));
-        ASSERT_TRUE(run_->finish()) << "still running after Esc";
-        EXPECT_EQ(run_->exitStatus(), 0) << run_->err();
-        const auto log = linesOf(run_->log());
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.back(), "-- Closing Log...");
-        const auto out = linesOf(run_->out());
-        ASSERT_GE(out.size(), 3u);
-        EXPECT_EQ(out[out.size() - 3], "");
-        EXPECT_FALSE(out[out.size() - 2].empty());
-        EXPECT_FALSE(out.back().empty());
+        EXPECT_TRUE(endedWithCredits(*run_, "Esc"));
     }
 
     ScratchDir dir_;

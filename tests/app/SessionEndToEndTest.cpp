@@ -12,18 +12,12 @@
 #include "WindowClose.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
+#include "support/ProgramEnd.h"
+#include "support/TextLines.h"
 
 namespace {
 
 constexpr int windowHeight = 480;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 bool white(const RgbImage::Pixel& p) {
     return p.r == 255 && p.g == 255 && p.b == 255;
@@ -80,16 +74,7 @@ TEST_F(Session, ClosingTheWindowEndsTheRunAsEscDoes) {
         return;
     ASSERT_TRUE(run_->waitForOutput("Type H for help !"));
     ASSERT_TRUE(askWindowToClose(run_->display(), run_->window()));
-    ASSERT_TRUE(run_->finish()) << "still running after the window was closed";
-    EXPECT_EQ(run_->exitStatus(), 0) << run_->err();
-    const auto log = linesOf(run_->log());
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "-- Closing Log...");
-    // The credits: an empty line and two lines of text.
-    const auto out = linesOf(run_->out());
-    ASSERT_GE(out.size(), 3u);
-    EXPECT_EQ(out[out.size() - 3], "");
-    EXPECT_FALSE(out.back().empty());
+    EXPECT_TRUE(endedWithCredits(*run_, "the window was closed"));
 }
 
 TEST_F(Session, TheWindowSendsTheUserToTheConsoleWhileTheMenuAsks) {

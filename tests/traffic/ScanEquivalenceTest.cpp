@@ -3,7 +3,6 @@
 // identical to the bit in every vehicle and every road side at every frame (the big city
 // walks only from its congested frames on: Drive::walkFrom).
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,8 +12,8 @@
 
 #include "TrafficFixture.h"
 #include "city/City.h"
-#include "city/MessageList.h"
 #include "city/Road.h"
+#include "support/FloatBits.h"
 #include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
@@ -22,31 +21,6 @@
 namespace {
 
 constexpr int frameMs = 33;
-
-uint32_t bitsOf(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-struct World {
-    City city;
-    VehicleList list;
-    std::unique_ptr<Simulation> simulation;
-    std::vector<Road*> roads;
-};
-
-bool loadWorld(World& world, const std::string& name) {
-    const std::string base = "maps/" + name;
-    MessageList messages;
-    const bool loaded = world.city.load((base + ".city").c_str(), messages, nullptr) &&
-                        world.city.loadBuildings((base + ".gcity").c_str(), messages);
-    if (!loaded)
-        return false;
-    world.simulation = std::make_unique<Simulation>(world.city, world.list);
-    world.roads = roadsOf(world.city);
-    return true;
-}
 
 struct Drive {
     const char* city;
@@ -106,8 +80,8 @@ TEST_P(ScanEquivalence, IndexedScanDrivesExactlyAsTheWalk) {
     const Drive run = GetParam();
     World walked;
     World indexed;
-    ASSERT_TRUE(loadWorld(walked, run.city));
-    ASSERT_TRUE(loadWorld(indexed, run.city));
+    ASSERT_TRUE(walked.load(run.city));
+    ASSERT_TRUE(indexed.load(run.city));
     walked.list.setReferenceScan(run.walkFrom == 0);
     ASSERT_FALSE(indexed.list.referenceScan());
 
