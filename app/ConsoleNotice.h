@@ -1,7 +1,6 @@
-// What the window shows while the console asks which city to load: one line that sends the
-// user to the console, instead of a black window that seems to hang.
+// The window's notice while the console asks for the city.
 #pragma once
 
-// Draws the line once the window is on the screen; the callbacks of the run are set again
-// afterwards, so call it after setUpWindow and before the question.
-void showConsoleNotice();
+// Clears the window of width by height pixels, writes "Choose the city in the console"
+// in its middle and shows it.
+void drawConsoleNotice(int width, int height);

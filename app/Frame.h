@@ -1,52 +1,28 @@
-// The display callback: one complete frame, in which the simulation advances; and the
-// overlay blocks it draws on top of the scene.
+// One frame of the program, as named stages: the clock's steps for the time since the last
+// frame, the world advanced by them (the only place the model changes while the program
+// runs), the cameras following, the frame's view computed, the world drawn from it
+// without changing it, the statistics' measure of the steps, the overlay, the screenshot
+// when one was asked for, and the picture shown.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "app/SimulationClock.h"
+#include "view/DrawCounters.h"
 
-struct DrawCounters;
+struct FrameView;
 struct SceneState;
 
-// drawFrame on the program's scene.
-void onDisplay();
-// One frame of the scene, in its stages: the clock's steps for the time since the last
-// frame, the world (below), the statistics' measure of the steps, the overlay, the
-// screenshot when one was asked for. Returns what it drew.
+// Every stage in order. Returns what the world's drawing drew.
 DrawCounters drawFrame(SceneState& scene);
-// The frame up to the overlay: the camera, the first step's lights' tick, the city, the
-// vehicles where they stand, the first step's move of the vehicles if it moves them, the
-// frame's other steps, the sky.
-DrawCounters drawWorld(SceneState& scene, const SimulationClock::Frame& steps);
 
-// One line of overlay text; (x, y) is its first character's baseline in window pixels.
-struct OverlayLine {
-    int x;
-    int y;
-    std::string text;
-};
+// The steps of one frame: the first steps.vehicleSteps whole simulation steps, then
+// steps.steps - steps.vehicleSteps steps of the lights alone (while paused); then every
+// camera follows its target. The program's frames and the tools' run through here.
+void advanceWorld(SceneState& scene, const SimulationClock::Frame& steps);
+// The current camera's view of the window, with the display options.
+FrameView frameView(const SceneState& scene);
+// Clears the picture and draws the city, the vehicles where the steps left them and the
+// sky, from view. Reads the model only.
+DrawCounters drawWorld(const SceneState& scene, const FrameView& view);
 
-// What the information block reports.
-struct InfoFigures {
-    const char* cityName;
-    int32_t buildingsDrawn;
-    int32_t buildingsCreated;
-    int32_t vehiclesDrawn;
-    int32_t vehicles;
-    int32_t elapsedMs;
-    const char* speed; // "x1", "x1/8", ...
-    bool behind;       // the frames are too slow for the steps the speed asks
-};
-
-// The blocks' lines for a window of width w and height h; the information block keeps to
-// the left edge.
-std::vector<OverlayLine> infoBlockLines(int h, const InfoFigures& figures);
-std::vector<OverlayLine> helpBlockLines(int w, int h);
-
-// The overlay part of the frame, from the scene state and what the frame drew: the
-// frame-rate line, the information or help block with the help image, the statistics
-// panel, and the camera line, between the overlay's begin and end.
-void drawOverlay(const SceneState& scene, const DrawCounters& drawn);
+// The window's new size, for the viewport and for the frames to come.
+void reshapeView(SceneState& scene, int width, int height);

@@ -6,8 +6,6 @@
 
 #include <GL/freeglut.h>
 
-#include "app/SceneState.h"
-
 namespace {
 
 // Frames per second for a frame of diffMs milliseconds, computed and truncated the way the
@@ -23,8 +21,6 @@ int32_t shortestFrameMs(int32_t maxFps) {
         ++ms;
     return ms;
 }
-
-constexpr uint8_t idleFpsCap = 30;
 
 } // namespace
 
@@ -56,9 +52,4 @@ int32_t FrameTimer::tick(uint8_t maxFps) {
         // Sleep up to the first millisecond that can satisfy the cap, then look again.
         sleep_(diffMs > 0 ? shortestMs - diffMs : shortestMs);
     }
-}
-
-void onIdle() {
-    scene.timer->tick(idleFpsCap);
-    glutPostRedisplay();
 }

@@ -7,6 +7,7 @@
 
 class FrameTimer {
   public:
+    static constexpr uint8_t frameRateCap = 30;    // the program's frames per second at most
     using Clock = std::function<int32_t()>;        // milliseconds
     using Sleep = std::function<void(int32_t ms)>; // waits about that long
 
@@ -30,6 +31,3 @@ class FrameTimer {
     int32_t fps_ = 0;
     int32_t lastTickMs_;
 };
-
-// The idle callback: tick(30), then ask for a redisplay.
-void onIdle();

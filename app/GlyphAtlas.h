@@ -9,7 +9,7 @@
 
 #include <GL/gl.h>
 
-#include "app/Frame.h"
+#include "app/OverlayLine.h"
 
 class GlyphAtlas {
   public:

@@ -1,7 +1,11 @@
-// The keyboard, special-key, mouse-button and mouse-motion callbacks.
+// What the keyboard and the mouse do to the scene: the keys through their binding table,
+// the special keys and the left-button drags through the current camera.
 #pragma once
 
-void onKeyboard(unsigned char key, int x, int y);
-void onSpecialKey(int key, int x, int y);
-void onMouseButton(int button, int state, int x, int y);
-void onMouseMotion(int x, int y);
+struct SceneState;
+
+void pressKey(SceneState& scene, unsigned char key);
+void pressSpecialKey(SceneState& scene, int key);
+void pressMouseButton(SceneState& scene, int button, int state, int x, int y);
+// Returns true when the drag moved the camera, so that the window is drawn again.
+bool moveMouse(SceneState& scene, int x, int y);

@@ -1,8 +1,5 @@
 #include "app/Overlay.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include <GL/freeglut.h>
 
 #include "app/GlyphAtlas.h"
@@ -18,7 +15,7 @@ constexpr int fontCellBelow = 3;
 Overlay::Overlay() = default;
 Overlay::~Overlay() = default;
 
-void Overlay::begin() {
+void Overlay::begin(int width, int height) {
     savedTexture_ = glIsEnabled(GL_TEXTURE_2D);
     savedDepth_ = glIsEnabled(GL_DEPTH_TEST);
     savedLighting_ = glIsEnabled(GL_LIGHTING);
@@ -38,7 +35,7 @@ void Overlay::begin() {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, glutGet(GLUT_WINDOW_WIDTH), 0, glutGet(GLUT_WINDOW_HEIGHT), -1, 1);
+    glOrtho(0, width, 0, height, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -62,20 +59,12 @@ void Overlay::end() {
         glEnable(GL_LIGHTING);
 }
 
-void Overlay::drawText(int x, int y, void* font, const char* format, ...) {
-    if (!format)
-        return;
-    char text[textBufferSize];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-
+void Overlay::drawText(const OverlayLine& line, void* font) {
     // The raster position takes its colour from the current colour, so the colour first.
     glColor3fv(textColour_);
-    glRasterPos2i(x, y);
-    for (const char* c = text; *c; ++c)
-        glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+    glRasterPos2i(line.x, line.y);
+    for (const char c : line.text)
+        glutBitmapCharacter(font, static_cast<unsigned char>(c));
 }
 
 void Overlay::drawLines(const std::vector<OverlayLine>& lines) {

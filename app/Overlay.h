@@ -5,29 +5,26 @@
 #include <memory>
 #include <vector>
 
-#include "app/Frame.h"
+#include "app/OverlayLine.h"
 
 class GlyphAtlas;
 class TgaImage;
 
 class Overlay {
   public:
-    static constexpr int textBufferSize = 1024; // longer text is cut
-
     Overlay();
     ~Overlay();
     Overlay(const Overlay&) = delete;
     Overlay& operator=(const Overlay&) = delete;
 
     // Saves and disables depth test, texturing, blending, scissor test and lighting, and
-    // pushes a projection of one unit per window pixel with an identity modelview.
-    void begin();
+    // pushes a projection of one unit per pixel of a window of width by height pixels with
+    // an identity modelview.
+    void begin(int width, int height);
     // Pops both matrices and enables again what begin found enabled.
     void end();
-    // printf-style text whose first character's baseline starts at (x, y); font is a
-    // toolkit bitmap font; a null format draws nothing.
-    void drawText(int x, int y, void* font, const char* format, ...)
-        __attribute__((format(printf, 5, 6)));
+    // The line's text from its place; font is a toolkit bitmap font.
+    void drawText(const OverlayLine& line, void* font);
     // Many lines of the 8 x 13 font at once, with the same pixels as drawText gives them
     // one by one but sent to the driver as one batch.
     void drawLines(const std::vector<OverlayLine>& lines);

@@ -20,7 +20,6 @@
 #include "view/CityBatches.h"
 #include "view/CityDrawer.h"
 #include "view/FreeCamera.h"
-#include "view/Frustum.h"
 #include "view/GlContext.h"
 #include "view/IsoCamera.h"
 #include "view/SkyBox.h"
@@ -76,6 +75,7 @@ void addCameras(SceneState& scene) {
     auto* thirdPerson = new ThirdPersonCamera(7, *name++, scene.vehicles.head());
     thirdPerson->watch(scene.vehicles);
     addCamera(scene, thirdPerson, origin, origin);
+    scene.thirdPerson = thirdPerson;
     addCamera(scene, new IsoCamera(5, *name++), Vec3(0.0f, 5.0f, 3.0f) * cellSize, origin);
     addCamera(scene, new Camera(1, *name++), Vec3(-x, y, z), fixedCentre);
     addCamera(scene, new Camera(2, *name++), Vec3(-x, y, -z), fixedCentre);
@@ -96,7 +96,6 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     scene.timer = std::make_unique<FrameTimer>();
     scene.cameraSet = std::make_unique<CameraSet>();
     scene.overlay = std::make_unique<Overlay>();
-    scene.frustum = std::make_unique<Frustum>();
 
     scene.city = std::make_unique<City>();
     LogReporter log;
@@ -152,6 +151,7 @@ void releaseScene(SceneState& scene) {
     scene.vehicles.clear();
     scene.stats.reset();
     scene.cameraSet.reset();
+    scene.thirdPerson = nullptr;
     scene.cameras.clear();
     scene.vehicleBatch.reset();
     scene.cityBatches.reset();
@@ -161,7 +161,6 @@ void releaseScene(SceneState& scene) {
     scene.city.reset();
     scene.skyBox.reset();
     scene.helpImage.reset();
-    scene.frustum.reset();
     scene.overlay.reset();
     scene.timer.reset();
     scene.mouse.reset();
@@ -172,8 +171,7 @@ void releaseScene(SceneState& scene) {
     scene.showFps = false;
     scene.showStats = false;
     scene.screenshotWanted = false;
-    scene.antialiasing = false;
-    scene.polygonMode = GL_FILL;
+    scene.display = DisplayOptions();
     scene.elapsedMs = 0;
     scene.clock = SimulationClock();
 }

@@ -10,13 +10,10 @@
 #include "view/CameraSet.h"
 #include "view/CityBatches.h"
 #include "view/CityDrawer.h"
-#include "view/Frustum.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/VehicleBatch.h"
 #include "view/VehicleDrawer.h"
-
-SceneState scene;
 
 SceneState::SceneState() = default;
 SceneState::~SceneState() = default;

@@ -1,6 +1,6 @@
 // The record of the shell: the scene objects, the vehicle list, the map paths, the display
-// flags and the accumulated frame time. The program has one, `scene`, which the toolkit's
-// callbacks read; buildScene fills a record and releaseScene empties it again.
+// options and flags, the window's size and the accumulated frame time. The program's
+// application object owns one; buildScene fills a record and releaseScene empties it again.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include <GL/gl.h>
-
 #include "app/SimulationClock.h"
 #include "cli/ProgramInfo.h"
 #include "traffic/VehicleList.h"
+#include "view/DisplayOptions.h"
 
 class Camera;
 class CameraSet;
@@ -20,13 +19,13 @@ class City;
 class CityBatches;
 class CityDrawer;
 class FrameTimer;
-class Frustum;
 class LiveStats;
 class MouseState;
 class Overlay;
 class Simulation;
 class SkyBox;
 class TgaImage;
+class ThirdPersonCamera;
 class VehicleBatch;
 class VehicleDrawer;
 
@@ -43,9 +42,9 @@ struct SceneState {
     // The cameras, owned here in the order they were made; the set steps through them.
     std::vector<std::unique_ptr<Camera>> cameras;
     std::unique_ptr<CameraSet> cameraSet;
+    ThirdPersonCamera* thirdPerson = nullptr; // one of the cameras; it follows a vehicle
     std::unique_ptr<FrameTimer> timer;
     std::unique_ptr<Overlay> overlay;
-    std::unique_ptr<Frustum> frustum;
     std::unique_ptr<SkyBox> skyBox;
     std::unique_ptr<TgaImage> helpImage;
     std::unique_ptr<MouseState> mouse;
@@ -64,12 +63,12 @@ struct SceneState {
     bool showFps = false;
     bool showStats = false;
     bool screenshotWanted = false; // the frame being drawn is saved before it is shown
-    bool antialiasing = false;
+    DisplayOptions display;        // outlines, polygon mode, smoothing
     // The city and vehicles drawn object by object, as the batches must look.
     bool referenceDraw = false;
-    GLenum polygonMode = GL_FILL;
+    // In pixels, as the window was last shaped; the window opens at this size.
+    int windowWidth = 640;
+    int windowHeight = 480;
     int32_t elapsedMs = 0; // simulated time: the sum of the steps, shown in whole seconds
     SimulationClock clock; // steps per frame, speed, single step while paused
 };
-
-extern SceneState scene;

@@ -1,8 +1,6 @@
 #include "app/StatsPanel.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 
 #include <GL/freeglut.h>
 
@@ -14,16 +12,6 @@ constexpr float frameColour[3] = {0.6f, 0.6f, 0.6f};
 constexpr float speedColour[3] = {0.0f, 1.0f, 0.0f};
 constexpr float stoppedColour[3] = {1.0f, 0.3f, 0.3f};
 constexpr double fullShare = 100.0;
-
-OverlayLine line(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
-OverlayLine line(int x, int y, const char* format, ...) {
-    char text[128];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return {x, y, text};
-}
 
 const char* whyStopped(StopReason reason) {
     switch (reason) {
@@ -53,23 +41,23 @@ std::vector<OverlayLine> StatsPanel::lines(int w, const TrafficSeries& series,
     if (!series.samples().empty())
         f = series.samples().back().figures;
     std::vector<OverlayLine> text = {
-        line(x, 0, "Traffic, last second"),
-        line(x, 0, "Vehicles : %d", f.vehicles),
-        line(x, 0, "Mean speed : %.2f cells/s", f.meanSpeed),
-        line(x, 0, "At lights : %.1f%%", f.shares[AtLight]),
-        line(x, 0, "Behind another : %.1f%%", f.shares[Behind]),
-        line(x, 0, "Yielding : %.1f%%", f.shares[Yielding]),
-        line(x, 0, "Waiting for room : %.1f%%", f.shares[NoRoom]),
+        OverlayLine::format(x, 0, "Traffic, last second"),
+        OverlayLine::format(x, 0, "Vehicles : %d", f.vehicles),
+        OverlayLine::format(x, 0, "Mean speed : %.2f cells/s", f.meanSpeed),
+        OverlayLine::format(x, 0, "At lights : %.1f%%", f.shares[AtLight]),
+        OverlayLine::format(x, 0, "Behind another : %.1f%%", f.shares[Behind]),
+        OverlayLine::format(x, 0, "Yielding : %.1f%%", f.shares[Yielding]),
+        OverlayLine::format(x, 0, "Waiting for room : %.1f%%", f.shares[NoRoom]),
     };
     if (followed) {
-        text.push_back(line(x, 0, "Followed : vehicle %d", followed->number));
-        text.push_back(line(x, 0, "Its speed : %.2f cells/s", followed->speed));
-        text.push_back(
-            line(x, 0, "%s", followed->stopped ? whyStopped(followed->reason) : "Moving"));
+        text.push_back(OverlayLine::format(x, 0, "Followed : vehicle %d", followed->number));
+        text.push_back(OverlayLine::format(x, 0, "Its speed : %.2f cells/s", followed->speed));
+        text.push_back(OverlayLine::format(
+            x, 0, "%s", followed->stopped ? whyStopped(followed->reason) : "Moving"));
     } else {
-        text.push_back(line(x, 0, "Followed : none"));
+        text.push_back(OverlayLine::format(x, 0, "Followed : none"));
     }
-    text.push_back(line(x, 0, "60 s: speed green, stopped red"));
+    text.push_back(OverlayLine::format(x, 0, "60 s: speed green, stopped red"));
     // From the top down, the last line just above the plot.
     int y = bottom + plotHeight + plotGap + lineSpacing * static_cast<int>(text.size() - 1);
     for (OverlayLine& l : text) {

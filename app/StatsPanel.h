@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/Frame.h"
+#include "app/OverlayLine.h"
 #include "traffic/StopReason.h"
 
 class Overlay;

@@ -1,23 +1,16 @@
-// The graphics window (or full screen), the start-up rendering state, the projection kept
-// in step with the window size, the toolkit callbacks, and the orderly exit.
+// The graphics window or full screen: the start-up question, the toolkit's window or game
+// mode, and the orderly exit that leaves it.
 #pragma once
-
-#include <iostream>
 
 #include "app/StartOptions.h"
 
-// screen: window or full screen as the command line chose, or Ask for the question.
-void setUpWindow(StartOptions::Screen screen = StartOptions::Screen::Ask);
-void askFullScreen(StartOptions::Screen screen = StartOptions::Screen::Ask);
-// Writes the driver's vendor, renderer and version, a line each, to driverInfo,
-// then sets the start-up state.
-void initGlState(std::ostream& driverInfo = std::cout);
-// The rendering state every drawing assumes.
-void setGlStartState();
-void onReshape(int width, int height);
-// The toolkit's main loop; closing the window ends the run as Esc does.
-void runMainLoop();
+struct SceneState;
+
+// Opens the window, or full screen as the command line chose or the question answered
+// (Ask), and records which in scene.fullScreen.
+void setUpWindow(SceneState& scene, StartOptions::Screen screen = StartOptions::Screen::Ask);
+void askFullScreen(SceneState& scene, StartOptions::Screen screen = StartOptions::Screen::Ask);
 // Leaves full screen, closes the log, prints the credits and exits with status 0.
-[[noreturn]] void quit();
+[[noreturn]] void quit(bool fullScreen);
 // The end of quit without the toolkit: closes the log and prints the credits.
 void finishRun();

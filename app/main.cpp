@@ -7,11 +7,11 @@
 
 #include <GL/freeglut.h>
 
+#include "app/Application.h"
 #include "app/CityMenu.h"
-#include "app/ConsoleNotice.h"
+#include "app/GlStartState.h"
 #include "app/Log.h"
 #include "app/SceneBuilder.h"
-#include "app/SceneState.h"
 #include "app/StartOptions.h"
 #include "app/Window.h"
 #include "cli/CityPaths.h"
@@ -47,7 +47,10 @@ int main(int argc, char** argv) {
     glutInitErrorFunc(onToolkitError);
     glutInit(&toolkitArgc, toolkitArgv.data());
     openLog();
-    setUpWindow(options.screen);
+    Application app;
+    SceneState& scene = app.scene;
+    setUpWindow(scene, options.screen);
+    app.connect();
     initGlState();
     std::printf("\n%s\nrelease %s %s\n\n", programName, programVersion, programBuild);
     std::printf("\nType H for help !\n");
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
 
     std::string name = options.city;
     if (!options.cityGiven) {
-        showConsoleNotice();
+        app.showConsoleNotice();
         name = CityMenu::cityName(chooseCity());
     }
     const DataFolders folders;
@@ -72,6 +75,6 @@ int main(int argc, char** argv) {
     settings.quiet = options.quiet;
     buildScene(scene, settings);
     scene.paused = options.paused;
-    runMainLoop();
+    app.runMainLoop();
     return 0;
 }

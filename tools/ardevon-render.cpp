@@ -21,20 +21,19 @@
 #include <GL/gl.h>
 
 #include "app/Frame.h"
+#include "app/GlStartState.h"
 #include "app/OffscreenContext.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
 #include "app/SimulationClock.h"
-#include "app/Window.h"
 #include "city/City.h"
 #include "cli/CommandLine.h"
 #include "cli/DataFolders.h"
 #include "tools/CityFiles.h"
-#include "traffic/Simulation.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/DrawCounters.h"
-#include "view/Frustum.h"
+#include "view/FrameView.h"
 #include "view/Picture.h"
 
 namespace {
@@ -181,11 +180,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     setGlStartState();
-    onReshape(width, height);
 
     // The scene as the program builds it from the command line, with the messages of the
     // city's files on standard error instead of the log.
     SceneState scene;
+    reshapeView(scene, width, height);
     CityFiles files(options.city);
     scene.city = std::make_unique<City>();
     const bool loaded = files.loadCity(*scene.city);
@@ -206,7 +205,6 @@ int main(int argc, char** argv) {
     scene.referenceDraw = options.referenceDraw;
     buildDrawing(scene);
     scene.cameraSet = std::make_unique<CameraSet>();
-    scene.frustum = std::make_unique<Frustum>();
     buildSky(scene, DataFolders().folder("gfx"));
     SceneSettings settings;
     settings.vehicles = options.vehicles;
@@ -229,14 +227,11 @@ int main(int argc, char** argv) {
     long written = 0;
     bool failed = false;
     for (int frame = 0; frame < options.frames && !failed; ++frame) {
-        if (frame % options.every != 0) {
-            // A frame not written is not drawn: the cameras follow and the model steps as
-            // the drawn frame would have made them.
-            scene.cameraSet->updateAll();
-            scene.simulation->step(SimulationClock::stepMs);
+        // The world advances as in the program's frame; a frame not written is not drawn.
+        advanceWorld(scene, oneStep);
+        if (frame % options.every != 0)
             continue;
-        }
-        drawWorld(scene, oneStep);
+        drawWorld(scene, frameView(scene));
         glFinish();
         char name[64];
         std::snprintf(name, sizeof name, "/%s-%06d.png", scene.city->name(), frame);

@@ -5,11 +5,10 @@
 #include "city/Building.h"
 #include "city/Zone.h"
 #include "view/BuildingShape.h"
+#include "view/DisplayOptions.h"
 #include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/GlContext.h"
-
-bool BuildingDrawer::showOutlines = true;
 
 using namespace BuildingShape;
 
@@ -57,20 +56,18 @@ BuildingDrawer::~BuildingDrawer() {
         glDeleteLists(outlineList_, 1);
 }
 
-void BuildingDrawer::draw(const Frustum* frustum, DrawCounters& counters) const {
+void BuildingDrawer::draw(const Frustum* frustum, const DisplayOptions& options,
+                          DrawCounters& counters) const {
     const Vec3 p = building_.position();
     if (frustum &&
         !frustum->pointsVisible(p.x, p.y, p.z, building_.corners(), Building::cornerCount))
         return;
     ++counters.buildings;
 
-    GLint polygonMode[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
-
     glPushMatrix();
     glTranslatef(p.x, p.y, p.z);
     glCallList(faceList_);
-    if (showOutlines && polygonMode[0] == GL_FILL)
+    if (options.outlinesDrawn())
         glCallList(outlineList_);
     glPopMatrix();
 }

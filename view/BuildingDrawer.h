@@ -6,13 +6,11 @@
 
 class Building;
 class Frustum;
+struct DisplayOptions;
 struct DrawCounters;
 
 class BuildingDrawer {
   public:
-    // Black edges on every building; inverted by the t key.
-    static bool showOutlines;
-
     // Outline vertices sit this far outside the faces, and this far above the bottom, so
     // that the edges win the depth test against the faces they border.
     static constexpr float outlineOffset = 0.005f;
@@ -25,8 +23,9 @@ class BuildingDrawer {
     BuildingDrawer& operator=(const BuildingDrawer&) = delete;
 
     // At the building's position, unless the frustum shows none of its corners; counts
-    // the building drawn. A null frustum culls nothing.
-    void draw(const Frustum* frustum, DrawCounters& counters) const;
+    // the building drawn, with its outline where the options draw outlines. A null frustum
+    // culls nothing.
+    void draw(const Frustum* frustum, const DisplayOptions& options, DrawCounters& counters) const;
 
     uint32_t faceList() const { return faceList_; }
     uint32_t outlineList() const { return outlineList_; }

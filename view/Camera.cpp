@@ -1,8 +1,6 @@
 #include "view/Camera.h"
 
-Camera::Camera(int id, const char* name) : SceneObject(id, name) {
-    kind_ = KindCamera;
-}
+Camera::Camera(int id, const char* name) : SceneObject(id, name) {}
 
 // A fixed camera keeps the view start-up gave it: every movement is ignored.
 void Camera::strafe(float) {}
@@ -16,6 +14,10 @@ void Camera::set(float eyeX, float eyeY, float eyeZ, float centreX, float centre
     position_ = {eyeX, eyeY, eyeZ};
     centre_ = {centreX, centreY, centreZ};
     up_ = {upX, upY, upZ};
+}
+
+Matrix4 Camera::viewMatrix() const {
+    return Matrix4::lookAt(position_, centre_, up_);
 }
 
 void Camera::moveByArrow(int key, float step) {

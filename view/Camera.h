@@ -2,6 +2,7 @@
 // of a frame. The plain camera is the fixed kind: its movement operations do nothing.
 #pragma once
 
+#include "view/Matrix4.h"
 #include "view/SceneObject.h"
 
 // Special key codes of the windowing toolkit, as special() receives them.
@@ -22,7 +23,10 @@ class Camera : public SceneObject {
 
     void set(float eyeX, float eyeY, float eyeZ, float centreX, float centreY, float centreZ,
              float upX, float upY, float upZ);
-    // gluLookAt onto the current matrix (with the marker, in CameraDraw.cpp).
+    // The viewing transformation from the eye towards the centre, up upwards.
+    Matrix4 viewMatrix() const;
+    // The viewing transformation multiplied onto the current matrix (with the marker, in
+    // CameraDraw.cpp).
     void apply() const;
 
     Vec3 eye() const { return position_; }
@@ -30,6 +34,12 @@ class Camera : public SceneObject {
     Vec3 up() const { return up_; }
 
   protected:
+    struct MarkerColour {
+        float r, g, b;
+    };
+    // The colour of the kind's marker; fixed cameras show red.
+    virtual MarkerColour markerColour() const { return {1.0f, 0.0f, 0.0f}; }
+
     // The arrow mapping of the moving kinds: left and right strafe, up and down go forward
     // and back, through the virtual slots; other keys do nothing.
     void moveByArrow(int key, float step);

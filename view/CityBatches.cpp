@@ -18,6 +18,7 @@
 #include "view/BuildingShape.h"
 #include "view/CellColours.h"
 #include "view/CityDrawer.h"
+#include "view/FrameView.h"
 #include "view/Frustum.h"
 #include "view/LightShape.h"
 
@@ -420,7 +421,10 @@ void CityBatches::updateLamps(const Block& block) {
     }
 }
 
-int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& options) {
+int CityBatches::draw(const FrameView& view) {
+    const Frustum& frustum = view.frustum;
+    const Vec3& eye = view.eye;
+    const DisplayOptions& options = view.options;
     for (auto& indices : frameIndices_)
         indices.clear();
     cellLists_.clear();
@@ -493,18 +497,17 @@ int CityBatches::draw(const Frustum& frustum, const Vec3& eye, const Options& op
         for (int s1 = 0; s1 < directions; ++s1) {
             for (int s2 = s1; s2 < directions; ++s2) {
                 const int key = s1 * directions + s2;
-                if (options.buildingOutlines &&
-                    (faces[buildingSolid][s1] || faces[buildingSolid][s2]))
+                if (options.outlines && (faces[buildingSolid][s1] || faces[buildingSolid][s2]))
                     send(block, BuildingEdges, key);
-                if (options.lightOutlines && (faces[lightSolid][s1] || faces[lightSolid][s2]))
+                if (options.outlines && (faces[lightSolid][s1] || faces[lightSolid][s2]))
                     send(block, LightEdges, key);
             }
         }
-        if (options.buildingOutlines)
+        if (options.outlines)
             send(block, BuildingEdges, anyEdgeKey);
-        if (inside && options.buildingOutlines)
+        if (inside && options.outlines)
             send(block, BuildingEdges, hiddenEdgeKey);
-        if (inside && options.lightOutlines)
+        if (inside && options.outlines)
             send(block, LightEdges, hiddenEdgeKey);
     }
 

@@ -13,19 +13,12 @@
 
 class Building;
 class City;
-class Frustum;
 class Intersection;
+struct FrameView;
 
 class CityBatches {
   public:
     static constexpr int blockCells = 16; // cells along each side of a block
-
-    // What the frame's rendering state asks for.
-    struct Options {
-        bool filled = true; // polygon mode GL_FILL; otherwise lines, without outlines
-        bool buildingOutlines = true;
-        bool lightOutlines = true;
-    };
 
     // Reads the loaded city, which must outlive the batches; needs a current rendering
     // context.
@@ -34,9 +27,10 @@ class CityBatches {
     CityBatches(const CityBatches&) = delete;
     CityBatches& operator=(const CityBatches&) = delete;
 
-    // Draws the blocks in view of an eye at `eye` (world coordinates) and returns how many
-    // buildings their own frustum test finds visible, as drawing them one by one counts.
-    int draw(const Frustum& frustum, const Vec3& eye, const Options& options);
+    // Draws the blocks in the frame's frustum, as seen from its eye with its options, and
+    // returns how many buildings their own frustum test finds visible, as drawing them one
+    // by one counts.
+    int draw(const FrameView& view);
 
     size_t vertexCount() const { return vertexCount_; }
     size_t bufferBytes() const; // the vertex buffer: positions and colours

@@ -33,7 +33,8 @@ CityDrawer::CityDrawer(const City& city) : city_(city) {
 
 CityDrawer::~CityDrawer() = default;
 
-void CityDrawer::draw(const Frustum* frustum, DrawCounters& counters) const {
+void CityDrawer::draw(const Frustum* frustum, const DisplayOptions& options,
+                      DrawCounters& counters) const {
     glBindTexture(GL_TEXTURE_2D, 0);
     glPushMatrix();
     const Vec3 origin = city_.position();
@@ -43,7 +44,7 @@ void CityDrawer::draw(const Frustum* frustum, DrawCounters& counters) const {
             // A cell left behind by a repeated intersection id is painted like a road, so
             // that the intersection that replaced it is drawn once.
             if (const Intersection* intersection = city_.intersectionOn(col, row))
-                IntersectionDrawer::draw(*intersection);
+                IntersectionDrawer::draw(*intersection, options);
             else
                 drawZone(city_.zoneAt(col, row));
         }
@@ -51,5 +52,5 @@ void CityDrawer::draw(const Frustum* frustum, DrawCounters& counters) const {
     glPopMatrix();
 
     for (const auto& building : buildings_)
-        building->draw(frustum, counters);
+        building->draw(frustum, options, counters);
 }

@@ -9,6 +9,7 @@ class BuildingDrawer;
 class City;
 class Frustum;
 class Zone;
+struct DisplayOptions;
 struct DrawCounters;
 
 class CityDrawer {
@@ -21,7 +22,7 @@ class CityDrawer {
 
     // Zones and intersections in the city's frame, then the buildings, which carry world
     // coordinates; counts the buildings drawn.
-    void draw(const Frustum* frustum, DrawCounters& counters) const;
+    void draw(const Frustum* frustum, const DisplayOptions& options, DrawCounters& counters) const;
     // One cell's flat square in the colour of its type, in the city's own frame.
     static void drawZone(const Zone& zone);
 

@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-float FreeCamera::pitch = 0.0f;
-
-FreeCamera::FreeCamera(int id, const char* name) : Camera(id, name) {
-    kind_ = KindFreeCamera;
-}
+FreeCamera::FreeCamera(int id, const char* name) : Camera(id, name) {}
 
 void FreeCamera::strafe(float step) {
     const Vec3 right = (centre_ - position_).cross(up_).normalised();
@@ -27,14 +23,14 @@ void FreeCamera::drag(int x, int y, int lastX, int lastY, float scale) {
         return;
     const float dx = static_cast<float>(lastX - x) / scale;
     const float dy = static_cast<float>(lastY - y) / scale;
-    pitch += dy;
+    pitch_ += dy;
     // Reaching a limit swallows the whole event, yaw included.
-    if (pitch > pitchLimit) {
-        pitch = pitchLimit;
+    if (pitch_ > pitchLimit) {
+        pitch_ = pitchLimit;
         return;
     }
-    if (pitch < -pitchLimit) {
-        pitch = -pitchLimit;
+    if (pitch_ < -pitchLimit) {
+        pitch_ = -pitchLimit;
         return;
     }
     const Vec3 right = (centre_ - position_).cross(up_).normalised();

@@ -1,5 +1,5 @@
 // A camera that flies along its view, strafes horizontally and looks around under mouse
-// drags, with one pitch shared by every free camera.
+// drags, keeping its own pitch.
 #pragma once
 
 #include "view/Camera.h"
@@ -7,8 +7,6 @@
 class FreeCamera final : public Camera {
   public:
     static constexpr float pitchLimit = 1.4f; // radians above or below the horizon
-    // Class-wide, starts level and is never reset.
-    static float pitch;
 
     FreeCamera(int id, const char* name);
 
@@ -19,4 +17,13 @@ class FreeCamera final : public Camera {
 
     // Turns the view about axis (unit length) through the eye; angle in radians.
     void rotateView(float angle, float axisX, float axisY, float axisZ);
+
+    // The sum of the vertical drags, in radians, within the limits; starts level.
+    float pitch() const { return pitch_; }
+
+  protected:
+    MarkerColour markerColour() const override { return {1.0f, 1.0f, 1.0f}; }
+
+  private:
+    float pitch_ = 0.0f;
 };

@@ -2,16 +2,6 @@
 
 #include <cmath>
 
-#include <GL/gl.h>
-
-void Frustum::extract() {
-    float projection[16];
-    float modelview[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    extractFrom(projection, modelview);
-}
-
 void Frustum::extractFrom(const float projection[16], const float modelview[16]) {
     // Column-major: row r, column c at index 4c + r. C = P M.
     float c[16];

@@ -1,5 +1,6 @@
-// The six planes of the viewing volume in world coordinates, refreshed once per frame,
-// and the conservative visibility tests of buildings and vehicles.
+// The six planes of the viewing volume in world coordinates, built once per frame from the
+// matrices the frame computed, and the conservative visibility tests of buildings and
+// vehicles.
 #pragma once
 
 #include "city/Vec3.h"
@@ -8,9 +9,7 @@ class Frustum {
   public:
     enum Plane { Right = 0, Left = 1, Bottom = 2, Top = 3, Far = 4, Near = 5 };
 
-    // From the current projection and modelview matrices.
-    void extract();
-    // The same from given column-major matrices (what extract reads).
+    // From the column-major projection and viewing matrices of the frame.
     void extractFrom(const float projection[16], const float modelview[16]);
 
     // False only when all eight corners lie outside one and the same plane.

@@ -9,7 +9,7 @@
 #include "view/LightShape.h"
 #include "view/TrafficLightDrawer.h"
 
-void IntersectionDrawer::draw(const Intersection& intersection) {
+void IntersectionDrawer::draw(const Intersection& intersection, const DisplayOptions& options) {
     const Zone& zone = *intersection.zone();
     glPushMatrix();
     glTranslatef(zone.col() * cellSize, 0.0f, zone.row() * cellSize);
@@ -29,7 +29,7 @@ void IntersectionDrawer::draw(const Intersection& intersection) {
         glPushMatrix();
         glTranslatef(place.x, LightShape::lift, place.z);
         glRotatef(place.degrees, 0.0f, 1.0f, 0.0f);
-        TrafficLightDrawer::draw(*light);
+        TrafficLightDrawer::draw(*light, options);
         glPopMatrix();
     }
 

@@ -3,9 +3,10 @@
 #pragma once
 
 class Intersection;
+struct DisplayOptions;
 
 class IntersectionDrawer {
   public:
     // In the city's frame.
-    static void draw(const Intersection& intersection);
+    static void draw(const Intersection& intersection, const DisplayOptions& options);
 };

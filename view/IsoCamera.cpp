@@ -1,8 +1,6 @@
 #include "view/IsoCamera.h"
 
-IsoCamera::IsoCamera(int id, const char* name) : Camera(id, name) {
-    kind_ = KindIsoCamera;
-}
+IsoCamera::IsoCamera(int id, const char* name) : Camera(id, name) {}
 
 void IsoCamera::strafe(float step) {
     const Vec3 right = (centre_ - position_).cross(up_).normalised();

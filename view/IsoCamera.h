@@ -15,4 +15,7 @@ class IsoCamera final : public Camera {
     void forward(float step) override;
     void drag(int x, int y, int lastX, int lastY, float scale) override;
     void special(int key, float step) override;
+
+  protected:
+    MarkerColour markerColour() const override { return {1.0f, 0.0f, 1.0f}; }
 };

@@ -33,7 +33,6 @@ constexpr SkyQuad quads[faceCount] = {
 
 SkyBox::SkyBox(float sizeX, float sizeY, float sizeZ, float centreX, float centreY, float centreZ)
     : SceneObject(0, "SkyBox"), size_(sizeX, sizeY, sizeZ) {
-    kind_ = KindSkyBox;
     setPosition(centreX, centreY, centreZ);
     if (glContextCurrent())
         glGenTextures(faceCount, textures_);

@@ -5,7 +5,6 @@
 
 ThirdPersonCamera::ThirdPersonCamera(int id, const char* name, Vehicle* vehicle)
     : Camera(id, name), target_(vehicle) {
-    kind_ = KindThirdPersonCamera;
     update();
 }
 

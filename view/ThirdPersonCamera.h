@@ -36,6 +36,9 @@ class ThirdPersonCamera final : public Camera {
     float distanceFactor() const { return distanceFactor_; }
     float heightFactor() const { return heightFactor_; }
 
+  protected:
+    MarkerColour markerColour() const override { return {0.4f, 0.9f, 0.2f}; }
+
   private:
     Vehicle* target_;
     float distanceFactor_ = 1.0f;

@@ -4,9 +4,8 @@
 
 #include "city/TrafficLight.h"
 #include "view/CubeShape.h"
+#include "view/DisplayOptions.h"
 #include "view/LightShape.h"
-
-bool TrafficLightDrawer::showOutlines = true;
 
 namespace {
 void drawBox(const LightShape::Box& box, bool outline) {
@@ -22,10 +21,8 @@ void drawBox(const LightShape::Box& box, bool outline) {
 }
 } // namespace
 
-void TrafficLightDrawer::draw(const TrafficLight& light) {
-    GLint polygonMode[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
-    const bool outline = showOutlines && polygonMode[0] == GL_FILL;
+void TrafficLightDrawer::draw(const TrafficLight& light, const DisplayOptions& options) {
+    const bool outline = options.outlinesDrawn();
 
     // The boxes are seen from every side, whatever their winding.
     glDisable(GL_CULL_FACE);

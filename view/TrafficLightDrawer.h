@@ -3,11 +3,10 @@
 #pragma once
 
 class TrafficLight;
+struct DisplayOptions;
 
 class TrafficLightDrawer {
   public:
-    // Black wire outlines on the boxes; inverted by the t key.
-    static bool showOutlines;
-
-    static void draw(const TrafficLight& light);
+    // Black wire outlines on the boxes where the options draw outlines.
+    static void draw(const TrafficLight& light, const DisplayOptions& options);
 };

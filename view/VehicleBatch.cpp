@@ -6,7 +6,7 @@
 #include <GL/gl.h>
 
 #include "traffic/Vehicle.h"
-#include "view/Frustum.h"
+#include "view/FrameView.h"
 #include "view/VehicleShape.h"
 
 using namespace VehicleShape;
@@ -94,10 +94,10 @@ VehicleBatch::VehicleBatch() {
     }
 }
 
-void VehicleBatch::begin(const Vec3& eye, bool filled, bool outlines) {
-    eye_ = eye;
-    filled_ = filled;
-    outlines_on_ = outlines;
+void VehicleBatch::begin(const FrameView& view) {
+    eye_ = view.eye;
+    filled_ = view.options.filled;
+    outlines_on_ = view.options.outlines;
     bodies_.clear();
     outlines_.clear();
     bodyIndices_.clear();

@@ -11,13 +11,14 @@
 
 class Frustum;
 class Vehicle;
+struct FrameView;
 
 class VehicleBatch {
   public:
     VehicleBatch();
 
-    // Starts a frame seen from eye (world coordinates).
-    void begin(const Vec3& eye, bool filled, bool outlines);
+    // Starts a frame seen from the view's eye, drawn with its options.
+    void begin(const FrameView& view);
     // Adds the vehicle as it stands now when the frustum (if any) may see it, as its own
     // test decides; true when added, which counts it as drawn.
     bool add(const Vehicle& vehicle, const Frustum* frustum);

@@ -5,12 +5,11 @@
 #include "traffic/Turn.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
+#include "view/DisplayOptions.h"
 #include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/GlContext.h"
 #include "view/VehicleShape.h"
-
-bool VehicleDrawer::showOutlines = true;
 
 namespace {
 void deleteList(uint32_t& list) {
@@ -59,26 +58,23 @@ VehicleDrawer::~VehicleDrawer() {
 }
 
 void VehicleDrawer::draw(const Vehicle& vehicle, const Frustum* frustum,
-                         DrawCounters& counters) const {
+                         const DisplayOptions& options, DrawCounters& counters) const {
     const Vec3 p = vehicle.position();
     if (frustum && !frustum->cubeVisible(p.x, p.y, p.z, vehicle.length() * 0.5f))
         return;
     ++counters.vehicles;
 
-    GLint polygonMode[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
-
     glPushMatrix();
     glTranslatef(p.x, p.y, p.z);
     glRotatef(vehicle.heading(), 0.0f, 1.0f, 0.0f);
     glCallList(bodyList_);
-    if (showOutlines && polygonMode[0] == GL_FILL)
+    if (options.outlinesDrawn())
         glCallList(outlineList_);
     glPopMatrix();
 }
 
 void VehicleDrawer::drawAll(const VehicleList& vehicles, const Frustum* frustum,
-                            DrawCounters& counters) const {
+                            const DisplayOptions& options, DrawCounters& counters) const {
     for (const Vehicle& vehicle : vehicles)
-        draw(vehicle, frustum, counters);
+        draw(vehicle, frustum, options, counters);
 }

@@ -7,13 +7,11 @@
 class Frustum;
 class Vehicle;
 class VehicleList;
+struct DisplayOptions;
 struct DrawCounters;
 
 class VehicleDrawer {
   public:
-    // Black outline on every vehicle; inverted by the t key.
-    static bool showOutlines;
-
     // Compiles the two lists when a rendering context is current; without one there are
     // none and drawing draws nothing.
     VehicleDrawer();
@@ -22,10 +20,12 @@ class VehicleDrawer {
     VehicleDrawer& operator=(const VehicleDrawer&) = delete;
 
     // Unless the frustum shows none of the cube round the vehicle; counts it drawn. A null
-    // frustum culls nothing.
-    void draw(const Vehicle& vehicle, const Frustum* frustum, DrawCounters& counters) const;
+    // frustum culls nothing. The outline where the options draw outlines.
+    void draw(const Vehicle& vehicle, const Frustum* frustum, const DisplayOptions& options,
+              DrawCounters& counters) const;
     // Every vehicle from the head round the list.
-    void drawAll(const VehicleList& vehicles, const Frustum* frustum, DrawCounters& counters) const;
+    void drawAll(const VehicleList& vehicles, const Frustum* frustum, const DisplayOptions& options,
+                 DrawCounters& counters) const;
 
     uint32_t bodyList() const { return bodyList_; }
     uint32_t outlineList() const { return outlineList_; }

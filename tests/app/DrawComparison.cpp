@@ -11,23 +11,20 @@
 #include <gtest/gtest.h>
 
 #include "app/Frame.h"
+#include "app/GlStartState.h"
 #include "app/Log.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
 #include "app/SimulationClock.h"
-#include "app/Window.h"
 #include "city/City.h"
 #include "city/Intersection.h"
 #include "city/TrafficLight.h"
 #include "support/GlTest.h"
 #include "support/ScratchDir.h"
 #include "traffic/Simulation.h"
-#include "view/BuildingDrawer.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/DrawCounters.h"
-#include "view/TrafficLightDrawer.h"
-#include "view/VehicleDrawer.h"
 
 namespace {
 constexpr int width = 800; // the hidden window's size
@@ -44,7 +41,7 @@ struct Frame {
     DrawCounters drawn;
 };
 
-Frame frame(bool reference) {
+Frame frame(SceneState& scene, bool reference) {
     scene.referenceDraw = reference;
     Frame f;
     f.drawn = drawFrame(scene);
@@ -73,23 +70,12 @@ Difference compare(const std::vector<unsigned char>& a, const std::vector<unsign
     return d;
 }
 
-void setOutlines(bool on) {
-    BuildingDrawer::showOutlines = on;
-    VehicleDrawer::showOutlines = on;
-    TrafficLightDrawer::showOutlines = on;
-}
-
-void setPolygonMode(GLenum mode) {
-    scene.polygonMode = mode;
-    glPolygonMode(GL_FRONT_AND_BACK, mode);
-}
-
-void build(const std::string& city) {
+void build(SceneState& scene, const std::string& city) {
     ASSERT_EQ(chdir(ARDEVON_SOURCE_DIR), 0);
     scene.cityPath = "maps/" + city + ".city";
     scene.buildingsPath = "maps/" + city + ".gcity";
     initGlState(); // prints the driver's lines
-    onReshape(width, height);
+    reshapeView(scene, width, height);
     // The link matrix printed while the city loads would flood the test's output.
     std::fflush(stdout);
     const int saved = dup(STDOUT_FILENO);
@@ -109,7 +95,8 @@ void compareDrawings(const std::string& city) {
     ASSERT_TRUE(openLogAt(logDir.file("log.txt").c_str()));
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    build(city);
+    SceneState scene;
+    build(scene, city);
     ASSERT_NE(scene.cityBatches, nullptr);
     for (int i = 1; i < vehicles; ++i)
         scene.vehicles.addVehicle(*scene.city, i * 33);
@@ -120,10 +107,10 @@ void compareDrawings(const std::string& city) {
     auto check = [&](const char* camera, const char* mode) {
         SCOPED_TRACE(std::string(camera) + ", " + mode);
         // Cameras settle over a frame or two; the reference must then repeat itself.
-        frame(true);
-        const Frame reference = frame(true);
-        const Frame again = frame(true);
-        const Frame batched = frame(false);
+        frame(scene, true);
+        const Frame reference = frame(scene, true);
+        const Frame again = frame(scene, true);
+        const Frame batched = frame(scene, false);
         const Difference d = compare(reference.pixels, batched.pixels);
         std::printf("%-7s %-13s %-20s pixels changed %6d, by more than one level %5d\n",
                     city.c_str(), camera, mode, d.changed, d.beyond);
@@ -136,16 +123,17 @@ void compareDrawings(const std::string& city) {
     for (size_t c = 0; c < scene.cameraSet->cameras().size(); ++c) {
         scene.cameraSet->next();
         const char* camera = scene.cameraSet->current()->name();
-        setPolygonMode(GL_FILL);
-        setOutlines(true);
+        DisplayOptions& display = scene.display;
+        display.filled = true;
+        display.outlines = true;
         check(camera, "filled, outlines");
-        setOutlines(false);
+        display.outlines = false;
         check(camera, "filled, no outlines");
-        setPolygonMode(GL_LINE);
+        display.filled = false;
         check(camera, "lines, no outlines");
-        setOutlines(true);
+        display.outlines = true;
         check(camera, "lines, outlines");
-        setPolygonMode(GL_FILL);
+        display.filled = true;
     }
     // The lamps follow the lights when they change.
     scene.simulation->tickLights(TrafficLight::redMs);
@@ -157,8 +145,6 @@ void compareDrawings(const std::string& city) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     releaseScene(scene);
-    scene.referenceDraw = false;
-    setOutlines(true);
     resetGlState();
     closeLog();
     EXPECT_EQ(chdir(cwd), 0);

@@ -8,8 +8,8 @@
 #include "AppTestData.h"
 #include "SceneFixture.h"
 #include "app/Frame.h"
+#include "app/OverlayLayout.h"
 #include "app/SceneState.h"
-#include "app/Window.h"
 #include "city/City.h"
 #include "city/Intersection.h"
 #include "city/MessageList.h"
@@ -18,7 +18,9 @@
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/DisplayOptions.h"
 #include "view/DrawCounters.h"
+#include "view/FrameView.h"
 #include "view/VehicleDrawer.h"
 
 bool operator==(const OverlayLine& a, const OverlayLine& b) {
@@ -124,6 +126,7 @@ using FrameOverlay = SceneFixture;
 
 TEST_F(FrameOverlay, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
     build(tinyCity, tinyBuildings, true);
+    reshapeView(scene, 800, 600);
     setFrameMs(40); // 25 fps
     const DrawCounters nothingDrawn;
     const auto overlay = [&] { drawOverlay(scene, nothingDrawn); };
@@ -167,7 +170,7 @@ TEST_F(FrameOverlay, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
 }
 
 namespace {
-std::vector<Vec3> positions() {
+std::vector<Vec3> positions(const SceneState& scene) {
     std::vector<Vec3> all;
     if (Vehicle* const head = scene.vehicles.head()) {
         Vehicle* v = head;
@@ -179,7 +182,7 @@ std::vector<Vec3> positions() {
     return all;
 }
 
-TrafficLight& firstLight() {
+TrafficLight& firstLight(const SceneState& scene) {
     // Intersection 0 has a light on its approach from direction 0.
     TrafficLight* light = scene.city->graph().get(0)->light(0);
     EXPECT_NE(light, nullptr);
@@ -197,16 +200,16 @@ TEST_F(FrameSimulation, PausedVehiclesStayWhileTimeAndLightsGoOn) {
     scene.vehicles.addVehicle(*scene.city, 2);
     ASSERT_EQ(scene.vehicles.count(), 3);
     setFrameMs(100);
-    TrafficLight& light = firstLight();
+    TrafficLight& light = firstLight(scene);
 
     // Seen from above, the whole tiny city is in view.
-    onReshape(800, 600);
+    reshapeView(scene, 800, 600);
     scene.cameraSet->current()->set(0, 40, 20, 0, 0, 0, 0, 1, 0);
     scene.paused = true;
-    const auto before = positions();
+    const auto before = positions(scene);
     const int32_t remaining = light.remainingMs();
     const DrawCounters first = drawFrame(scene);
-    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(positions(scene), before);
     EXPECT_EQ(scene.elapsedMs, 33);
     EXPECT_EQ(light.remainingMs(), remaining - 33);
     // Each frame counts only what it drew: the same view counts the same again.
@@ -215,22 +218,22 @@ TEST_F(FrameSimulation, PausedVehiclesStayWhileTimeAndLightsGoOn) {
     EXPECT_EQ(first.buildings, 1);
     EXPECT_EQ(second.vehicles, 3);
     EXPECT_EQ(second.buildings, 1);
-    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(positions(scene), before);
     EXPECT_EQ(light.remainingMs(), remaining - 132);
 
     // One step asked for while paused moves the vehicles in one frame only.
     scene.clock.stepOnce(true);
     drawFrame(scene);
-    const auto stepped = positions();
+    const auto stepped = positions(scene);
     EXPECT_NE(stepped, before);
     EXPECT_EQ(scene.elapsedMs, 231);
     drawFrame(scene);
-    EXPECT_EQ(positions(), stepped);
+    EXPECT_EQ(positions(scene), stepped);
     EXPECT_EQ(scene.elapsedMs, 330);
 
     scene.paused = false;
-    onDisplay();
-    EXPECT_NE(positions(), stepped);
+    drawFrame(scene);
+    EXPECT_NE(positions(scene), stepped);
     EXPECT_EQ(scene.elapsedMs, 429);
     EXPECT_EQ(light.remainingMs(), remaining - 429);
 }
@@ -249,7 +252,7 @@ TEST_P(FrameSteps, FramesGoThroughTheHeadlessSimulationsSteps) {
     std::vector<std::vector<Vec3>> drawn;
     for (int frame = 0; frame < frames; ++frame) {
         drawFrame(scene);
-        drawn.push_back(positions());
+        drawn.push_back(positions(scene));
     }
     EXPECT_EQ(scene.elapsedMs, SimulationClock::stepMs * (1 + (frames - 1) * frameMs / 33));
     ASSERT_NE(drawn.front(), drawn.back()) << "nothing moved";
@@ -281,18 +284,17 @@ TEST_P(FrameSteps, FramesGoThroughTheHeadlessSimulationsSteps) {
 
 INSTANTIATE_TEST_SUITE_P(CapAndHalfTheRate, FrameSteps, ::testing::Values(33, 66));
 
-TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
+TEST_F(FrameSimulation, AVehicleIsDrawnWhereTheFramesStepLeftIt) {
     build(tinyCity, "", false);
-    onReshape(800, 600);
+    reshapeView(scene, 800, 600);
     Camera& camera = *scene.cameraSet->current();
     camera.set(0, 40, 20, 0, 0, 0, 0, 1, 0);
     Vehicle& vehicle = *scene.vehicles.head();
     auto drawAlone = [&] {
         return captureFeedback([&] {
-            glLoadIdentity();
-            camera.apply();
+            frameView(scene).load();
             DrawCounters counters;
-            scene.vehicleDrawer->draw(vehicle, nullptr, counters);
+            scene.vehicleDrawer->draw(vehicle, nullptr, DisplayOptions(), counters);
         });
     };
     const auto alone = drawAlone();
@@ -310,29 +312,30 @@ TEST_F(FrameSimulation, AVehicleIsDrawnWhereItStoodBeforeItsMove) {
         return found;
     };
     // Object by object the frame draws the vehicle's very primitives; batched, the faces
-    // turned from the eye are left out, and the rest lie where the vehicle stood.
+    // turned from the eye are left out, and the rest lie where the vehicle stands after
+    // the frame's step.
     for (bool reference : {true, false}) {
         SCOPED_TRACE(reference ? "reference drawing" : "batched drawing");
         scene.referenceDraw = reference;
         setFrameMs(34); // time for one step of the simulation
         const auto before = bodyVertices(drawAlone());
-        const auto inFrame = bodyVertices(captureFeedback(onDisplay));
+        const auto inFrame = bodyVertices(captureFeedback([&] { drawFrame(scene); }));
         const auto after = bodyVertices(drawAlone());
-        ASSERT_NE(before, after) << "the vehicle did not move in its first update";
+        ASSERT_NE(before, after) << "the vehicle did not move in the frame's step";
         ASSERT_FALSE(inFrame.empty());
         if (reference) {
-            ASSERT_EQ(inFrame.size(), before.size());
+            ASSERT_EQ(inFrame.size(), after.size());
         }
         for (size_t i = 0; i < inFrame.size(); ++i) {
             if (reference) {
-                EXPECT_NEAR(inFrame[i].x, before[i].x, 0.01);
-                EXPECT_NEAR(inFrame[i].y, before[i].y, 0.01);
+                EXPECT_NEAR(inFrame[i].x, after[i].x, 0.01);
+                EXPECT_NEAR(inFrame[i].y, after[i].y, 0.01);
                 continue;
             }
-            const bool stood = std::any_of(before.begin(), before.end(), [&](const Vec3& v) {
+            const bool stands = std::any_of(after.begin(), after.end(), [&](const Vec3& v) {
                 return std::fabs(v.x - inFrame[i].x) < 0.01 && std::fabs(v.y - inFrame[i].y) < 0.01;
             });
-            EXPECT_TRUE(stood) << i;
+            EXPECT_TRUE(stands) << i;
         }
     }
     scene.referenceDraw = false;

@@ -3,21 +3,21 @@
 
 #include "AppTestData.h"
 #include "SceneFixture.h"
+#include "app/Frame.h"
 #include "app/Input.h"
 #include "app/MouseState.h"
 #include "app/SceneState.h"
-#include "view/BuildingDrawer.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
-#include "view/TrafficLightDrawer.h"
-#include "view/VehicleDrawer.h"
+#include "view/DrawCounters.h"
+#include "view/FrameView.h"
 
 namespace {
-// Everything a key can change, to compare before and after.
+// Everything a key can change, to compare before and after; the rendering state as the
+// next frame writes it.
 struct Snapshot {
-    bool paused, showInfo, showHelp, showFps, antialiasing;
-    GLenum polygonMode;
-    bool outlines[3];
+    bool paused, showInfo, showHelp, showFps;
+    DisplayOptions display;
     int vehicles;
     std::string camera;
     Vec3 eye, centre;
@@ -26,54 +26,50 @@ struct Snapshot {
 
     bool operator==(const Snapshot& o) const {
         return paused == o.paused && showInfo == o.showInfo && showHelp == o.showHelp &&
-               showFps == o.showFps && antialiasing == o.antialiasing &&
-               polygonMode == o.polygonMode && outlines[0] == o.outlines[0] &&
-               outlines[1] == o.outlines[1] && outlines[2] == o.outlines[2] &&
-               vehicles == o.vehicles && camera == o.camera && eye == o.eye && centre == o.centre &&
+               showFps == o.showFps && display.outlines == o.display.outlines &&
+               display.filled == o.display.filled &&
+               display.antialiasing == o.display.antialiasing && vehicles == o.vehicles &&
+               camera == o.camera && eye == o.eye && centre == o.centre &&
                smoothing[0] == o.smoothing[0] && smoothing[1] == o.smoothing[1] &&
                smoothing[2] == o.smoothing[2] && smoothing[3] == o.smoothing[3] &&
                glPolygonMode[0] == o.glPolygonMode[0];
     }
 };
-
-Snapshot snapshot() {
-    Snapshot s{};
-    s.paused = scene.paused;
-    s.showInfo = scene.showInfo;
-    s.showHelp = scene.showHelp;
-    s.showFps = scene.showFps;
-    s.antialiasing = scene.antialiasing;
-    s.polygonMode = scene.polygonMode;
-    s.outlines[0] = BuildingDrawer::showOutlines;
-    s.outlines[1] = VehicleDrawer::showOutlines;
-    s.outlines[2] = TrafficLightDrawer::showOutlines;
-    s.vehicles = scene.vehicles.count();
-    const Camera& camera = *scene.cameraSet->current();
-    s.camera = camera.name();
-    s.eye = camera.eye();
-    s.centre = camera.centre();
-    const GLenum smooth[] = {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_BLEND};
-    for (int i = 0; i < 4; ++i)
-        s.smoothing[i] = glIsEnabled(smooth[i]);
-    glGetIntegerv(GL_POLYGON_MODE, s.glPolygonMode);
-    return s;
-}
-
-void press(unsigned char key) {
-    onKeyboard(key, 0, 0);
-}
-
-const Camera& current() {
-    return *scene.cameraSet->current();
-}
 } // namespace
 
-using InputKeys = SceneFixture;
+class InputKeys : public SceneFixture {
+  protected:
+    Snapshot snapshot() {
+        Snapshot s{};
+        s.paused = scene.paused;
+        s.showInfo = scene.showInfo;
+        s.showHelp = scene.showHelp;
+        s.showFps = scene.showFps;
+        s.display = scene.display;
+        s.vehicles = scene.vehicles.count();
+        const Camera& camera = *scene.cameraSet->current();
+        s.camera = camera.name();
+        s.eye = camera.eye();
+        s.centre = camera.centre();
+        // What the keys ask of the rendering state, the frame writes.
+        drawWorld(scene, frameView(scene));
+        const GLenum smooth[] = {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_BLEND};
+        for (int i = 0; i < 4; ++i)
+            s.smoothing[i] = glIsEnabled(smooth[i]);
+        glGetIntegerv(GL_POLYGON_MODE, s.glPolygonMode);
+        return s;
+    }
+    void press(unsigned char key) { pressKey(scene, key); }
+    void pressSpecial(int key) { pressSpecialKey(scene, key); }
+    const Camera& current() const { return *scene.cameraSet->current(); }
+};
 
 TEST_F(InputKeys, ToggleKeysFlipTheirStateAndASecondPressRestoresIt) {
     build(tinyCity, tinyBuildings, false);
     const Snapshot start = snapshot();
-    EXPECT_TRUE(start.outlines[0] && start.outlines[1] && start.outlines[2]);
+    EXPECT_TRUE(start.display.outlines);
+    EXPECT_TRUE(start.display.filled);
+    EXPECT_EQ(start.glPolygonMode[0], GL_FILL);
 
     struct Case {
         unsigned char key;
@@ -86,20 +82,16 @@ TEST_F(InputKeys, ToggleKeysFlipTheirStateAndASecondPressRestoresIt) {
         {'h', [](const Snapshot& s) { EXPECT_TRUE(s.showHelp); }},
         {'a',
          [](const Snapshot& s) {
-             EXPECT_TRUE(s.antialiasing);
+             EXPECT_TRUE(s.display.antialiasing);
              for (bool on : s.smoothing)
                  EXPECT_TRUE(on);
          }},
         {'m',
          [](const Snapshot& s) {
-             EXPECT_EQ(s.polygonMode, static_cast<GLenum>(GL_LINE));
+             EXPECT_FALSE(s.display.filled);
              EXPECT_EQ(s.glPolygonMode[0], GL_LINE);
          }},
-        {'t',
-         [](const Snapshot& s) {
-             for (bool on : s.outlines)
-                 EXPECT_FALSE(on);
-         }},
+        {'t', [](const Snapshot& s) { EXPECT_FALSE(s.display.outlines); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, static_cast<char>(c.key)));
@@ -160,7 +152,7 @@ TEST_F(InputKeys, MovementKeysStepTheCurrentCameraByTheFrameTime) {
     };
     for (const auto& m : moves) {
         if (m.special)
-            onSpecialKey(m.key, 0, 0);
+            pressSpecial(m.key);
         else
             press(static_cast<unsigned char>(m.key));
         EXPECT_NEAR(current().eye().x, m.eye.x, 1e-5) << m.key;
@@ -177,7 +169,7 @@ TEST_F(InputKeys, MovementKeysStepTheCurrentCameraByTheFrameTime) {
     for (unsigned char key : {'d', 'q', 'z', 's'})
         press(key);
     for (int key : {GLUT_KEY_LEFT, GLUT_KEY_UP, GLUT_KEY_RIGHT, GLUT_KEY_DOWN})
-        onSpecialKey(key, 0, 0);
+        pressSpecial(key);
     EXPECT_EQ(snapshot(), fixed);
 }
 
@@ -188,29 +180,29 @@ TEST_F(InputKeys, OnlyALeftButtonDragMovesTheCameraFromThePreviousPosition) {
     ASSERT_STREQ(current().name(), "Iso");
     const Vec3 start = current().eye();
 
-    onMouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, 50, 60);
-    onMouseMotion(50, 50);
-    onMouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, 50, 50);
+    pressMouseButton(scene, GLUT_RIGHT_BUTTON, GLUT_DOWN, 50, 60);
+    moveMouse(scene, 50, 50);
+    pressMouseButton(scene, GLUT_RIGHT_BUTTON, GLUT_UP, 50, 50);
     EXPECT_EQ(current().eye(), start);
     EXPECT_FALSE(scene.mouse->leftDown);
     EXPECT_EQ(scene.mouse->y, 50);
 
     // Ten pixels up with the scale 100 dolly the iso camera one unit along its view.
-    onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 50, 60);
+    pressMouseButton(scene, GLUT_LEFT_BUTTON, GLUT_DOWN, 50, 60);
     EXPECT_TRUE(scene.mouse->leftDown);
-    onMouseMotion(50, 50);
+    moveMouse(scene, 50, 50);
     const Vec3 moved = current().eye() - start;
     EXPECT_NEAR(moved.length(), 1.0f, 1e-5);
     EXPECT_LT(moved.y, 0.0f);
     EXPECT_EQ(scene.mouse->x, 50);
     EXPECT_EQ(scene.mouse->y, 50);
     // The next motion is measured from the stored position: ten more pixels, one more unit.
-    onMouseMotion(50, 40);
+    moveMouse(scene, 50, 40);
     EXPECT_NEAR((current().eye() - start).length(), 2.0f, 1e-5);
 
-    onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 50, 40);
+    pressMouseButton(scene, GLUT_LEFT_BUTTON, GLUT_UP, 50, 40);
     const Vec3 released = current().eye();
-    onMouseMotion(50, 0);
+    moveMouse(scene, 50, 0);
     EXPECT_EQ(current().eye(), released);
     EXPECT_EQ(scene.mouse->y, 40);
 }

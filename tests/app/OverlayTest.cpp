@@ -56,7 +56,7 @@ TEST_F(OverlayTest, BeginSwitchesToWindowPixelsAndEndRestoresTheState) {
         const auto modelview = matrix(GL_MODELVIEW_MATRIX);
 
         Overlay overlay;
-        overlay.begin();
+        overlay.begin(800, 600);
         for (GLenum capability : capabilities)
             EXPECT_FALSE(glIsEnabled(capability)) << capability;
         const auto ortho = matrix(GL_PROJECTION_MATRIX);
@@ -92,15 +92,15 @@ TEST_F(OverlayTest, TextStartsAtItsPositionInWhiteOneBitmapPerCharacter) {
     const Case cases[] = {
         {733, 585, "30 fps", 6},
         {5, 5, "Camera : Free", 13},
-        {5, 300, std::string(1500, 'w'), Overlay::textBufferSize - 1}, // cut to the buffer
+        {5, 300, std::string(1500, 'w'), 1500}, // as long as it is
     };
     Overlay overlay;
     for (const Case& c : cases) {
         glColor3f(1, 0, 0);
-        overlay.begin();
+        overlay.begin(800, 600);
         const auto bitmaps =
             withToken(captureFeedback([&] {
-                          overlay.drawText(c.x, c.y, GLUT_BITMAP_8_BY_13, "%s", c.text.c_str());
+                          overlay.drawText({c.x, c.y, c.text}, GLUT_BITMAP_8_BY_13);
                       }),
                       GL_BITMAP_TOKEN);
         overlay.end();
@@ -115,9 +115,10 @@ TEST_F(OverlayTest, TextStartsAtItsPositionInWhiteOneBitmapPerCharacter) {
         EXPECT_FLOAT_EQ(bitmaps[1].vertices[0].window.x, static_cast<float>(c.x + 8));
     }
 
-    overlay.begin();
-    const auto nothing =
-        captureFeedback([&] { overlay.drawText(5, 5, GLUT_BITMAP_8_BY_13, nullptr); });
+    overlay.begin(800, 600);
+    const auto nothing = captureFeedback([&] {
+        overlay.drawText({5, 5, ""}, GLUT_BITMAP_8_BY_13);
+    });
     overlay.end();
     EXPECT_TRUE(nothing.empty());
 }
@@ -158,7 +159,7 @@ TEST_F(OverlayTest, ImagesKeepTheirRowsAndOnly32BitOnesBlend) {
     glClearColor(0, 0, 1, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Overlay overlay;
-    overlay.begin();
+    overlay.begin(800, 600);
     overlay.drawImage(10, 10, halfRed);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     GLint source = 0, destination = 0;
@@ -225,12 +226,12 @@ TEST_F(OverlayTest, LinesAtOnceHaveTheSamePixelsAsTextOneBitmapAtATime) {
         const auto draw = [&](bool atOnce) {
             glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            overlay.begin();
+            overlay.begin(800, 600);
             if (atOnce) {
                 overlay.drawLines(lines);
             } else {
                 for (const OverlayLine& l : lines)
-                    overlay.drawText(l.x, l.y, GLUT_BITMAP_8_BY_13, "%s", l.text.c_str());
+                    overlay.drawText(l, GLUT_BITMAP_8_BY_13);
             }
             overlay.end();
             return readWindow();
@@ -256,4 +257,25 @@ TEST_F(OverlayTest, LinesAtOnceHaveTheSamePixelsAsTextOneBitmapAtATime) {
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+// The overlay's formatter keeps every character of what it formats, however long.
+TEST(OverlayLineFormat, KeepsTheWholeTextAtItsPlace) {
+    const std::string long1500(1500, 'w');
+    struct Case {
+        OverlayLine line;
+        std::string text;
+    } cases[] = {
+        {OverlayLine::format(5, 7, "Camera : %s", "Free"), "Camera : Free"},
+        {OverlayLine::format(0, 0, "%d fps", 30), "30 fps"},
+        {OverlayLine::format(1, 2, "%s|%d", long1500.c_str(), 12345), long1500 + "|12345"},
+        {OverlayLine::format(3, 4, "%s", ""), ""},
+        {OverlayLine::format(3, 4, "At lights : %.1f%%", 12.25), "At lights : 12.2%"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.line.text, c.text);
+        EXPECT_EQ(c.line.text.size(), c.text.size());
+    }
+    EXPECT_EQ(cases[0].line.x, 5);
+    EXPECT_EQ(cases[0].line.y, 7);
 }

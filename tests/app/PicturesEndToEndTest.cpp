@@ -71,8 +71,8 @@ const std::map<Mask, char>& glyphs() {
         bool written = true;
         for (int c = first; c <= last; ++c) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            overlay.begin();
-            overlay.drawText(10, 10, GLUT_BITMAP_8_BY_13, "%c", c);
+            overlay.begin(800, 600);
+            overlay.drawText({10, 10, std::string(1, static_cast<char>(c))}, GLUT_BITMAP_8_BY_13);
             overlay.end();
             const Mask mask = maskAt(Picture::readFramebuffer(800, 600), 10, 10);
             written = written &&
@@ -262,8 +262,9 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
     quitWithEsc();
 }
 
-// Frame f of ardevon-render is the program's frame after f moves: one of the rendered
-// frames is the program's screenshot, but for the overlay's camera line.
+// Frame f of ardevon-render is the program's frame f at the 30 fps cap, the world after
+// f + 1 steps: one of the rendered frames is the program's screenshot, but for the
+// overlay's camera line.
 // tiny with lights that start red or green, so that none changes in the first 7 seconds.
 std::string steadyLitTinyCity() {
     std::string city = tinyCity;
@@ -274,8 +275,8 @@ std::string steadyLitTinyCity() {
 
 TEST_F(PicturesEndToEnd, RenderedFrameZeroIsTheProgramsFirstFrameButForTheHud) {
     // The program waits at the city menu with its window open; the keys typed meanwhile
-    // (pause, three cameras on to Fixed 1, screenshot) are read before its first frame, so
-    // that the screenshot is that frame, the vehicles where they were placed.
+    // (three cameras on to Fixed 1, screenshot) are read before its first frame, so that
+    // the screenshot is that frame, the vehicles moved by its one step.
     const std::string vehicles = "6";
     const std::string seed = "11";
     writeMaps(dir_, "small", steadyLitTinyCity(), tinyBuildings);
@@ -298,7 +299,7 @@ TEST_F(PicturesEndToEnd, RenderedFrameZeroIsTheProgramsFirstFrameButForTheHud) {
         &noticeShown);
     ASSERT_TRUE(noticeShown) << "the window never showed the console notice";
     const size_t before = run_->out().size();
-    ASSERT_TRUE(run_->key("p c c c F12"));
+    ASSERT_TRUE(run_->key("c c c F12"));
     sleepMs(300);
     run_->writeInput("1\n");
     const Picture shot = savedPicture(before);

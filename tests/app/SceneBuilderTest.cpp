@@ -1,4 +1,5 @@
 #include <string>
+#include <typeinfo>
 
 #include "AppTestData.h"
 #include "SceneFixture.h"
@@ -9,6 +10,9 @@
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/DrawCounters.h"
+#include "view/FreeCamera.h"
+#include "view/IsoCamera.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
 
@@ -48,18 +52,18 @@ TEST_P(CameraPlacement, SevenCamerasInOrderWithViewsFromTheGridSize) {
     struct Expected {
         int id;
         const char* name;
-        int kind;
+        const std::type_info& type;
         Vec3 eye, centre;
     };
     const Vec3 fixedCentre(0, 6, 0);
     const Expected expected[] = {
-        {7, "Third person", KindThirdPersonCamera, {0, 0, 0}, {0, 0, 0}},
-        {5, "Iso", KindIsoCamera, {0, 30, 18}, {0, 0, 0}},
-        {1, "Fixed 1", KindCamera, {-c.x, c.y, c.z}, fixedCentre},
-        {2, "Fixed 2", KindCamera, {-c.x, c.y, -c.z}, fixedCentre},
-        {3, "Fixed 3", KindCamera, {c.x, c.y, -c.z}, fixedCentre},
-        {6, "Fixed 4", KindCamera, {c.x, c.y, c.z}, fixedCentre},
-        {4, "Free", KindFreeCamera, {0, 12, 30}, {0, 12, 0}},
+        {7, "Third person", typeid(ThirdPersonCamera), {0, 0, 0}, {0, 0, 0}},
+        {5, "Iso", typeid(IsoCamera), {0, 30, 18}, {0, 0, 0}},
+        {1, "Fixed 1", typeid(Camera), {-c.x, c.y, c.z}, fixedCentre},
+        {2, "Fixed 2", typeid(Camera), {-c.x, c.y, -c.z}, fixedCentre},
+        {3, "Fixed 3", typeid(Camera), {c.x, c.y, -c.z}, fixedCentre},
+        {6, "Fixed 4", typeid(Camera), {c.x, c.y, c.z}, fixedCentre},
+        {4, "Free", typeid(FreeCamera), {0, 12, 30}, {0, 12, 0}},
     };
     const auto& cameras = scene.cameraSet->cameras();
     ASSERT_EQ(cameras.size(), 7u);
@@ -67,7 +71,8 @@ TEST_P(CameraPlacement, SevenCamerasInOrderWithViewsFromTheGridSize) {
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(cameras[i]->id(), expected[i].id);
         EXPECT_STREQ(cameras[i]->name(), expected[i].name);
-        EXPECT_EQ(cameras[i]->kind(), expected[i].kind);
+        const Camera& camera = *cameras[i];
+        EXPECT_EQ(typeid(camera), expected[i].type);
         EXPECT_EQ(cameras[i]->eye(), expected[i].eye);
         EXPECT_EQ(cameras[i]->centre(), expected[i].centre);
         EXPECT_EQ(cameras[i]->up(), Vec3(0, 1, 0));
@@ -76,14 +81,15 @@ TEST_P(CameraPlacement, SevenCamerasInOrderWithViewsFromTheGridSize) {
 
     EXPECT_EQ(scene.vehicles.count(), c.vehicles);
     EXPECT_EQ(scene.vehicles.head() != nullptr, c.vehicles > 0);
-    auto* thirdPerson = static_cast<ThirdPersonCamera*>(cameras[0]);
+    ThirdPersonCamera* const thirdPerson = scene.thirdPerson;
+    ASSERT_EQ(thirdPerson, cameras[0]);
     EXPECT_EQ(thirdPerson->target(), scene.vehicles.head());
 
     // Frames go on with the third-person camera current, with or without a vehicle.
-    onKeyboard('c', 0, 0);
+    pressKey(scene, 'c');
     ASSERT_EQ(scene.cameraSet->current(), cameras[0]);
-    onDisplay();
-    onDisplay();
+    drawFrame(scene);
+    drawFrame(scene);
     EXPECT_EQ(thirdPerson->target(), scene.vehicles.head());
 }
 
@@ -121,16 +127,16 @@ TEST_F(SceneFixture, ImagesAndBuildingsLoadWithoutMessages) {
 
 TEST_F(SceneFixture, ThirdPersonCameraLeavesARemovedVehicleForTheHead) {
     build(tinyCity, tinyBuildings, false);
-    auto* thirdPerson = static_cast<ThirdPersonCamera*>(scene.cameraSet->cameras()[0]);
-    onKeyboard('+', 0, 0);
+    ThirdPersonCamera* const thirdPerson = scene.thirdPerson;
+    pressKey(scene, '+');
     ASSERT_EQ(scene.vehicles.count(), 2);
     // The right arrow moves the camera on to the vehicle after the head: the new one.
-    onKeyboard('c', 0, 0);
-    onSpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    pressKey(scene, 'c');
+    pressSpecialKey(scene, GLUT_KEY_RIGHT);
     ASSERT_NE(thirdPerson->target(), scene.vehicles.head());
-    onKeyboard('-', 0, 0);
+    pressKey(scene, '-');
     EXPECT_EQ(scene.vehicles.count(), 1);
     EXPECT_EQ(thirdPerson->target(), scene.vehicles.head());
-    onDisplay();
+    drawFrame(scene);
     EXPECT_EQ(thirdPerson->target(), scene.vehicles.head());
 }

@@ -6,11 +6,6 @@
 #include "app/FrameTimer.h"
 #include "app/Log.h"
 #include "app/SceneBuilder.h"
-#include "app/SceneState.h"
-#include "view/BuildingDrawer.h"
-#include "view/FreeCamera.h"
-#include "view/TrafficLightDrawer.h"
-#include "view/VehicleDrawer.h"
 
 void SceneFixture::SetUp() {
     GlTest::SetUp();
@@ -22,11 +17,6 @@ void SceneFixture::SetUp() {
 void SceneFixture::TearDown() {
     if (built_)
         releaseScene(scene);
-    // What the program sets once at start-up and a test may have changed.
-    BuildingDrawer::showOutlines = true;
-    VehicleDrawer::showOutlines = true;
-    TrafficLightDrawer::showOutlines = true;
-    FreeCamera::pitch = 0.0f;
     resetGlState();
     closeLog();
     if (!previousDir_.empty()) {

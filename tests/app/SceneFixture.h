@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/SceneState.h"
 #include "support/GlTest.h"
 #include "support/ScratchDir.h"
 
@@ -23,6 +24,7 @@ class SceneFixture : public GlTest {
     std::string log() const { return ScratchDir::read(dir_.file("log.txt")); }
 
     ScratchDir dir_;
+    SceneState scene;
 
   private:
     std::string previousDir_;

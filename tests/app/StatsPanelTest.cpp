@@ -84,7 +84,7 @@ TEST_F(StatsPanelGl, PlotsOneVertexPerSecondOfTheLastMinuteInsideItsFrame) {
         ASSERT_EQ(samples.size(), std::min<size_t>(seconds, 60));
         Overlay overlay;
         const auto primitives = captureFeedback([&] {
-            overlay.begin();
+            overlay.begin(800, 600);
             StatsPanel().draw(overlay, 800, *run.series, nullptr);
             overlay.end();
         });

@@ -140,3 +140,13 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw
     }
     return primitives;
 }
+
+Frustum frustumOfCurrentMatrices() {
+    float projection[16];
+    float modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    Frustum frustum;
+    frustum.extractFrom(projection, modelview);
+    return frustum;
+}

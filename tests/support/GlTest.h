@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "city/Vec3.h"
+#include "view/Frustum.h"
 
 // Creates the hidden window on first use (800 x 600) and makes its context current.
 void ensureGlWindow();
@@ -40,6 +41,10 @@ struct FeedbackPrimitive {
 // [-range, range]^3 with identity modelview, so that feedback vertices map back to world
 // coordinates (FeedbackVertex::world) to within range / 1e4 or so.
 void setFeedbackView(float range);
+
+// The viewing volume of the projection and modelview matrices now current, read back from
+// the context (the program builds its frustum from its own matrices).
+Frustum frustumOfCurrentMatrices();
 
 // Runs draw in GL_FEEDBACK mode (GL_3D_COLOR) and parses what it emitted. Primitives are
 // after culling and clipping, so culled faces do not appear.

@@ -10,6 +10,7 @@
 #include "city/Zone.h"
 #include "support/GlTest.h"
 #include "view/BuildingDrawer.h"
+#include "view/DisplayOptions.h"
 #include "view/DrawCounters.h"
 #include "view/Frustum.h"
 
@@ -110,28 +111,26 @@ class BuildingDraw : public GlTest {
   protected:
     void SetUp() override {
         GlTest::SetUp();
-        BuildingDrawer::showOutlines = true;
         building.placeOnGrid(3, 4, {-30, 0, -30});
         building.setSize(1, 2, 1);
         drawer = std::make_unique<BuildingDrawer>(building);
         setFeedbackView(20.0f);
     }
-    void TearDown() override { BuildingDrawer::showOutlines = true; }
-
     // Draws the building with no frustum.
     void draw() const {
         DrawCounters counters;
-        drawer->draw(nullptr, counters);
+        drawer->draw(nullptr, options, counters);
     }
 
     Building building{static_cast<int32_t>(ZoneType::Zone2)};
     std::unique_ptr<BuildingDrawer> drawer;
+    DisplayOptions options;
     const Vec3 position{-12, 0, -6};
 };
 } // namespace
 
 TEST_F(BuildingDraw, FacesComeInOrderWithTheirCornersColourAndNormals) {
-    BuildingDrawer::showOutlines = false;
+    options.outlines = false;
     glDisable(GL_CULL_FACE);
     const Unprojector toWorld;
     const auto primitives = captureFeedback([&] { draw(); });
@@ -188,7 +187,7 @@ TEST_F(BuildingDraw, OnlyFacesTurnedToTheViewerShowFromOutside) {
         {{-1, -1, -1}, {NearZ, NearX}},
         {{1, -1, 1}, {FarX, FarZ}},
     };
-    BuildingDrawer::showOutlines = false;
+    options.outlines = false;
     const Vec3 centre = position + Vec3(3, 6, 3);
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -238,7 +237,7 @@ TEST_F(BuildingDraw, EachTypeHasTheColourOfItsZonedLand) {
                                 {static_cast<int32_t>(ZoneType::Zone2), 0.05f, 0.05f, 0.75f},
                                 {static_cast<int32_t>(ZoneType::Zone3), 0.75f, 0.75f, 0.05f},
                                 {7, 0.3f, 0.6f, 0.9f}};
-    BuildingDrawer::showOutlines = false;
+    options.outlines = false;
     glDisable(GL_CULL_FACE);
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(c.type);
@@ -247,7 +246,8 @@ TEST_F(BuildingDraw, EachTypeHasTheColourOfItsZonedLand) {
         const BuildingDrawer colourDrawer(b);
         glColor3f(0.3f, 0.6f, 0.9f);
         DrawCounters counters;
-        const auto primitives = captureFeedback([&] { colourDrawer.draw(nullptr, counters); });
+        const auto primitives =
+            captureFeedback([&] { colourDrawer.draw(nullptr, options, counters); });
         ASSERT_FALSE(primitives.empty());
         for (const auto& p : primitives) {
             EXPECT_NEAR(p.vertices[0].r, c.r, 1e-6);
@@ -277,16 +277,16 @@ TEST_F(BuildingDraw, CullingCountingAndOutlinesFollowTheViewAndModes) {
         {"outlines off", 3, true, GL_FILL, false, 1, true, false},
     };
     glDisable(GL_CULL_FACE);
-    Frustum frustum;
-    frustum.extract();
+    const Frustum frustum = frustumOfCurrentMatrices();
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
         DrawCounters counters;
-        BuildingDrawer::showOutlines = c.outlines;
+        options.outlines = c.outlines;
+        options.filled = c.mode == GL_FILL;
         building.placeOnGrid(c.col, 4, {-30, 0, -30});
         glPolygonMode(GL_FRONT_AND_BACK, c.mode);
-        const auto primitives =
-            captureFeedback([&] { drawer->draw(c.useFrustum ? &frustum : nullptr, counters); });
+        const auto primitives = captureFeedback(
+            [&] { drawer->draw(c.useFrustum ? &frustum : nullptr, options, counters); });
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         EXPECT_EQ(counters.buildings, c.drawn);
         size_t black = 0, coloured = 0;

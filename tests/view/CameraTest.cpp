@@ -20,7 +20,6 @@ void expectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f
 
 TEST(Camera, FixedCameraIgnoresEveryMovement) {
     Camera camera(1, "Fixed 1");
-    EXPECT_EQ(camera.kind(), KindCamera);
     camera.set(-120, 60, 120, 0, 6, 0, 0, 1, 0);
     camera.strafe(5);
     camera.forward(-5);
@@ -102,20 +101,15 @@ TEST_F(CameraGl, MarkerIsALineToTheCentreAndASphereAtTheEyeInTheKindsColour) {
     ThirdPersonCamera third(7, "Third person", nullptr);
     const struct {
         Camera* camera;
-        int kind;
         float r, g, b;
-    } cases[] = {{&fixed, KindCamera, 1, 0, 0},
-                 {&free, KindFreeCamera, 1, 1, 1},
-                 {&iso, KindIsoCamera, 1, 0, 1},
-                 {&third, KindThirdPersonCamera, 0.4f, 0.9f, 0.2f}};
+    } cases[] = {{&fixed, 1, 0, 0}, {&free, 1, 1, 1}, {&iso, 1, 0, 1}, {&third, 0.4f, 0.9f, 0.2f}};
 
     setFeedbackView(10.0f);
     glDisable(GL_CULL_FACE);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
-        EXPECT_EQ(c.camera->kind(), c.kind);
+        SCOPED_TRACE(c.camera->name());
         c.camera->set(2, 1, -3, 5, 1, -3, 0, 1, 0);
         glBindTexture(GL_TEXTURE_2D, texture);
         const auto primitives = captureFeedback([&] { c.camera->draw(nullptr); });

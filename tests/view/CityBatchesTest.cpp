@@ -13,7 +13,7 @@
 #include "view/CityBatches.h"
 #include "view/CityDrawer.h"
 #include "view/DrawCounters.h"
-#include "view/Frustum.h"
+#include "view/FrameView.h"
 
 namespace {
 
@@ -51,12 +51,12 @@ class CityBatchesTest : public GlTest {
     std::vector<FeedbackPrimitive> capture(const std::function<void()>& draw) {
         setFeedbackView(10.0f);
         glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-        frustum_.extract();
+        view_.frustum = frustumOfCurrentMatrices();
         return captureFeedback(draw);
     }
     CityFiles files_;
     City city_;
-    Frustum frustum_;
+    FrameView view_; // its frustum from capture's view; the eye high above
 };
 
 // The lamps of the prebuilt lights show the states the lights are in, as the lights
@@ -66,14 +66,14 @@ TEST_F(CityBatchesTest, LampsShowTheLightsStatesAsTheyChange) {
     City& city = load("[Globals] Lights 1 1 1 0 0 [Intersections] 0 0 0 0 1 2 0 [Roads] [Zones]");
     const CityDrawer drawer(city);
     CityBatches batches(city);
-    const Vec3 above(0.0f, 1000.0f, 0.0f);
+    view_.eye = Vec3(0.0f, 1000.0f, 0.0f);
     Intersection& intersection = *city.graph().get(0);
     for (int change = 0; change < 3; ++change) {
         SCOPED_TRACE(change);
         DrawCounters counters;
-        const LitCorners reference = litCorners(capture([&] { drawer.draw(nullptr, counters); }));
-        const LitCorners batched =
-            litCorners(capture([&] { batches.draw(frustum_, above, CityBatches::Options{}); }));
+        const LitCorners reference =
+            litCorners(capture([&] { drawer.draw(nullptr, view_.options, counters); }));
+        const LitCorners batched = litCorners(capture([&] { batches.draw(view_); }));
         EXPECT_EQ(reference.size(), 4u);
         EXPECT_EQ(batched, reference);
         // Each light to its next state.

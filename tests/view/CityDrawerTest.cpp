@@ -11,6 +11,7 @@
 #include "city/TrafficLight.h"
 #include "support/GlTest.h"
 #include "view/CityDrawer.h"
+#include "view/DisplayOptions.h"
 #include "view/DrawCounters.h"
 #include "view/TrafficLightDrawer.h"
 
@@ -82,7 +83,7 @@ Vec3 centreOf(const std::vector<FeedbackVertex>& vertices) {
 
 void drawCity(const CityDrawer& drawer) {
     DrawCounters counters;
-    drawer.draw(nullptr, counters);
+    drawer.draw(nullptr, DisplayOptions(), counters);
 }
 
 class CityDraw : public GlTest {
@@ -204,7 +205,8 @@ TEST_F(CityDraw, LightsStandAtTheCornersTurnedPerSlot) {
     City& city = load("[Globals] Lights 1 1 1 0 0 [Intersections] 0 0 0 0 1 2 0 [Roads] [Zones]");
     const CityDrawer drawer(city);
     TrafficLight reference(Red);
-    const auto lone = captureFrom(true, 10.0f, [&] { TrafficLightDrawer::draw(reference); });
+    const auto lone =
+        captureFrom(true, 10.0f, [&] { TrafficLightDrawer::draw(reference, DisplayOptions()); });
     ASSERT_FALSE(lone.empty());
 
     const size_t perQuad = primitivesPerQuad();

@@ -2,6 +2,7 @@
 
 #include "support/GlTest.h"
 #include "view/Frustum.h"
+#include "view/Matrix4.h"
 
 namespace {
 const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -60,18 +61,11 @@ TEST(Frustum, PointSetIsRejectedOnlyWhenAllPointsLieOutsideOnePlane) {
     EXPECT_FALSE(frustum.pointsVisible(0, 2, 0, split, 3));
 }
 
-using FrustumFromGl = GlTest;
-
-TEST_F(FrustumFromGl, PerspectiveLookAtPlanesAreWorldDistances) {
+TEST(FrustumOfMatrices, PerspectiveLookAtPlanesAreWorldDistances) {
     // 90 degrees wide, near 1, far 100, the eye at z = 10 looking at the origin.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(90.0, 1.0, 1.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
     Frustum frustum;
-    frustum.extract();
+    frustum.extractFrom(Matrix4::perspective(90.0, 1.0, 1.0, 100.0).data(),
+                        Matrix4::lookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0}).data());
 
     // Normalised planes: values are signed distances in world units.
     EXPECT_NEAR(distanceTo(frustum, Frustum::Near, 0, 0, 5), 4.0f, 1e-3);

@@ -28,39 +28,44 @@ void lookDown(Camera& camera) {
 }
 } // namespace
 
-class FreeCameraDrag : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        FreeCamera::pitch = 0.0f;
-        camera.set(0, 1, 0, 0, 1, -2, 0, 1, 0);
-    }
-    void TearDown() override { FreeCamera::pitch = 0.0f; }
-    FreeCamera camera{4, "Free"};
-};
+// A level free camera at (0, 1, 0) looking along -z; every test of the drag makes its own,
+// so that each starts with its own pitch at zero.
+void level(FreeCamera& camera) {
+    camera.set(0, 1, 0, 0, 1, -2, 0, 1, 0);
+}
 
-TEST_F(FreeCameraDrag, ReachingThePitchLimitSkipsBothRotationsThenTheWayBackTiltsFully) {
-    FreeCamera::pitch = 1.35f;
+TEST(FreeCameraDrag, ReachingThePitchLimitSkipsBothRotationsThenTheWayBackTiltsFully) {
+    FreeCamera camera(4, "Free");
+    level(camera);
+    // 135 pixels up: the view tilts 1.35 above the horizon.
+    camera.drag(100, -35, 100, 100, 100.0f);
+    EXPECT_NEAR(camera.pitch(), 1.35f, 1e-6);
+    EXPECT_NEAR(elevation(camera), 1.35f, 1e-5);
+    const Vec3 tilted = camera.centre();
     // 10 pixels up and 20 to the right would take the pitch to 1.45.
     camera.drag(120, 90, 100, 100, 100.0f);
-    EXPECT_FLOAT_EQ(FreeCamera::pitch, 1.4f);
+    EXPECT_FLOAT_EQ(camera.pitch(), 1.4f);
     EXPECT_EQ(camera.eye(), Vec3(0, 1, 0));
-    EXPECT_EQ(camera.centre(), Vec3(0, 1, -2));
+    EXPECT_EQ(camera.centre(), tilted);
 
     // The same drag backwards: pitch 1.3, the view tilts down by 0.1 and turns left by 0.2.
     camera.drag(100, 100, 120, 90, 100.0f);
-    EXPECT_NEAR(FreeCamera::pitch, 1.3f, 1e-6);
-    EXPECT_NEAR(elevation(camera), -0.1f, 1e-5);
-    EXPECT_NEAR(azimuth(camera), -0.2f, 1e-5);
+    EXPECT_NEAR(camera.pitch(), 1.3f, 1e-6);
+    EXPECT_NEAR(elevation(camera), 1.25f, 1e-4);
+    EXPECT_NEAR(azimuth(camera), -0.2f, 1e-4);
     EXPECT_EQ(camera.eye(), Vec3(0, 1, 0));
     EXPECT_NEAR((camera.centre() - camera.eye()).length(), 2.0f, 1e-5);
 
-    FreeCamera::pitch = -1.35f;
-    camera.drag(100, 110, 100, 100, 100.0f);
-    EXPECT_FLOAT_EQ(FreeCamera::pitch, -1.4f);
-    EXPECT_NEAR(elevation(camera), -0.1f, 1e-5);
+    // Below the horizon alike; another camera keeps its own pitch meanwhile.
+    FreeCamera other(4, "Free");
+    level(other);
+    other.drag(100, 245, 100, 100, 100.0f);
+    EXPECT_FLOAT_EQ(other.pitch(), -1.4f);
+    EXPECT_EQ(other.centre(), Vec3(0, 1, -2));
+    EXPECT_NEAR(camera.pitch(), 1.3f, 1e-6);
 }
 
-TEST_F(FreeCameraDrag, VerticalMotionOnlyPitchesAndHorizontalOnlyYaws) {
+TEST(FreeCameraDrag, VerticalMotionOnlyPitchesAndHorizontalOnlyYaws) {
     const struct {
         const char* what;
         int x, y;
@@ -72,9 +77,10 @@ TEST_F(FreeCameraDrag, VerticalMotionOnlyPitchesAndHorizontalOnlyYaws) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        FreeCamera camera(4, "Free");
+        level(camera);
         camera.drag(c.x, c.y, 100, 100, 100.0f);
-        EXPECT_NEAR(FreeCamera::pitch, c.pitch, 1e-6);
+        EXPECT_NEAR(camera.pitch(), c.pitch, 1e-6);
         EXPECT_NEAR(elevation(camera), c.elevation, 1e-5);
         EXPECT_NEAR(azimuth(camera), c.azimuth, 1e-5);
         EXPECT_EQ(camera.eye(), Vec3(0, 1, 0));

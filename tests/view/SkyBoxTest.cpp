@@ -121,7 +121,6 @@ class SkyBoxTest : public GlTest {
 } // namespace
 
 TEST_F(SkyBoxTest, IsASceneObjectWithSixTextureNames) {
-    EXPECT_EQ(box.kind(), KindSkyBox);
     EXPECT_STREQ(box.name(), "SkyBox");
     EXPECT_EQ(box.id(), 0);
     EXPECT_EQ(box.position(), Vec3(1, 0.5f, -1));

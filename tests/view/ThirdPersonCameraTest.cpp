@@ -37,7 +37,6 @@ TEST(ThirdPersonCamera, EyeRunsAlongTheSquareBehindTheVehicle) {
         SCOPED_TRACE(c.heading);
         vehicle.setHeading(c.heading);
         ThirdPersonCamera camera(7, "Third person", &vehicle);
-        EXPECT_EQ(camera.kind(), KindThirdPersonCamera);
         expectVec(camera.centre(), {10, 1.5f, -4});
         expectVec(camera.eye(), c.eye);
     }

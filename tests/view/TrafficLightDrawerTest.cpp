@@ -5,6 +5,7 @@
 
 #include "city/TrafficLight.h"
 #include "support/GlTest.h"
+#include "view/DisplayOptions.h"
 #include "view/TrafficLightDrawer.h"
 
 namespace {
@@ -70,7 +71,8 @@ TEST_F(TrafficLightDraw, PostHousingAndThreeLampsWithOutlines) {
         TrafficLight light(state);
         light.setPosition(1.0f, 0.0f, -1.0f);
         setFeedbackView(5.0f);
-        const auto runs = runsOf(captureFeedback([&] { TrafficLightDrawer::draw(light); }));
+        const auto runs =
+            runsOf(captureFeedback([&] { TrafficLightDrawer::draw(light, DisplayOptions()); }));
         ASSERT_EQ(runs.size(), 10u);
         for (int b = 0; b < 5; ++b) {
             const CubeRun& solid = runs[2 * b];
@@ -108,9 +110,9 @@ TEST_F(TrafficLightDraw, SolidFacesAreNotCulled) {
     setFeedbackView(5.0f);
     // Seen at a slant, a cube shows three faces when culling is on; all six without.
     glRotatef(30, 1, 1, 0);
-    TrafficLightDrawer::showOutlines = false;
-    const auto filled = captureFeedback([&] { TrafficLightDrawer::draw(light); });
-    TrafficLightDrawer::showOutlines = true;
+    DisplayOptions plain;
+    plain.outlines = false;
+    const auto filled = captureFeedback([&] { TrafficLightDrawer::draw(light, plain); });
     const auto culledCube = captureFeedback([] { glutSolidCube(1.0); });
     glDisable(GL_CULL_FACE);
     const auto wholeCube = captureFeedback([] { glutSolidCube(1.0); });
@@ -130,16 +132,18 @@ TEST_F(TrafficLightDraw, NoOutlinesWhenSwitchedOffOrInLineMode) {
         }
         return false;
     };
-    ASSERT_TRUE(hasBlack(captureFeedback([&] { TrafficLightDrawer::draw(light); })));
+    DisplayOptions options;
+    ASSERT_TRUE(hasBlack(captureFeedback([&] { TrafficLightDrawer::draw(light, options); })));
 
-    TrafficLightDrawer::showOutlines = false;
-    const auto switchedOff = captureFeedback([&] { TrafficLightDrawer::draw(light); });
-    TrafficLightDrawer::showOutlines = true;
+    options.outlines = false;
+    const auto switchedOff = captureFeedback([&] { TrafficLightDrawer::draw(light, options); });
+    options.outlines = true;
     EXPECT_FALSE(hasBlack(switchedOff));
     EXPECT_FALSE(switchedOff.empty());
 
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    const auto lineMode = captureFeedback([&] { TrafficLightDrawer::draw(light); });
+    options.filled = false;
+    const auto lineMode = captureFeedback([&] { TrafficLightDrawer::draw(light, options); });
     EXPECT_FALSE(hasBlack(lineMode));
     EXPECT_FALSE(lineMode.empty()); // the solid cubes still show, as their edges
 }

@@ -8,6 +8,7 @@
 #include "support/GlTest.h"
 #include "traffic/RandomSequence.h"
 #include "traffic/Vehicle.h"
+#include "view/DisplayOptions.h"
 #include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/VehicleDrawer.h"
@@ -51,10 +52,11 @@ class VehicleDraw : public GlTest {
     // Draws the vehicle with no frustum; returns how many vehicles were counted drawn.
     int draw(const Vehicle& vehicle, const Frustum* frustum = nullptr) const {
         DrawCounters counters;
-        drawer->draw(vehicle, frustum, counters);
+        drawer->draw(vehicle, frustum, options, counters);
         return counters.vehicles;
     }
     std::unique_ptr<VehicleDrawer> drawer;
+    DisplayOptions options;
 };
 
 TEST_F(VehicleDraw, BodyAndCabinBoxesInOrangeWithTheOutlineJustOutside) {
@@ -168,8 +170,7 @@ TEST_F(VehicleDraw, HeadingTurnsTheBonnetTowardsTheDirectionOfMotion) {
 
 TEST_F(VehicleDraw, OnlyVehiclesWhoseCubeIsInViewAreDrawnAndCounted) {
     setFeedbackView(10.0f);
-    Frustum frustum;
-    frustum.extract();
+    const Frustum frustum = frustumOfCurrentMatrices();
     struct Case {
         float x;
         bool counted;
@@ -209,20 +210,19 @@ TEST_F(VehicleDraw, OutlineOnlyWhenEnabledAndPolygonsFilled) {
         {false, GL_FILL, 0},
         {true, GL_LINE, 0},
     };
-    const bool saved = VehicleDrawer::showOutlines;
     Vehicle v(draws);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode == GL_LINE ? "line mode" : c.outlines ? "outlines" : "plain");
         resetGlState();
         setFeedbackView(5.0f);
         glPolygonMode(GL_FRONT_AND_BACK, c.mode);
-        VehicleDrawer::showOutlines = c.outlines;
+        options.outlines = c.outlines;
+        options.filled = c.mode == GL_FILL;
         const auto primitives = captureFeedback([&] { draw(v); });
         EXPECT_EQ(countLines(primitives, true), c.blackLines);
         // In line mode the body itself shows as its orange edges.
         EXPECT_EQ(countLines(primitives, false) > 0, c.mode == GL_LINE);
     }
-    VehicleDrawer::showOutlines = saved;
 }
 
 TEST_F(VehicleDraw, ListsAreCompiledNotDrawnAndEachDrawerReleasesItsOwn) {
@@ -239,7 +239,8 @@ TEST_F(VehicleDraw, ListsAreCompiledNotDrawnAndEachDrawerReleasesItsOwn) {
     EXPECT_NE(goneBody, kept.bodyList());
     Vehicle vehicle(draws);
     DrawCounters counters;
-    const size_t drawn = captureFeedback([&] { kept.draw(vehicle, nullptr, counters); }).size();
+    const size_t drawn =
+        captureFeedback([&] { kept.draw(vehicle, nullptr, options, counters); }).size();
     ASSERT_GT(drawn, 0u);
     // Every vehicle draws from the drawer's lists: another vehicle's end changes nothing.
     { Vehicle other(draws); }
@@ -249,7 +250,8 @@ TEST_F(VehicleDraw, ListsAreCompiledNotDrawnAndEachDrawerReleasesItsOwn) {
     EXPECT_FALSE(glIsList(goneOutline));
     EXPECT_TRUE(glIsList(kept.bodyList()));
     EXPECT_TRUE(glIsList(kept.outlineList()));
-    EXPECT_EQ(captureFeedback([&] { kept.draw(vehicle, nullptr, counters); }).size(), drawn);
+    EXPECT_EQ(captureFeedback([&] { kept.draw(vehicle, nullptr, options, counters); }).size(),
+              drawn);
 }
 
 TEST_F(VehicleDraw, OnScreenAnOrangeBodyEdgedInBlack) {
@@ -259,11 +261,10 @@ TEST_F(VehicleDraw, OnScreenAnOrangeBodyEdgedInBlack) {
     gluLookAt(0.0, 5.0, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     Vehicle v(draws);
     v.setHeading(90.0f);
-    const bool saved = VehicleDrawer::showOutlines;
 
     for (bool outlines : {true, false}) {
         SCOPED_TRACE(outlines);
-        VehicleDrawer::showOutlines = outlines;
+        options.outlines = outlines;
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw(v);
@@ -280,5 +281,4 @@ TEST_F(VehicleDraw, OnScreenAnOrangeBodyEdgedInBlack) {
             black += pixels[i] < 40 && pixels[i + 1] < 40 && pixels[i + 2] < 40;
         EXPECT_EQ(black > 100, outlines) << black;
     }
-    VehicleDrawer::showOutlines = saved;
 }

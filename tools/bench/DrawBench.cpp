@@ -3,7 +3,7 @@
 // and with traffic, batched and drawn object by object (--reference-draw), in a hidden
 // window of the X display. Each measurement runs in a child process that builds the
 // scene exactly as start-up does, adds the vehicles, lets them spread for a while and
-// then calls the display callback; the scene state is global and built once per process.
+// then draws frames as the display callback does; the scene is built once per process.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,14 +19,14 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Frame.h"
+#include "app/GlStartState.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
-#include "app/Window.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/CityBatches.h"
-#include "view/Frustum.h"
+#include "view/FrameView.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ Measurement measure(const Setup& setup) {
     glutMainLoopEvent();
     // Standard output holds the results alone: the driver's lines go to standard error.
     initGlState(std::cerr);
-    onReshape(windowWidth, windowHeight);
+    SceneState scene;
+    reshapeView(scene, windowWidth, windowHeight);
 
     scene.cityPath = std::string("maps/") + city + ".city";
     scene.buildingsPath = std::string("maps/") + city + ".gcity";
@@ -121,20 +122,21 @@ Measurement measure(const Setup& setup) {
         return result;
     }
     for (int i = 0; i < warmUpFrames; ++i)
-        onDisplay();
+        drawFrame(scene);
     glFinish();
     // Counted during a frame, reset at its end: the count is taken from the frame below.
     int drawn = 0;
+    const Frustum& frustum = frameView(scene).frustum;
     for (const Vehicle& v : scene.vehicles) {
         const Vec3 p = v.position();
-        drawn += scene.frustum->cubeVisible(p.x, p.y, p.z, v.length() * 0.5f);
+        drawn += frustum.cubeVisible(p.x, p.y, p.z, v.length() * 0.5f);
     }
     result.drawnVehicles = drawn;
     const Clock::time_point start = Clock::now();
     const double threadStart = threadSeconds();
     double elapsed = 0.0;
     while (result.frames < maxFrames && elapsed < measureSeconds) {
-        onDisplay();
+        drawFrame(scene);
         glFinish(); // the software renderer's work belongs to the frame
         ++result.frames;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();

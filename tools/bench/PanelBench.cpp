@@ -72,7 +72,7 @@ double measurePanel() {
             glOrtho(0, width, 0, height, -1, 1);
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
-            overlay.drawText(5, 5, GLUT_BITMAP_8_BY_13, "Camera : Free");
+            overlay.drawText({5, 5, "Camera : Free"}, GLUT_BITMAP_8_BY_13);
             if (withPanel)
                 panel.draw(overlay, width, series, &followed);
             glMatrixMode(GL_PROJECTION);

@@ -1,12 +1,16 @@
-// The start-up rendering state and the projection that follows the window's size, read
-// back from a real rendering context.
+// The start-up rendering state and the viewport and projection that follow the window's
+// size, read back from a real rendering context.
 #include <cmath>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "app/Window.h"
+#include "app/Frame.h"
+#include "app/GlStartState.h"
+#include "app/SceneState.h"
 #include "support/GlTest.h"
+#include "view/Camera.h"
+#include "view/FrameView.h"
 
 namespace {
 
@@ -33,7 +37,13 @@ TEST_F(Window, ReshapeKeepsAFortyFiveDegreeProjectionForAnyWindowSize) {
         glMatrixMode(GL_PROJECTION);
         glScalef(3, 3, 3);
 
-        onReshape(c.width, c.height);
+        SceneState scene;
+        reshapeView(scene, c.width, c.height);
+        EXPECT_EQ(scene.windowWidth, c.width);
+        EXPECT_EQ(scene.windowHeight, c.viewportHeight);
+        // The frame writes the projection of that size with the camera's view.
+        const Camera camera(1, "Fixed 1");
+        FrameView::of(camera, scene.windowWidth, scene.windowHeight, DisplayOptions()).load();
 
         GLint viewport[4];
         glGetIntegerv(GL_VIEWPORT, viewport);
@@ -54,10 +64,11 @@ TEST_F(Window, ReshapeKeepsAFortyFiveDegreeProjectionForAnyWindowSize) {
         GLint mode = 0;
         glGetIntegerv(GL_MATRIX_MODE, &mode);
         EXPECT_EQ(mode, GL_MODELVIEW);
-        GLdouble m[16];
-        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        GLfloat m[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, m);
+        const Matrix4 view = camera.viewMatrix();
         for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(m[i], i % 5 == 0 ? 1.0 : 0.0) << "modelview element " << i;
+            EXPECT_EQ(m[i], view.m[i]) << "modelview element " << i;
     }
 }
 

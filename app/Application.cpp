@@ -1,0 +1,107 @@
+#include "app/Application.h"
+
+#include <chrono>
+#include <thread>
+
+#include <GL/freeglut.h>
+
+#include "app/ConsoleNotice.h"
+#include "app/Frame.h"
+#include "app/FrameTimer.h"
+#include "app/Input.h"
+#include "app/Window.h"
+#include "view/DrawCounters.h"
+
+namespace {
+// The application the toolkit's callbacks reach: the toolkit takes plain functions.
+Application* connected = nullptr;
+
+// How long to wait for the window to be shown before the console asks anyway.
+constexpr auto noticeShownWithin = std::chrono::seconds(2);
+constexpr auto noticePoll = std::chrono::milliseconds(5);
+} // namespace
+
+Application::~Application() {
+    if (connected == this)
+        connected = nullptr;
+}
+
+void Application::connect() {
+    connected = this;
+    glutDisplayFunc([] { connected->display(); });
+    glutIdleFunc([] { connected->idle(); });
+    glutReshapeFunc([](int width, int height) { connected->reshape(width, height); });
+    glutKeyboardFunc([](unsigned char key, int, int) { connected->key(key); });
+    glutSpecialFunc([](int key, int, int) { connected->specialKey(key); });
+    glutMouseFunc(
+        [](int button, int state, int x, int y) { connected->mouseButton(button, state, x, y); });
+    glutMotionFunc([](int x, int y) { connected->mouseMotion(x, y); });
+}
+
+void Application::showConsoleNotice() {
+    showingNotice_ = true;
+    glutPostRedisplay();
+    const auto until = std::chrono::steady_clock::now() + noticeShownWithin;
+    while (!noticeShown_ && std::chrono::steady_clock::now() < until) {
+        glutMainLoopEvent();
+        if (!noticeShown_)
+            std::this_thread::sleep_for(noticePoll);
+    }
+    showingNotice_ = false;
+}
+
+void Application::runMainLoop() {
+    // Closing the window ends the run as Esc does. Registered only now, so that a start-up
+    // failure's exit, which takes the window down, does not end the run a second time.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutCloseFunc([] { connected->close(); });
+    glutMainLoop();
+    // Only when the toolkit left its loop without calling back.
+    finishRun();
+}
+
+void Application::display() {
+    if (showingNotice_) {
+        drawConsoleNotice(scene.windowWidth, scene.windowHeight);
+        noticeShown_ = true;
+        return;
+    }
+    // Nothing of the scene exists until it is built.
+    if (scene.simulation)
+        drawFrame(scene);
+}
+
+void Application::idle() {
+    if (!scene.timer)
+        return;
+    scene.timer->tick(FrameTimer::frameRateCap);
+    glutPostRedisplay();
+}
+
+void Application::reshape(int width, int height) {
+    reshapeView(scene, width, height);
+}
+
+void Application::key(unsigned char key) {
+    if (scene.simulation)
+        pressKey(scene, key);
+}
+
+void Application::specialKey(int key) {
+    if (scene.simulation)
+        pressSpecialKey(scene, key);
+}
+
+void Application::mouseButton(int button, int state, int x, int y) {
+    if (scene.mouse)
+        pressMouseButton(scene, button, state, x, y);
+}
+
+void Application::mouseMotion(int x, int y) {
+    if (scene.mouse && moveMouse(scene, x, y))
+        glutPostRedisplay();
+}
+
+void Application::close() {
+    quit(scene.fullScreen);
+}

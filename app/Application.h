@@ -1,0 +1,37 @@
+// The running program: the scene it shows and the toolkit's callbacks, which all reach
+// this one object through the single pointer the toolkit's plain-function callbacks need.
+#pragma once
+
+#include "app/SceneState.h"
+
+class Application {
+  public:
+    Application() = default;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
+
+    SceneState scene;
+
+    // Registers the callbacks with the toolkit; from now on they reach this application.
+    void connect();
+    // Shows "Choose the city in the console" in the window while nothing of the scene
+    // exists, waiting a little for the window to be shown so that the notice is seen.
+    void showConsoleNotice();
+    // The toolkit's main loop; closing the window ends the run as Esc does.
+    void runMainLoop();
+
+    // What the callbacks do.
+    void display();
+    void idle();
+    void reshape(int width, int height);
+    void key(unsigned char key);
+    void specialKey(int key);
+    void mouseButton(int button, int state, int x, int y);
+    void mouseMotion(int x, int y);
+    [[noreturn]] void close();
+
+  private:
+    bool showingNotice_ = false;
+    bool noticeShown_ = false;
+};

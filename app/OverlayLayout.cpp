@@ -1,0 +1,137 @@
+#include "app/OverlayLayout.h"
+
+#include <string>
+
+#include <GL/freeglut.h>
+
+#include "app/FrameTimer.h"
+#include "app/KeyBindings.h"
+#include "app/LiveStats.h"
+#include "app/Overlay.h"
+#include "app/SceneState.h"
+#include "app/StatsPanel.h"
+#include "city/City.h"
+#include "cli/ProgramInfo.h"
+#include "view/Camera.h"
+#include "view/CameraSet.h"
+#include "view/DrawCounters.h"
+#include "view/TgaImage.h"
+#include "view/ThirdPersonCamera.h"
+
+namespace {
+void* const font = GLUT_BITMAP_8_BY_13;
+
+// Distances from the window edges, in pixels.
+constexpr int leftMargin = 5;
+constexpr int fpsFromRight = 67;
+constexpr int firstLineFromTop = 15;
+constexpr int underlineFromTop = 20;  // also the help image's gap to the top edge
+constexpr int firstEntryFromTop = 40; // the blocks' first line under their title
+constexpr int imageFromRight = 5;
+constexpr int lineSpacing = 15;
+constexpr int creditsFromRight = 260;
+// The camera line and the underline above it, from the bottom edge.
+constexpr int cameraLineFromBottom = 5;
+constexpr int cameraUnderlineFromBottom = 20;
+constexpr int speedLineFromBottom = 35;
+
+constexpr int32_t msPerSecond = 1000;
+
+void drawLines(Overlay& overlay, const std::vector<OverlayLine>& lines) {
+    for (const OverlayLine& l : lines)
+        overlay.drawText(l, font);
+}
+
+// The statistics panel, with the vehicle that the third-person camera follows.
+void drawStatsPanel(const SceneState& scene, Overlay& overlay, int w) {
+    const ThirdPersonCamera* follower = scene.thirdPerson;
+    FollowedVehicle followed;
+    const bool following = follower && scene.stats->describe(follower->target(), followed);
+    StatsPanel().draw(overlay, w, scene.stats->series(), following ? &followed : nullptr);
+}
+
+InfoFigures infoFigures(const SceneState& scene, const DrawCounters& drawn,
+                        const std::string& speed) {
+    return {scene.city->name(),
+            drawn.buildings,
+            static_cast<int32_t>(scene.city->buildings().size()),
+            drawn.vehicles,
+            scene.vehicles.count(),
+            scene.elapsedMs,
+            speed.c_str(),
+            scene.clock.behind()};
+}
+
+void drawHelp(const SceneState& scene, Overlay& overlay, int w, int h) {
+    drawLines(overlay, helpBlockLines(w, h));
+    const TgaImage& image = *scene.helpImage;
+    overlay.drawImage(w - imageFromRight - image.width(), h - underlineFromTop - image.height(),
+                      image);
+}
+} // namespace
+
+std::vector<OverlayLine> infoBlockLines(int h, const InfoFigures& figures) {
+    const int first = h - firstEntryFromTop;
+    return {
+        OverlayLine::format(leftMargin, h - firstLineFromTop, "Informations"),
+        OverlayLine::format(leftMargin, h - underlineFromTop, "_____________"),
+        OverlayLine::format(leftMargin, first, "City : %s", figures.cityName),
+        OverlayLine::format(leftMargin, first - lineSpacing, "Display buildings : %d/%d",
+                            figures.buildingsDrawn, figures.buildingsCreated),
+        OverlayLine::format(leftMargin, first - 2 * lineSpacing, "Display vehicles : %d/%d",
+                            figures.vehiclesDrawn, figures.vehicles),
+        OverlayLine::format(leftMargin, first - 3 * lineSpacing, "Time : %d",
+                            figures.elapsedMs / msPerSecond),
+        OverlayLine::format(leftMargin, first - 4 * lineSpacing, "Speed : %s%s", figures.speed,
+                            figures.behind ? " (slowed down)" : ""),
+    };
+}
+
+std::vector<OverlayLine> helpBlockLines(int w, int h) {
+    std::vector<OverlayLine> lines;
+    lines.push_back(OverlayLine::format(leftMargin, h - firstLineFromTop, "%s v%s %s", programName,
+                                        programVersion, programBuild));
+    lines.push_back({leftMargin, h - underlineFromTop, "________________________"});
+    int y = h - firstEntryFromTop;
+    for (const KeyBinding& binding : keyBindings()) {
+        lines.push_back({leftMargin, y, binding.help});
+        y -= lineSpacing;
+    }
+    // The credits stand in the bottom-right corner; the underscores sit 4 pixels under
+    // the line they underline.
+    const int x = w - creditsFromRight;
+    lines.push_back({x, 56, "Ardevon city traffic simulator"});
+    lines.push_back({x, 44, "Written by the Ardevon team"});
+    lines.push_back({x, 40, "_______________________________"});
+    lines.push_back({x, 27, "Drawn with OpenGL and freeglut"});
+    lines.push_back({x, 14, "Thanks for watching the traffic"});
+    return lines;
+}
+
+void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
+    Overlay& overlay = *scene.overlay;
+    const int w = scene.windowWidth;
+    const int h = scene.windowHeight;
+    overlay.begin(w, h);
+    if (scene.showFps)
+        overlay.drawText(OverlayLine::format(w - fpsFromRight, h - firstLineFromTop, "%d fps",
+                                             scene.timer->fps()),
+                         font);
+    const std::string speed = scene.clock.speedText();
+    if (scene.showInfo)
+        drawLines(overlay, infoBlockLines(h, infoFigures(scene, drawn, speed)));
+    if (scene.showHelp)
+        drawHelp(scene, overlay, w, h);
+    // Away from the usual speed, it stays in view without the information block.
+    if (scene.clock.speedShift() != 0)
+        overlay.drawText(
+            OverlayLine::format(leftMargin, speedLineFromBottom, "Speed : %s", speed.c_str()),
+            font);
+    if (scene.showStats)
+        drawStatsPanel(scene, overlay, w);
+    overlay.drawText({leftMargin, cameraUnderlineFromBottom, "_________________"}, font);
+    overlay.drawText(OverlayLine::format(leftMargin, cameraLineFromBottom, "Camera : %s",
+                                         scene.cameraSet->current()->name()),
+                     font);
+    overlay.end();
+}
