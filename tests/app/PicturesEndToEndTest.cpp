@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -137,6 +138,19 @@ class PicturesEndToEnd : public ::testing::Test {
         return savedPicture(before);
     }
 
+    // Screenshots again and again until accept says yes of one, or timeoutMs has passed:
+    // for figures that come with simulated seconds, which a loaded machine draws slower
+    // than the clock. Returns the last one.
+    Picture screenshotUntil(const std::function<bool(const Picture&)>& accept,
+                            int timeoutMs = 60000) {
+        for (int waited = 0;; waited += 250) {
+            Picture picture = screenshot();
+            if (picture.width() == 0 || accept(picture) || waited >= timeoutMs)
+                return picture;
+            sleepMs(250);
+        }
+    }
+
     // The picture whose path the console names after its first `before` characters.
     Picture savedPicture(size_t before) {
         const std::string prefix = "Screenshot saved to ";
@@ -231,9 +245,10 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
 
     const Picture without = screenshot();
     EXPECT_EQ(text(without, 0), "");
+    // The panel's figures are those of the last simulated second once one has passed.
     ASSERT_TRUE(run_->key("g"));
-    sleepMs(2500); // a few simulated seconds
-    const Picture with = screenshot();
+    const Picture with =
+        screenshotUntil([&](const Picture& shot) { return text(shot, 1) == "Vehicles : 1"; });
     EXPECT_EQ(text(with, 0), "Traffic, last second");
     EXPECT_EQ(text(with, 1), "Vehicles : 1");
     double speed = -1.0;
@@ -250,15 +265,16 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
 
     // Paused, the vehicles stand: the next seconds' mean speed is nought.
     ASSERT_TRUE(run_->key("plus p"));
-    sleepMs(2500);
-    const Picture paused = screenshot();
+    const Picture paused = screenshotUntil([&](const Picture& shot) {
+        return text(shot, 1) == "Vehicles : 2" && text(shot, 2) == "Mean speed : 0.00 cells/s";
+    });
     EXPECT_EQ(text(paused, 1), "Vehicles : 2");
     EXPECT_EQ(text(paused, 2), "Mean speed : 0.00 cells/s");
     EXPECT_EQ(text(paused, 8), "Its speed : 0.00 cells/s");
 
     ASSERT_TRUE(run_->key("g"));
-    sleepMs(500);
-    EXPECT_EQ(text(screenshot(), 0), "");
+    EXPECT_EQ(text(screenshotUntil([&](const Picture& shot) { return text(shot, 0).empty(); }), 0),
+              "");
     quitWithEsc();
 }
 

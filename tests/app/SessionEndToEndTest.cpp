@@ -10,9 +10,9 @@
 
 #include "AppTestData.h"
 #include "WindowClose.h"
+#include "support/ProgramEnd.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
-#include "support/ProgramEnd.h"
 #include "support/TextLines.h"
 
 namespace {
@@ -35,19 +35,6 @@ int whiteOnLine(const RgbImage& image, int baseline) {
 
 bool sameImage(const RgbImage& a, const RgbImage& b) {
     return !a.empty() && a.width == b.width && a.height == b.height && a.rgb == b.rgb;
-}
-
-// Waits until two captures a little apart are the same: the picture has settled.
-RgbImage settledCapture(ProgramRun& run, bool* settled, int timeoutMs = 10000) {
-    RgbImage last = run.capture();
-    return run.waitForCapture(
-        [&last](const RgbImage& now) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const bool same = sameImage(now, last);
-            last = now;
-            return same;
-        },
-        settled, timeoutMs);
 }
 
 constexpr int speedLineBaseline = 35;
@@ -131,16 +118,28 @@ TEST_F(Session, SpeedKeysShowTheSpeedAndOneStepMovesStoppedVehiclesOnce) {
     }
 
     // The third-person camera rides a vehicle, so its picture moves exactly when the
-    // vehicle does; the ring has no lights, so nothing else changes.
-    ASSERT_TRUE(run_->key("c p"));
-    const RgbImage paused = settledCapture(*run_, &passed);
-    ASSERT_TRUE(passed) << "the paused picture kept changing";
+    // vehicle does; the ring has no lights, so nothing else changes. Keys take effect in
+    // the order sent: the frame without the speed line that l showed and j took away comes
+    // after p, and from then on every frame is the same, however late it is drawn.
+    const auto speedLine = [](bool shown) {
+        return [shown](const RgbImage& s) {
+            return (whiteOnLine(s, speedLineBaseline) > 20) == shown;
+        };
+    };
+    ASSERT_TRUE(run_->key("c p l"));
+    run_->waitForCapture(speedLine(true), &passed);
+    ASSERT_TRUE(passed) << "l: no speed line";
+    ASSERT_TRUE(run_->key("j"));
+    const RgbImage paused = run_->waitForCapture(speedLine(false), &passed);
+    ASSERT_TRUE(passed) << "j: the speed line stays";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_TRUE(sameImage(run_->capture(), paused)) << "paused vehicles moved";
     ASSERT_TRUE(run_->key("n"));
-    const RgbImage stepped = settledCapture(*run_, &passed);
-    ASSERT_TRUE(passed) << "the picture kept changing after one step";
-    EXPECT_FALSE(sameImage(stepped, paused)) << "n moved nothing";
+    const RgbImage stepped = run_->waitForCapture(
+        [&paused](const RgbImage& s) { return !sameImage(s, paused); }, &passed);
+    ASSERT_TRUE(passed) << "n moved nothing";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(sameImage(run_->capture(), stepped)) << "n moved the vehicles more than once";
 
     ASSERT_TRUE(run_->key("Escape"));
     ASSERT_TRUE(run_->finish());

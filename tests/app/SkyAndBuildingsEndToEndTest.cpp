@@ -19,7 +19,7 @@ namespace {
 constexpr int windowWidth = 640;
 constexpr int windowHeight = 480;
 // How long a change may take to show on the screen.
-constexpr int screenMs = 8000;
+constexpr int screenMs = 15000;
 
 // Three buildings in the middle of the tiny city, all in the free camera's first view.
 constexpr const char* threeBuildings = "[Globals] 3 [Buildings]\n"

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ProgramEnd.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
-#include "support/ProgramEnd.h"
 #include "support/TextLines.h"
 
 namespace {
