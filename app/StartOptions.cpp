@@ -51,7 +51,7 @@ int StartOptions::parse(int argc, char** argv, std::ostream& out, std::ostream& 
         ->check(CLI::Range(0, INT_MAX));
     CLI::Option* seedOption =
         app.add_option("--seed", seed,
-                       "Random seed, replacing the clock; vehicle i is placed as at time S + i")
+                       "Random seed: vehicle i is placed as at time S + i (default: as at 0 + i)")
             ->type_name("S");
     CLI::Option* window = app.add_flag("--window", "Open a window without asking");
     CLI::Option* fullScreen = app.add_flag("--fullscreen", "Go to full screen without asking");
