@@ -38,6 +38,13 @@ const Case cases[] = {
     {"ardevon-sim", {}, 2, "CITY"},
     {"ardevon-sim", {"small", "--frame-ms", "0"}, 2, "--frame-ms"},
     {"ardevon-sim", {"small", "--frames", "-1"}, 2, "--frames"},
+    {"ardevon-sweep", {"--help"}, 0, "Usage: ardevon-sweep [OPTIONS] [CITY...]"},
+    {"ardevon-sweep", {"--version"}, 0, "ardevon-sweep (Ardevon) 1.0 b030520"},
+    {"ardevon-sweep", {}, 2, "CITY"},
+    {"ardevon-sweep", {"small"}, 2, "--out"},
+    {"ardevon-sweep", {"small", "--out", "o", "--densities", "2"}, 2, "--densities"},
+    {"ardevon-sweep", {"small", "--out", "o", "--jobs", "0"}, 2, "--jobs"},
+    {"ardevon-sweep", {"--collect", "o", "--out", "o"}, 2, "--collect"},
     {"ardevon-check", {"--help"}, 0, "Usage: ardevon-check [OPTIONS] CITY"},
     {"ardevon-check", {"--version"}, 0, "ardevon-check (Ardevon) 1.0 b030520"},
     {"ardevon-check", {"small", "big"}, 2, "big"},
@@ -109,8 +116,9 @@ TEST_P(CommandLines, AnswerHelpVersionAndMistakesAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CommandLines,
-                         ::testing::Values("ardevon", "ardevon-sim", "ardevon-check",
-                                           "ardevon-citygen", "ardevon-render", "ardevon-skygen"),
+                         ::testing::Values("ardevon", "ardevon-sim", "ardevon-sweep",
+                                           "ardevon-check", "ardevon-citygen", "ardevon-render",
+                                           "ardevon-skygen"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              for (char& c : name)
