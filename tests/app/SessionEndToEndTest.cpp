@@ -1,5 +1,6 @@
 // A session as a user drives it: closing the window, the window while the console asks,
 // the speed keys and the single step, and a start repeated with --vehicles and --seed.
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <string>
