@@ -15,6 +15,10 @@ constexpr const char* logPath = "log.txt";
 constexpr const char* systemName = "Ardevon";
 // The last line written, for a console that repeats the reason of a failure.
 std::string lastLine;
+// The reason of the first write that did not reach the file (errno), 0 while all did.
+int writeError = 0;
+// The open log's path as messages show it.
+std::string shownPath;
 
 void keepLastLine(const char* text) {
     std::string line = text;
@@ -31,15 +35,38 @@ std::string fullLogPath() {
         return logPath;
     return std::string(dir.data()) + "/" + logPath;
 }
+
+// Writes text to the open log and flushes it; false with errno set when it did not all
+// reach the file.
+bool writeLog(const char* text) {
+    errno = 0;
+    const bool written =
+        std::fputs(text, logFile) >= 0 && std::fflush(logFile) == 0 && std::ferror(logFile) == 0;
+    if (!written && errno == 0)
+        errno = EIO;
+    return written;
+}
 } // namespace
 
 bool openLogAt(const char* path) {
     if (logFile)
         std::fclose(logFile);
+    writeError = 0;
+    shownPath = path == std::string(logPath) ? fullLogPath() : path;
     logFile = std::fopen(path, "w");
     if (!logFile)
         return false;
-    logMessage("%s -- Log Init...\n", systemName);
+    char first[64];
+    std::snprintf(first, sizeof first, "%s -- Log Init...\n", systemName);
+    if (!writeLog(first)) {
+        // A log whose first line cannot be written (a full device) is no log.
+        const int error = errno;
+        std::fclose(logFile);
+        logFile = nullptr;
+        errno = error;
+        return false;
+    }
+    keepLastLine(first);
     return true;
 }
 
@@ -54,6 +81,10 @@ bool openLog() {
     return true;
 }
 
+bool logWritten() {
+    return writeError == 0;
+}
+
 int logMessage(const char* format, ...) {
     if (!logFile)
         return 0;
@@ -66,8 +97,12 @@ int logMessage(const char* format, ...) {
     std::vector<char> text(size > 0 ? static_cast<size_t>(size) + 1 : 1, '\0');
     std::vsnprintf(text.data(), text.size(), format, again);
     va_end(again);
-    std::fputs(text.data(), logFile);
-    std::fflush(logFile);
+    if (!writeLog(text.data()) && writeError == 0) {
+        // Said once, when the first line is lost; the run goes on and ends with status 1.
+        writeError = errno;
+        std::fprintf(stderr, "Can't write Logfile! %s: %s\n", shownPath.c_str(),
+                     std::strerror(writeError));
+    }
     keepLastLine(text.data());
     return 0;
 }

@@ -49,6 +49,15 @@ constexpr FaceFile faceFiles[] = {
     {Top, "sbox_top.tga"},       {Front, "sbox_front.tga"}, {Back, "sbox_back.tga"},
 };
 
+// An image that cannot be used is said in the log and on the console, with the reason; the
+// run goes on without it.
+void reportImage(const std::string& path, int result, const TgaImage& image) {
+    logMessage("Unable to load \"%s\" image : error %d (%s)\n", path.c_str(), result,
+               image.failure().c_str());
+    std::fprintf(stderr, "Unable to load \"%s\" image : error %d (%s)\n", path.c_str(), result,
+                 image.failure().c_str());
+}
+
 void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& centre) {
     scene.cameras.emplace_back(camera);
     scene.cameraSet->add(camera);
@@ -134,7 +143,7 @@ void buildSky(SceneState& scene, const std::string& gfxFolder) {
     const std::string helpImagePath = gfxFolder + helpImageFile;
     const int helpResult = scene.helpImage->load(helpImagePath.c_str());
     if (helpResult != TGA_OK)
-        logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath.c_str(), helpResult);
+        reportImage(helpImagePath, helpResult, *scene.helpImage);
     TgaImage scratch;
     for (const FaceFile& file : faceFiles) {
         const std::string path = gfxFolder + file.file;
@@ -142,7 +151,7 @@ void buildSky(SceneState& scene, const std::string& gfxFolder) {
         if (result == TGA_OK)
             scene.skyBox->setFace(file.face, scratch);
         else
-            logMessage("Unable to load \"%s\" image : error %d\n", path.c_str(), result);
+            reportImage(path, result, scratch);
     }
     scene.skyBox->build();
 }

@@ -68,7 +68,8 @@ void quit(bool fullScreen) {
     if (fullScreen)
         glutLeaveGameMode();
     finishRun();
-    std::exit(0);
+    // A log that lost lines ends the run as a failure (said on the console when it happened).
+    std::exit(logWritten() ? 0 : 1);
 }
 
 void finishRun() {
