@@ -51,7 +51,11 @@ int parseOptions(int argc, char** argv, SimSettings& options) {
     app.add_flag("--reference-scan", options.referenceScan,
                  "Vehicles look ahead by walking the whole list (slow, same results)");
     app.add_flag("--design-junctions", options.designJunctions,
-                 "The junction stop rules of the original design, for comparison");
+                 "The junction stop rules of the original design (as --junction-rules design)");
+    app.add_option("--junction-rules", options.junctionRules,
+                   "design, lane (the rules before the box) or box (the default)")
+        ->type_name("RULES")
+        ->check(CLI::IsMember({"design", "lane", "box"}));
     const int status = line.parse(argc, argv);
     if (status != CommandLine::statusGoOn)
         return status;

@@ -28,6 +28,12 @@ void Simulation::tickLights(int frameMs) {
 }
 
 void Simulation::updateVehicles() {
-    for (Vehicle& vehicle : vehicles_)
+    for (Vehicle& vehicle : vehicles_) {
         vehicle.update(city_);
+        if (vehicle.needsLastResort())
+            stuck_.push_back(&vehicle);
+    }
+    for (Vehicle* stuck : stuck_)
+        vehicles_.moveOn(*stuck, city_);
+    stuck_.clear();
 }

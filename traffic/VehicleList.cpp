@@ -5,6 +5,7 @@
 #include "city/City.h"
 #include "city/Road.h"
 #include "city/Zone.h"
+#include "traffic/Footprint.h"
 #include "traffic/Vehicle.h"
 
 VehicleList::~VehicleList() {
@@ -26,6 +27,8 @@ void VehicleList::clear() {
     }
     delete head_;
     head_ = nullptr;
+    // The boxes belong to the city the vehicles drove in; the next city finds its own.
+    boxes_ = JunctionBoxes();
 }
 
 void VehicleList::addVehicle(City& city, int elapsedMs) {
@@ -43,12 +46,14 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
     while (vehicleOn(choice.col(), choice.row()));
 
     Vehicle* vehicle = new Vehicle(draws_);
-    vehicle->setDesignJunctions(designJunctions_);
+    vehicle->setJunctionRules(rules_);
+    vehicle->setJunctionBoxes(&boxes_);
     // Between frames every vehicle has had as many updates as the head.
     if (head_)
         vehicle->setFrameParity(head_->frameParity());
     Road* road = choice.road();
     vehicle->place(choice.col(), choice.row(), road->direction(), road->from(), road->to(), city);
+    ++boxes_.placements;
     // No capacity test: a new vehicle may fill a side beyond its length.
     road->addOccupied(sideOf(road->direction()), roadShare);
     ++count_;
@@ -105,6 +110,11 @@ void VehicleList::removeVehicle(City& city) {
         reserved->removeOccupied(victim->reservedSide(), roadShare);
     }
 
+    for (Vehicle* v = head_->nextVehicle();; v = v->nextVehicle()) {
+        v->forgetVehicle(victim);
+        if (v == head_)
+            break;
+    }
     for (const RemovalListener& listener : removalListeners_)
         listener(victim);
     delete victim;
@@ -121,9 +131,52 @@ void VehicleList::setReferenceScan(bool reference) {
 }
 
 void VehicleList::setDesignJunctions(bool design) {
-    designJunctions_ = design;
+    setJunctionRules(design ? JunctionRules::Design : JunctionRules::Lane);
+}
+
+void VehicleList::setJunctionRules(JunctionRules rules) {
+    rules_ = rules;
     for (Vehicle& v : *this)
-        v.setDesignJunctions(design);
+        v.setJunctionRules(rules);
+}
+
+bool VehicleList::moveOn(Vehicle& vehicle, City& city) {
+    const std::vector<int32_t>& roadCells = city.roadCells();
+    const int k = static_cast<int>(roadCells.size());
+    if (k == 0)
+        return false;
+    // A bounded number of draws: a city so full that they all fail leaves the vehicle.
+    constexpr int tries = 64;
+    for (int i = 0; i < tries; ++i) {
+        const Zone choice = city.zoneAt(roadCells[static_cast<size_t>(draws_.below(k))]);
+        Road* road = choice.road();
+        if (vehicleOn(choice.col(), choice.row()) || !road->canEnter(sideOf(road->direction())))
+            continue;
+        Vehicle probe(draws_);
+        probe.place(choice.col(), choice.row(), road->direction(), road->from(), road->to(), city);
+        bool free = true;
+        const Footprint there(probe);
+        for (const Vehicle& q : *this) {
+            if (&q != &vehicle && there.overlaps(Footprint(q))) {
+                free = false;
+                break;
+            }
+        }
+        if (!free)
+            continue;
+        if (Road* from = city.roadAt(vehicle.col(), vehicle.row()))
+            from->removeOccupied(sideOf(vehicle.direction()), roadShare);
+        else if (Road* reserved = vehicle.reservedRoad())
+            reserved->removeOccupied(vehicle.reservedSide(), roadShare);
+        vehicle.leaveBoxes();
+        vehicle.place(choice.col(), choice.row(), road->direction(), road->from(), road->to(),
+                      city);
+        road->addOccupied(sideOf(road->direction()), roadShare);
+        ++boxes_.lastResortMoves;
+        ++boxes_.placements;
+        return true;
+    }
+    return false;
 }
 
 void VehicleList::indexAll() {

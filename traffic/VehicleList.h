@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "traffic/JunctionBoxes.h"
+#include "traffic/JunctionRules.h"
 #include "traffic/RandomSequence.h"
 #include "traffic/VehicleIndex.h"
 #include "traffic/VehicleWalk.h"
@@ -57,10 +59,20 @@ class VehicleList {
     bool referenceScan() const { return referenceScan_; }
     const VehicleIndex& index() const { return index_; }
 
-    // The vehicles stop by the junction design (true) or by the rules that keep every
-    // vehicle out of the others' way (the default); vehicles added later follow suit.
+    // The rules by which the vehicles stop at junctions and behind others (the box rules
+    // unless set); vehicles added later follow suit. setDesignJunctions picks the design's
+    // (true) or the lane rules (false).
+    void setJunctionRules(JunctionRules rules);
+    JunctionRules junctionRules() const { return rules_; }
     void setDesignJunctions(bool design);
-    bool designJunctions() const { return designJunctions_; }
+    bool designJunctions() const { return rules_ == JunctionRules::Design; }
+    // The boxes and the remedies against gridlock counted under the box rules.
+    const JunctionBoxes& boxes() const { return boxes_; }
+
+    // The last resort against a lock: takes the vehicle off where it stands, with its road
+    // share, and puts it on a road cell drawn at random where it meets no other vehicle;
+    // counted. False, and the vehicle left alone, when no such cell was found.
+    bool moveOn(Vehicle& vehicle, City& city);
 
   private:
     // Whether a vehicle's own cell is (col, row): asked of the index, or by the walk round
@@ -74,8 +86,9 @@ class VehicleList {
     Vehicle* head_ = nullptr;
     int32_t count_ = 0;
     bool referenceScan_ = false;
-    bool designJunctions_ = false;
+    JunctionRules rules_ = defaultJunctionRules;
     VehicleIndex index_;
+    JunctionBoxes boxes_;
     int64_t nextOrder_ = 0; // the order of the next vehicle inserted after the head
     std::vector<RemovalListener> removalListeners_;
 };

@@ -36,6 +36,7 @@ const Case cases[] = {
     {"ardevon-sim", {"--help"}, 0, "Usage: ardevon-sim [OPTIONS] CITY"},
     {"ardevon-sim", {"--version"}, 0, "ardevon-sim (Ardevon) 1.0 b030520"},
     {"ardevon-sim", {}, 2, "CITY"},
+    {"ardevon-sim", {"small", "--junction-rules", "boxes"}, 2, "--junction-rules"},
     {"ardevon-sim", {"small", "--frame-ms", "0"}, 2, "--frame-ms"},
     {"ardevon-sim", {"small", "--frames", "-1"}, 2, "--frames"},
     {"ardevon-sweep", {"--help"}, 0, "Usage: ardevon-sweep [OPTIONS] [CITY...]"},

@@ -141,7 +141,8 @@ Vehicle& Ring::add(City& city, int col, int row, int direction, int fromId, int 
                    int nextDirection) {
     vehicles_.push_back(std::make_unique<Vehicle>(draws_));
     Vehicle& vehicle = *vehicles_.back();
-    vehicle.setDesignJunctions(designJunctions_);
+    vehicle.setJunctionRules(rules_);
+    vehicle.setJunctionBoxes(&boxes_);
     vehicle.place(col, row, direction, fromId, toId, city);
     vehicle.setPlannedTurn(turn);
     vehicle.setNextDirection(nextDirection);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "city/City.h"
+#include "traffic/JunctionBoxes.h"
+#include "traffic/JunctionRules.h"
 #include "traffic/RandomSequence.h"
 #include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
@@ -56,8 +58,10 @@ struct World {
 // Vehicles owned by the test and linked into one ring in the order they were added.
 class Ring {
   public:
-    // Vehicles of the ring stop by the junction design, or by the default rules.
-    explicit Ring(bool designJunctions = false) : designJunctions_(designJunctions) {}
+    // Vehicles of the ring stop by the junction design, or by the lane rules.
+    explicit Ring(bool designJunctions = false)
+        : rules_(designJunctions ? JunctionRules::Design : JunctionRules::Lane) {}
+    explicit Ring(JunctionRules rules) : rules_(rules) {}
     // Places a vehicle with the given turn ahead and the direction it leads to; adds no
     // road share.
     Vehicle& add(City& city, int col, int row, int direction, int fromId, int toId, int turn,
@@ -65,10 +69,14 @@ class Ring {
     // Each vehicle's update in ring order.
     void update(City& city);
     Vehicle& operator[](size_t i) { return *vehicles_[i]; }
+    size_t size() const { return vehicles_.size(); }
+    // What the box rules share among the ring's vehicles.
+    const JunctionBoxes& boxes() const { return boxes_; }
 
   private:
-    bool designJunctions_;
+    JunctionRules rules_;
     RandomSequence draws_; // outlives the vehicles, which draw their turns from it
+    JunctionBoxes boxes_;  // outlives the vehicles, which leave it when destroyed
     std::vector<std::unique_ptr<Vehicle>> vehicles_;
 };
 
