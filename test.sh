@@ -2,9 +2,10 @@
 # Installs what is missing, checks that every C++ source is formatted by .clang-format,
 # then builds and runs the whole test suite twice: a normal build (build/normal), and one
 # under AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize), both with
-# warnings as errors. Without a DISPLAY the suite runs under a
-# virtual X server. Then each file loader is fuzzed for a short while. Prints CTest's
-# summary; exits non-zero on any failure.
+# warnings as errors; and the model, the headless tools and their tests alone, as a
+# machine without GL builds them (build/nogl, -DARDEVON_GL=OFF). Without a DISPLAY the
+# suite runs under a virtual X server. Then each file loader is fuzzed for a short while.
+# Prints CTest's summary; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test || exit 1
@@ -85,6 +86,7 @@ else
 fi
 suite normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDEVON_BENCHMARKS=ON "${web_options[@]}"
 suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDEVON_SANITIZE=ON "${sanitize_compiler[@]}"
+suite nogl -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDEVON_GL=OFF
 
 # Each loader's fuzz target for a short fixed budget; a longer run is scripts/fuzz.sh 600.
 echo "=== fuzzing ==="

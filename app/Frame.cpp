@@ -70,13 +70,9 @@ void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& 
     }
     VehicleBatch& batch = *scene.vehicleBatch;
     batch.begin(view);
-    if (const Vehicle* const head = scene.vehicles.head()) {
-        const Vehicle* vehicle = head;
-        do {
-            if (batch.add(*vehicle, &view.frustum))
-                ++drawn.vehicles;
-            vehicle = vehicle->nextVehicle();
-        } while (vehicle != head);
+    for (const Vehicle& vehicle : scene.vehicles) {
+        if (batch.add(vehicle, &view.frustum))
+            ++drawn.vehicles;
     }
     if (scene.shaderBatches) {
         const Matrix4 viewProjection = view.projection * view.view;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -139,18 +138,11 @@ void addCameras(SceneState& scene) {
 
 int addStartVehicles(SceneState& scene, const SceneSettings& settings) {
     const int first = settings.seedGiven ? settings.seed : scene.elapsedMs;
-    for (int i = 0; i < settings.vehicles; ++i) {
-        const int32_t before = scene.vehicles.count();
-        scene.vehicles.addVehicle(*scene.city, first + i);
-        if (scene.vehicles.count() == before)
-            return i;
-    }
-    return settings.vehicles;
+    return static_cast<int>(
+        scene.vehicles.addVehicles(*scene.city, first, settings.vehicles).size());
 }
 
 void buildScene(SceneState& scene, const SceneSettings& settings) {
-    std::srand(settings.seedGiven ? static_cast<unsigned>(settings.seed)
-                                  : static_cast<unsigned>(std::time(nullptr)));
     scene.mouse = std::make_unique<MouseState>();
     scene.timer = std::make_unique<FrameTimer>();
     scene.cameraSet = std::make_unique<CameraSet>();

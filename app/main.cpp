@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     settings.seed = options.seed;
     settings.quiet = options.quiet;
     buildScene(scene, settings);
+    scene.paused = options.paused;
     app.runMainLoop();
     return 0;
 }

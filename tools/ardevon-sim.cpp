@@ -59,11 +59,7 @@ int parseOptions(int argc, char** argv, SimSettings& options) {
     const int status = line.parse(argc, argv);
     if (status != CommandLine::statusGoOn)
         return status;
-    // Vehicle i is added while the elapsed time is seed + i, which must stay an int.
-    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1))
-        return line.usageError("--seed plus --vehicles exceeds " + std::to_string(INT_MAX),
-                               std::cerr);
-    return CommandLine::statusGoOn;
+    return line.checkSeedAndVehicles(options.seed, options.vehicles, std::cerr);
 }
 
 // Whether a file can be made at path: asked before the run, so that a record that could

@@ -1,13 +1,13 @@
 #include "traffic/Vehicle.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "city/City.h"
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
 #include "city/Zone.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/VehicleIndex.h"
 
 namespace {
@@ -24,9 +24,8 @@ int cellOf(float relative) {
 }
 } // namespace
 
-Vehicle::Vehicle(int id, const char* name) : WorldObject(id, name), nextVehicle_(this) {
-    kind_ = KindVehicle;
-}
+Vehicle::Vehicle(RandomSequence& turnDraws)
+    : WorldObject(KindVehicle), nextVehicle_(this), turnDraws_(turnDraws) {}
 
 Vehicle::~Vehicle() {
     leaveBoxes();
@@ -290,7 +289,7 @@ void Vehicle::chooseNextTurn(City& city) {
 void Vehicle::drawTurn(const Intersection& junction, int fromId, int direction, int32_t& turn,
                        int32_t& next) {
     // The draw below ends only when some direction it can reach has a road; it is kept
-    // exactly so, rand calls included, wherever it can end.
+    // exactly so, draws included, wherever it can end.
     const int arrival = junction.directionOf(fromId);
     bool drawCanEnd = false;
     for (int c = TurnRight; c <= TurnLeft; ++c)
@@ -299,7 +298,7 @@ void Vehicle::drawTurn(const Intersection& junction, int fromId, int direction, 
         int c = 0;
         int d = 0;
         do {
-            c = std::rand() % 3 + 1;
+            c = turnDraws_.below(3) + 1;
             d = (arrival + c) % 4;
         } while (junction.neighbour(d) == -1);
         turn = c;

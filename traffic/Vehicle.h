@@ -11,6 +11,7 @@
 class City;
 class Intersection;
 class JunctionBoxes;
+class RandomSequence;
 class Road;
 class VehicleIndex;
 class VehicleList;
@@ -35,7 +36,9 @@ class Vehicle final : public WorldObject {
     // 0 faces -z.
     static constexpr int32_t headings[4] = {180, 270, 0, 90};
 
-    Vehicle(int id, const char* name);
+    // Turns are drawn from turnDraws, which outlives the vehicle: the list's sequence
+    // for the vehicles of a list.
+    explicit Vehicle(RandomSequence& turnDraws);
     ~Vehicle();
 
     // Puts the vehicle mid-lane, halfway along the cell, heading along direction, and
@@ -145,8 +148,8 @@ class Vehicle final : public WorldObject {
     void chooseNextTurn(City& city);
     // The turn drawn at junction for a vehicle come from fromId in direction, and the
     // direction it leads to.
-    static void drawTurn(const Intersection& junction, int fromId, int direction, int32_t& turn,
-                         int32_t& next);
+    void drawTurn(const Intersection& junction, int fromId, int direction, int32_t& turn,
+                  int32_t& next);
     void crossStep(City& city);
     void enterIntersection(City& city);
     // Looks at the other vehicles only: true when one on the same road side is too close
@@ -190,6 +193,7 @@ class Vehicle final : public WorldObject {
     void reindex();
 
     Vehicle* nextVehicle_;
+    RandomSequence& turnDraws_;
     int32_t direction_ = 0;
     int32_t nextDirection_ = 0;
     float heading_ = 0.0f;

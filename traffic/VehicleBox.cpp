@@ -15,6 +15,7 @@
 #include "traffic/Footprint.h"
 #include "traffic/JunctionBoxes.h"
 #include "traffic/PathRules.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleIndex.h"
 
@@ -583,7 +584,7 @@ bool Vehicle::chooseAgain(const City& city, const Intersection& ahead) {
     exitDirection_ = keptDirection;
     if (candidates == 0)
         return false;
-    const int pick = std::rand() % candidates;
+    const int pick = turnDraws_.below(candidates);
     plannedTurn_ = turns[pick];
     nextDirection_ = directions[pick];
     routeLength_ = 0;

@@ -1,6 +1,5 @@
 #include "traffic/VehicleList.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "city/City.h"
@@ -33,7 +32,7 @@ void VehicleList::clear() {
 }
 
 void VehicleList::addVehicle(City& city, int elapsedMs) {
-    std::srand(static_cast<unsigned>(elapsedMs));
+    draws_.reseed(static_cast<uint32_t>(elapsedMs));
 
     const std::vector<int32_t>& roadCells = city.roadCells();
     const int k = static_cast<int>(roadCells.size());
@@ -43,10 +42,10 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
 
     Zone choice;
     do
-        choice = city.zoneAt(roadCells[static_cast<size_t>(std::rand() % k)]);
+        choice = city.zoneAt(roadCells[static_cast<size_t>(draws_.below(k))]);
     while (vehicleOn(choice.col(), choice.row()));
 
-    Vehicle* vehicle = new Vehicle(0, "");
+    Vehicle* vehicle = new Vehicle(draws_);
     vehicle->setJunctionRules(rules_);
     vehicle->setJunctionBoxes(&boxes_);
     // Between frames every vehicle has had as many updates as the head.
@@ -73,17 +72,25 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
     }
 }
 
+std::vector<Vehicle*> VehicleList::addVehicles(City& city, int firstMs, int count) {
+    std::vector<Vehicle*> added;
+    for (int i = 0; i < count; ++i) {
+        const int32_t before = count_;
+        addVehicle(city, firstMs + i);
+        if (count_ == before)
+            break; // as many vehicles as road cells
+        added.push_back(before == 0 ? head_ : head_->nextVehicle());
+    }
+    return added;
+}
+
 bool VehicleList::vehicleOn(int col, int row) const {
     if (!referenceScan_)
         return index_.vehicleOn(col, row);
-    if (!head_)
-        return false;
-    const Vehicle* v = head_;
-    do {
-        if (v->col() == col && v->row() == row)
+    for (const Vehicle& v : *this) {
+        if (v.col() == col && v.row() == row)
             return true;
-        v = v->nextVehicle();
-    } while (v != head_);
+    }
     return false;
 }
 
@@ -129,13 +136,8 @@ void VehicleList::setDesignJunctions(bool design) {
 
 void VehicleList::setJunctionRules(JunctionRules rules) {
     rules_ = rules;
-    if (!head_)
-        return;
-    Vehicle* v = head_;
-    do {
-        v->setJunctionRules(rules);
-        v = v->nextVehicle();
-    } while (v != head_);
+    for (Vehicle& v : *this)
+        v.setJunctionRules(rules);
 }
 
 bool VehicleList::moveOn(Vehicle& vehicle, City& city) {
@@ -146,19 +148,19 @@ bool VehicleList::moveOn(Vehicle& vehicle, City& city) {
     // A bounded number of draws: a city so full that they all fail leaves the vehicle.
     constexpr int tries = 64;
     for (int i = 0; i < tries; ++i) {
-        const Zone choice = city.zoneAt(roadCells[static_cast<size_t>(std::rand() % k)]);
+        const Zone choice = city.zoneAt(roadCells[static_cast<size_t>(draws_.below(k))]);
         Road* road = choice.road();
         if (vehicleOn(choice.col(), choice.row()) || !road->canEnter(sideOf(road->direction())))
             continue;
-        Vehicle probe(0, "");
+        Vehicle probe(draws_);
         probe.place(choice.col(), choice.row(), road->direction(), road->from(), road->to(), city);
         bool free = true;
         const Footprint there(probe);
-        for (const Vehicle* q = head_; free; q = q->nextVehicle()) {
-            if (q != &vehicle && there.overlaps(Footprint(*q)))
+        for (const Vehicle& q : *this) {
+            if (&q != &vehicle && there.overlaps(Footprint(q))) {
                 free = false;
-            if (q->nextVehicle() == head_)
                 break;
+            }
         }
         if (!free)
             continue;
@@ -179,15 +181,11 @@ bool VehicleList::moveOn(Vehicle& vehicle, City& city) {
 
 void VehicleList::indexAll() {
     index_.clear();
-    if (!head_)
-        return;
-    int64_t behindHead = 0;
-    for (const Vehicle* v = head_->nextVehicle(); v != head_; v = v->nextVehicle())
-        ++behindHead;
-    index_.insert(*head_, VehicleIndex::headOrder);
+    // After the head, the orders fall from the newest vehicle to the oldest.
+    const int64_t behindHead = count_ > 0 ? count_ - 1 : 0;
     int64_t order = behindHead;
-    for (Vehicle* v = head_->nextVehicle(); v != head_; v = v->nextVehicle())
-        index_.insert(*v, --order);
+    for (Vehicle& v : *this)
+        index_.insert(v, &v == head_ ? VehicleIndex::headOrder : --order);
     nextOrder_ = behindHead;
 }
 

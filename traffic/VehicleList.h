@@ -8,7 +8,9 @@
 
 #include "traffic/JunctionBoxes.h"
 #include "traffic/JunctionRules.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/VehicleIndex.h"
+#include "traffic/VehicleWalk.h"
 
 class City;
 class Vehicle;
@@ -27,10 +29,21 @@ class VehicleList {
     // The vehicles in this list.
     int32_t count() const { return count_; }
 
-    // Seeds rand with elapsedMs and places a new vehicle on a random road cell with no
-    // vehicle centred on it; adds nothing when the list holds as many vehicles as the city
-    // has road cells.
+    // Every vehicle once, from the head: the head, then the newest to the oldest of the
+    // others. for (Vehicle& v : list) { ... }
+    VehicleWalk<Vehicle> begin() { return {head_, head_}; }
+    VehicleWalk<Vehicle> end() { return {nullptr, head_}; }
+    VehicleWalk<const Vehicle> begin() const { return {head_, head_}; }
+    VehicleWalk<const Vehicle> end() const { return {nullptr, head_}; }
+
+    // Seeds the list's sequence with elapsedMs and places a new vehicle on a random road
+    // cell with no vehicle centred on it; adds nothing when the list holds as many
+    // vehicles as the city has road cells.
     void addVehicle(City& city, int elapsedMs);
+    // The vehicles a run starts with: up to count of them, vehicle i added at elapsed time
+    // firstMs + i, until one finds no free road cell. Returns those added, in the order
+    // they were made. The callers keep firstMs + count - 1 within an int.
+    std::vector<Vehicle*> addVehicles(City& city, int firstMs, int count);
     // Removes the head's successor, giving back its road share; nothing while fewer than
     // two vehicles exist.
     void removeVehicle(City& city);
@@ -68,6 +81,8 @@ class VehicleList {
     // Files every vehicle, with orders that fall along the list from the head.
     void indexAll();
 
+    // Where the cells of new vehicles and every vehicle's turns are drawn from.
+    RandomSequence draws_;
     Vehicle* head_ = nullptr;
     int32_t count_ = 0;
     bool referenceScan_ = false;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -149,6 +150,19 @@ class PicturesEndToEnd : public ::testing::Test {
         const size_t before = run_->out().size();
         EXPECT_TRUE(run_->key("F12"));
         return savedPicture(before);
+    }
+
+    // Screenshots again and again until accept says yes of one, or timeoutMs has passed:
+    // for figures that come with simulated seconds, which a loaded machine draws slower
+    // than the clock. Returns the last one.
+    Picture screenshotUntil(const std::function<bool(const Picture&)>& accept,
+                            int timeoutMs = 60000) {
+        for (int waited = 0;; waited += 250) {
+            Picture picture = screenshot();
+            if (picture.width() == 0 || accept(picture) || waited >= timeoutMs)
+                return picture;
+            sleepMs(250);
+        }
     }
 
     // The picture whose path the console names after its first `before` characters.
@@ -302,9 +316,10 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
 
     const Picture without = screenshot();
     EXPECT_EQ(text(without, 0), "");
+    // The panel's figures are those of the last simulated second once one has passed.
     ASSERT_TRUE(run_->key("g"));
-    sleepMs(2500); // a few simulated seconds
-    const Picture with = screenshot();
+    const Picture with =
+        screenshotUntil([&](const Picture& shot) { return text(shot, 1) == "Vehicles : 1"; });
     EXPECT_EQ(text(with, 0), "Traffic, last second");
     EXPECT_EQ(text(with, 1), "Vehicles : 1");
     double speed = -1.0;
@@ -321,15 +336,16 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
 
     // Paused, the vehicles stand: the next seconds' mean speed is nought.
     ASSERT_TRUE(run_->key("plus p"));
-    sleepMs(2500);
-    const Picture paused = screenshot();
+    const Picture paused = screenshotUntil([&](const Picture& shot) {
+        return text(shot, 1) == "Vehicles : 2" && text(shot, 2) == "Mean speed : 0.00 cells/s";
+    });
     EXPECT_EQ(text(paused, 1), "Vehicles : 2");
     EXPECT_EQ(text(paused, 2), "Mean speed : 0.00 cells/s");
     EXPECT_EQ(text(paused, 8), "Its speed : 0.00 cells/s");
 
     ASSERT_TRUE(run_->key("g"));
-    sleepMs(500);
-    EXPECT_EQ(text(screenshot(), 0), "");
+    EXPECT_EQ(text(screenshotUntil([&](const Picture& shot) { return text(shot, 0).empty(); }), 0),
+              "");
     quitWithEsc();
 }
 
@@ -475,14 +491,14 @@ std::string steadyLitTinyCity() {
 }
 
 TEST_F(PicturesEndToEnd, RenderedFramesHoldTheProgramsPausedFrameButForTheHud) {
-    // The city is chosen in the window; then the run is paused after a few moves, turned to
-    // Fixed 1 and its frame saved.
+    // The city is chosen in the window; the run starts paused, makes the one step that the
+    // first rendered frame makes, is turned to Fixed 1 and its frame saved.
     const std::string vehicles = "6";
     const std::string seed = "11";
     writeMaps(dir_, "small", steadyLitTinyCity(), tinyBuildings);
     writeImages(dir_);
     RunOptions options;
-    options.args = {"--vehicles", vehicles, "--seed", seed, "--window"};
+    options.args = {"--vehicles", vehicles, "--seed", seed, "--window", "--paused"};
     options.closeInput = false;
     run_ = std::make_unique<ProgramRun>(ardevonPath(), dir_.path(), options);
     ASSERT_TRUE(run_->start()) << run_->error();
@@ -491,14 +507,13 @@ TEST_F(PicturesEndToEnd, RenderedFramesHoldTheProgramsPausedFrameButForTheHud) {
     ASSERT_TRUE(run_->key("Return"));
     ASSERT_TRUE(run_->waitForOutput("Choice : ? small\n")) << run_->out();
     const size_t before = run_->out().size();
-    ASSERT_TRUE(run_->key("p c c c F12"));
+    ASSERT_TRUE(run_->key("n c c c F12"));
     const Picture shot = savedPicture(before);
     ASSERT_EQ(shot.width(), windowWidth);
     ASSERT_EQ(readLine(shot, 5, 5, 24), "Camera : Fixed 1");
     quitWithEsc();
 
-    constexpr int frames = 600; // twenty seconds of moves: the keys come well before, even
-                                // in a sanitized build on a loaded machine
+    constexpr int frames = 3;
     RunOptions renderOptions;
     renderOptions.args = {
         "small",    "--vehicles",           vehicles, "--seed", seed, "--camera", "Fixed 1",
@@ -509,36 +524,38 @@ TEST_F(PicturesEndToEnd, RenderedFramesHoldTheProgramsPausedFrameButForTheHud) {
     ASSERT_EQ(render.exitStatus, 0) << render.err;
     // The HUD is the camera line with its underline and "Paused" centred at the top, each
     // on its backdrop: the bottom-left corner and a box at the top. Everything else is the
-    // same in one of the frames, lamps and vehicles included, and only in consecutive
-    // frames where nothing moved.
+    // same in the first frame, lamps and vehicles included, and not in the later ones,
+    // where the vehicles have moved on.
     const int hudRight = 5 + cellWidth * 17 + 3;
     const int hudTop = windowHeight - 1 - (20 + 12 + 3);
     const int pausedLeft = (windowWidth - cellWidth * 6) / 2 - 3;
     const int pausedRight = pausedLeft + cellWidth * 6 + 6;
     const int pausedBottom = 15 + 4 + 3;
-    int matching = -1;
-    int hudDiffering = 0;
+    std::vector<int> matching; // the frames that are the program's outside the HUD
+    int hudDiffering = 0;      // in the first frame
     Picture frame;
     std::string error;
-    for (int f = 0; f < frames && matching < 0; ++f) {
+    for (int f = 0; f < frames; ++f) {
         char name[32];
         std::snprintf(name, sizeof name, "frames/tiny-%06d.png", f);
         ASSERT_TRUE(frame.readPng(dir_.file(name), error)) << error;
         ASSERT_EQ(frame.width(), windowWidth);
         ASSERT_EQ(frame.height(), windowHeight);
         int differing = 0;
-        hudDiffering = 0;
         for (int y = 0; y < windowHeight; ++y)
             for (int x = 0; x < windowWidth; ++x) {
                 const bool hud = (x <= hudRight && y >= hudTop) ||
                                  (x >= pausedLeft && x <= pausedRight && y <= pausedBottom);
                 const bool same = frame.at(x, y) == shot.at(x, y);
-                (hud ? hudDiffering : differing) += same ? 0 : 1;
+                if (!hud)
+                    differing += same ? 0 : 1;
+                else if (f == 0)
+                    hudDiffering += same ? 0 : 1;
             }
         if (differing == 0)
-            matching = f;
+            matching.push_back(f);
     }
-    EXPECT_GE(matching, 0) << "no rendered frame is the program's outside the HUD";
+    EXPECT_EQ(matching, std::vector<int>{0});
     EXPECT_GT(hudDiffering, 0) << "the HUD should be the program's alone";
 }
 

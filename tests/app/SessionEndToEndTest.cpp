@@ -11,20 +11,14 @@
 
 #include "AppTestData.h"
 #include "WindowClose.h"
+#include "support/ProgramEnd.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
+#include "support/TextLines.h"
 
 namespace {
 
 constexpr int windowHeight = 480;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 bool white(const RgbImage::Pixel& p) {
     return p.r == 255 && p.g == 255 && p.b == 255;
@@ -96,16 +90,7 @@ TEST_F(Session, ClosingTheWindowEndsTheRunAsEscDoes) {
         return;
     ASSERT_TRUE(run_->waitForOutput("Type h for help !"));
     ASSERT_TRUE(askWindowToClose(run_->display(), run_->window()));
-    ASSERT_TRUE(run_->finish()) << "still running after the window was closed";
-    EXPECT_EQ(run_->exitStatus(), 0) << run_->err();
-    const auto log = linesOf(run_->log());
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "-- Closing Log...");
-    // The credits: an empty line and two lines of text.
-    const auto out = linesOf(run_->out());
-    ASSERT_GE(out.size(), 3u);
-    EXPECT_EQ(out[out.size() - 3], "");
-    EXPECT_FALSE(out.back().empty());
+    EXPECT_TRUE(endedWithCredits(*run_, "the window was closed"));
 }
 
 // The tiny city's ring with every approach given the same signal code: -1 no lights at
@@ -146,16 +131,28 @@ TEST_F(Session, SpeedKeysShowTheSpeedAndOneStepMovesStoppedVehiclesOnce) {
     }
 
     // The third-person camera rides a vehicle, so its picture moves exactly when the
-    // vehicle does; the ring has no lights, so nothing else changes.
-    ASSERT_TRUE(run_->key("c p"));
-    const RgbImage paused = settledCapture(*run_, &passed);
-    ASSERT_TRUE(passed) << "the paused picture kept changing";
+    // vehicle does; the ring has no lights, so nothing else changes. Keys take effect in
+    // the order sent: the frame without the speed line that l showed and j took away comes
+    // after p, and from then on every frame is the same, however late it is drawn.
+    const auto speedLine = [](bool shown) {
+        return [shown](const RgbImage& s) {
+            return (whiteOnLine(s, speedLineBaseline) > 20) == shown;
+        };
+    };
+    ASSERT_TRUE(run_->key("c p l"));
+    run_->waitForCapture(speedLine(true), &passed);
+    ASSERT_TRUE(passed) << "l: no speed line";
+    ASSERT_TRUE(run_->key("j"));
+    const RgbImage paused = run_->waitForCapture(speedLine(false), &passed);
+    ASSERT_TRUE(passed) << "j: the speed line stays";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_TRUE(sameImage(run_->capture(), paused)) << "paused vehicles moved";
     ASSERT_TRUE(run_->key("n"));
-    const RgbImage stepped = settledCapture(*run_, &passed);
-    ASSERT_TRUE(passed) << "the picture kept changing after one step";
-    EXPECT_FALSE(sameImage(stepped, paused)) << "n moved nothing";
+    const RgbImage stepped = run_->waitForCapture(
+        [&paused](const RgbImage& s) { return !sameImage(s, paused); }, &passed);
+    ASSERT_TRUE(passed) << "n moved nothing";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(sameImage(run_->capture(), stepped)) << "n moved the vehicles more than once";
 
     ASSERT_TRUE(run_->key("Escape"));
     ASSERT_TRUE(run_->finish());
@@ -204,29 +201,39 @@ TEST_F(Session, TheWheelZoomsAndResetGoesBackToTheStart) {
     EXPECT_EQ(run_->exitStatus(), 0);
 }
 
-// Vehicles placed by the seed drive up to the red lights and wait there: the picture they
-// settle into shows where they were placed.
+// Where a seed places the vehicles, seen from above before they move: the run starts
+// paused on the ring without lights, so the picture changes only when a key changes it,
+// however slowly the machine draws.
 TEST(SessionStart, TheSameSeedPlacesTheSameVehicles) {
-    auto settledStart = [](int seed) {
+    auto placedBy = [](int seed) {
         ScratchDir dir;
-        writeMaps(dir, "red", ring(0), tinyBuildings);
+        writeMaps(dir, "ring", ring(-1), tinyBuildings);
         writeImages(dir);
         RunOptions options;
-        options.args = {"red", "--vehicles", "6", "--seed", std::to_string(seed), "--window"};
+        options.args = {"ring",     "--vehicles", "6", "--seed", std::to_string(seed),
+                        "--window", "--paused"};
         ProgramRun run(ardevonPath(), dir.path(), options);
         EXPECT_TRUE(run.start()) << run.error();
         EXPECT_TRUE(run.waitForWindow()) << run.err();
-        run.key("c c"); // Iso: the whole ring from above
-        bool settled = false;
-        RgbImage image = settledCapture(run, &settled, 6000);
-        EXPECT_TRUE(settled) << "seed " << seed;
+        bool shown = false;
+        RgbImage image = run.waitForCapture(
+            [](const RgbImage& s) { return whiteOnLine(s, 5) > 20; }, &shown); // the camera line
+        EXPECT_TRUE(shown) << "seed " << seed << ": no first frame";
+        // The third-person camera, then Iso: the whole ring from above.
+        for (const char* camera : {"third person", "Iso"}) {
+            const RgbImage before = image;
+            run.key("c");
+            image = run.waitForCapture(
+                [&before](const RgbImage& s) { return !sameImage(s, before); }, &shown);
+            EXPECT_TRUE(shown) << "seed " << seed << ": c did not show the " << camera << " camera";
+        }
         run.key("Escape");
-        run.finish();
+        EXPECT_TRUE(run.finish());
         return image;
     };
-    const RgbImage first = settledStart(7);
-    const RgbImage again = settledStart(7);
-    const RgbImage other = settledStart(8);
+    const RgbImage first = placedBy(7);
+    const RgbImage again = placedBy(7);
+    const RgbImage other = placedBy(8);
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(sameImage(first, again));
     EXPECT_FALSE(sameImage(first, other)) << "the seed changed nothing";

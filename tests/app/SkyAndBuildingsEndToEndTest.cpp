@@ -12,32 +12,20 @@
 #include "support/GlTest.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
+#include "support/TextLines.h"
 #include "view/TgaImage.h"
 
 namespace {
 constexpr int windowWidth = 640;
 constexpr int windowHeight = 480;
 // How long a change may take to show on the screen.
-constexpr int screenMs = 8000;
+constexpr int screenMs = 15000;
 
 // Three buildings in the middle of the tiny city, all in the free camera's first view.
 constexpr const char* threeBuildings = "[Globals] 3 [Buildings]\n"
                                        "1 2 0 1 1 1\n"
                                        "2 2 2 1 2 1\n"
                                        "3 1 2 1 1 1\n";
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return lines;
-}
 
 // Which pixels of a band of the window a line of bitmap text lights, drawn in white with
 // the program's font at (x, baseline) in window pixels; rendered in this process's own

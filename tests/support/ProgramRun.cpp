@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,15 @@ constexpr int exitPollMs = 20;
 
 std::string ardevonPath() {
     return binaryDir() + "/ardevon";
+}
+
+bool programBuilt(const std::string& name) {
+    std::istringstream names(ARDEVON_PROGRAMS);
+    for (std::string built; names >> built;) {
+        if (built == name)
+            return true;
+    }
+    return false;
 }
 
 ProgramRun::ProgramRun(std::string program, std::string workDir, RunOptions options)

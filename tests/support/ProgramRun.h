@@ -35,6 +35,9 @@
 
 // binaryDir() + "/ardevon"
 std::string ardevonPath();
+// Whether this configuration builds the program called name: without GL, the program
+// itself and the tools that draw are not built.
+bool programBuilt(const std::string& name);
 
 struct RunOptions {
     std::vector<std::string> args; // after the program name

@@ -9,7 +9,10 @@
 #include "city/City.h"
 #include "traffic/JunctionBoxes.h"
 #include "traffic/JunctionRules.h"
+#include "traffic/RandomSequence.h"
+#include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
+#include "traffic/VehicleList.h"
 
 // A junction 0 at (5, 5) of an 11 x 11 grid with a road of four cells to a dead-end
 // junction on each side: 1 at (5, 0), 2 at (10, 5), 3 at (5, 10), 4 at (0, 5). The
@@ -37,6 +40,21 @@ TrafficLight* lightAt(City& city, int junction, int side);
 // Every road of the city that covers a cell.
 std::vector<Road*> roadsOf(const City& city);
 
+// A shipped city, maps/<name>.city with its buildings; false when either fails to load.
+bool loadShipped(City& city, const std::string& name);
+
+// A city with its vehicle list and the step that drives them, for runs compared in
+// lockstep.
+struct World {
+    City city;
+    VehicleList list;
+    std::unique_ptr<Simulation> simulation;
+    std::vector<Road*> roads; // the city's, as roadsOf gives them
+
+    // Loads the shipped city name and makes the step over it; false when it fails.
+    bool load(const std::string& name);
+};
+
 // Vehicles owned by the test and linked into one ring in the order they were added.
 class Ring {
   public:
@@ -57,7 +75,8 @@ class Ring {
 
   private:
     JunctionRules rules_;
-    JunctionBoxes boxes_; // outlives the vehicles, which leave it when destroyed
+    RandomSequence draws_; // outlives the vehicles, which draw their turns from it
+    JunctionBoxes boxes_;  // outlives the vehicles, which leave it when destroyed
     std::vector<std::unique_ptr<Vehicle>> vehicles_;
 };
 

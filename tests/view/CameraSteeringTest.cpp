@@ -2,6 +2,7 @@
 // the free camera's box round the city.
 #include <gtest/gtest.h>
 
+#include "traffic/RandomSequence.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/FreeCamera.h"
@@ -9,6 +10,8 @@
 #include "view/ThirdPersonCamera.h"
 
 namespace {
+// The sequence that the vehicles made here draw their turns from.
+RandomSequence draws;
 
 void expectNear(const Vec3& a, const Vec3& b, float within = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, within);
@@ -77,7 +80,7 @@ TEST(CameraSteering, ResetReturnsToTheKeptView) {
     iso.reset();
     expectNear(iso.eye(), Vec3(0, 30, 18));
 
-    Vehicle vehicle(0, "");
+    Vehicle vehicle(draws);
     ThirdPersonCamera rider(7, "Third person", &vehicle);
     const Vec3 start = rider.eye();
     rider.drag(0, 0, 0, 50, 100.0f);

@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 
 #include "support/GlTest.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/Vehicle.h"
 #include "view/DisplayOptions.h"
 #include "view/DrawCounters.h"
@@ -15,6 +16,8 @@
 #include "view/VehicleDrawer.h"
 
 namespace {
+// The sequence that the vehicles made here draw their turns from.
+RandomSequence draws;
 
 constexpr int width = 800;
 constexpr int height = 600;
@@ -71,7 +74,7 @@ TEST(ScenePickerMath, BoxesAndVehiclesAreMetWhereTheirFacesStand) {
     for (const auto& r : roofs) {
         SCOPED_TRACE(std::to_string(r.heading) + " at " + std::to_string(r.x) + ", " +
                      std::to_string(r.z));
-        Vehicle v(0, "");
+        Vehicle v(draws);
         v.setPosition(10.0f, 0.0f, -4.0f);
         v.setHeading(r.heading);
         const PickRay ray{{10.0f + r.x, 10.0f, -4.0f + r.z}, {0.0f, -1.0f, 0.0f}};
@@ -88,7 +91,7 @@ class ScenePickerView : public GlTest {};
 TEST_F(ScenePickerView, TheRayThroughAPixelMeetsWhatIsDrawnThere) {
     DisplayOptions options;
     options.outlines = false;
-    Vehicle vehicle(0, "");
+    Vehicle vehicle(draws);
     vehicle.setPosition(3.0f, 0.0f, -2.0f);
     vehicle.setHeading(30.0f);
     const Vec3 at = vehicle.position();

@@ -96,13 +96,8 @@ void SimRun::placeVehicles() {
     list_.setReferenceScan(settings_.referenceScan);
     list_.setJunctionRules(settings_.rules());
     // The list itself runs head, newest, ...; vehicles_ keeps the order of making.
-    for (long i = 0; i < settings_.vehicles; ++i) {
-        const int before = list_.count();
-        list_.addVehicle(city_, static_cast<int>(settings_.seed + i));
-        if (list_.count() == before)
-            break; // as many vehicles as road cells
-        vehicles_.push_back(vehicles_.empty() ? list_.head() : list_.head()->nextVehicle());
-    }
+    vehicles_ = list_.addVehicles(city_, static_cast<int>(settings_.seed),
+                                  static_cast<int>(settings_.vehicles));
     result_.vehicles = static_cast<long>(vehicles_.size());
     if (result_.vehicles < settings_.vehicles)
         std::fprintf(stderr, "%s: only %zu of %ld vehicles fit on the roads\n", program_.c_str(),
