@@ -25,6 +25,7 @@
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "traffic/TrafficSeries.h"
+#include "view/CityFraming.h"
 #include "view/FrameView.h"
 #include "view/Matrix4.h"
 #include "view/Picture.h"
@@ -449,11 +450,13 @@ TEST_F(PicturesEndToEnd, AClickInspectsWhatIsDrawnUnderThePointerFromEveryCamera
         ASSERT_TRUE(run_->key("c"));
     }
 
-    // From Iso, which starts looking at the grid's centre from 5 cells up and 3 back, the
-    // junction on cell (0, 0) of the 5 x 5 grid: its centre at (-12, 0, -12).
+    // From Iso, which starts looking at the grid's centre along the line 5 cells up and 3
+    // back, as far out as the 5 x 5 grid needs, the junction on cell (0, 0): its centre at
+    // (-12, 0, -12).
     ASSERT_TRUE(run_->key("c c"));
-    const Matrix4 view =
-        Matrix4::lookAt(Vec3(0.0f, 30.0f, 18.0f), Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f));
+    const Vec3 centre(0.0f, 0.0f, 0.0f);
+    const Matrix4 view = Matrix4::lookAt(CityFraming(5, 5).framed(Vec3(0.0f, 30.0f, 18.0f), centre),
+                                         centre, Vec3(0.0f, 1.0f, 0.0f));
     const Matrix4 projection = FrameView::projectionFor(windowWidth, windowHeight);
     const Matrix4 clip = projection * view;
     const float p[4] = {-12.0f, 0.0f, -12.0f, 1.0f};
