@@ -10,6 +10,7 @@
 #include "app/FrameTimer.h"
 #include "app/Input.h"
 #include "app/Window.h"
+#include "app/WorldFrame.h"
 #include "view/DrawCounters.h"
 
 namespace {
@@ -57,7 +58,7 @@ void Application::runMainLoop() {
     glutCloseFunc([] { connected->close(); });
     glutMainLoop();
     // Only when the toolkit left its loop without calling back.
-    finishRun();
+    finishRun(scene.log);
 }
 
 void Application::display() {
@@ -103,5 +104,5 @@ void Application::mouseMotion(int x, int y) {
 }
 
 void Application::close() {
-    quit(scene.fullScreen);
+    quit(scene);
 }

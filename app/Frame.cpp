@@ -7,97 +7,9 @@
 #include "app/OverlayLayout.h"
 #include "app/SceneState.h"
 #include "app/Screenshot.h"
+#include "app/WorldFrame.h"
 #include "city/City.h"
-#include "traffic/Simulation.h"
-#include "traffic/Vehicle.h"
-#include "view/Camera.h"
-#include "view/CameraSet.h"
-#include "view/CityBatches.h"
-#include "view/CityDrawer.h"
-#include "view/DrawCounters.h"
 #include "view/FrameView.h"
-#include "view/SkyBox.h"
-#include "view/ThirdPersonCamera.h"
-#include "view/VehicleBatch.h"
-#include "view/VehicleDrawer.h"
-
-namespace {
-// Depth offset of filled faces: by their depth slope and by the smallest depth step.
-constexpr float faceOffsetFactor = 1.0f;
-constexpr float faceOffsetUnits = 1.0f;
-
-// Every camera follows its target; the third-person camera, when current, takes the
-// list's head when it follows none.
-void followCameras(SceneState& scene) {
-    scene.cameraSet->updateAll();
-    if (scene.thirdPerson && scene.cameraSet->current() == scene.thirdPerson)
-        scene.thirdPerson->retarget(scene.vehicles.head());
-}
-
-void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& drawn) {
-    if (scene.referenceDraw || !scene.cityBatches) {
-        scene.cityDrawer->draw(&view.frustum, view.options, drawn);
-        return;
-    }
-    drawn.buildings += scene.cityBatches->draw(view);
-}
-
-void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& drawn) {
-    if (scene.referenceDraw || !scene.vehicleBatch) {
-        scene.vehicleDrawer->drawAll(scene.vehicles, &view.frustum, view.options, drawn);
-        return;
-    }
-    VehicleBatch& batch = *scene.vehicleBatch;
-    batch.begin(view);
-    if (const Vehicle* const head = scene.vehicles.head()) {
-        const Vehicle* vehicle = head;
-        do {
-            if (batch.add(*vehicle, &view.frustum))
-                ++drawn.vehicles;
-            vehicle = vehicle->nextVehicle();
-        } while (vehicle != head);
-    }
-    batch.draw();
-}
-} // namespace
-
-void advanceWorld(SceneState& scene, const SimulationClock::Frame& steps) {
-    Simulation& simulation = *scene.simulation;
-    for (int step = 0; step < steps.steps; ++step) {
-        if (step < steps.vehicleSteps)
-            simulation.step(SimulationClock::stepMs);
-        else
-            simulation.tickLights(SimulationClock::stepMs);
-    }
-    if (scene.cameraSet)
-        followCameras(scene);
-}
-
-FrameView frameView(const SceneState& scene) {
-    return FrameView::of(*scene.cameraSet->current(), scene.windowWidth, scene.windowHeight,
-                         scene.display);
-}
-
-DrawCounters drawWorld(const SceneState& scene, const FrameView& view) {
-    DrawCounters drawn;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    view.load();
-    // Filled faces sit a little deeper than the lines drawn along their edges, so that the
-    // outlines stay whole at every distance the depth buffer resolves.
-    glPolygonOffset(faceOffsetFactor, faceOffsetUnits);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    drawCity(scene, view, drawn);
-    drawVehicles(scene, view, drawn);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    scene.skyBox->draw();
-    return drawn;
-}
-
-void reshapeView(SceneState& scene, int width, int height) {
-    scene.windowWidth = width;
-    scene.windowHeight = height == 0 ? 1 : height;
-    glViewport(0, 0, scene.windowWidth, scene.windowHeight);
-}
 
 DrawCounters drawFrame(SceneState& scene) {
     // The simulation advances in whole steps, as many as the time since the last frame
@@ -113,7 +25,7 @@ DrawCounters drawFrame(SceneState& scene) {
     drawOverlay(scene, drawn);
     if (scene.screenshotWanted) {
         scene.screenshotWanted = false;
-        saveScreenshot(scene.windowWidth, scene.windowHeight, scene.city->name());
+        saveScreenshot(scene.windowWidth, scene.windowHeight, scene.city->name(), scene.log);
     }
     glFlush();
     glutSwapBuffers();

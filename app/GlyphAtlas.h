@@ -25,9 +25,16 @@ class GlyphAtlas {
     // the printable range are drawn by the toolkit itself. Builds the atlas on first use and
     // falls back to the toolkit's bitmaps where it cannot be built.
     void draw(const std::vector<OverlayLine>& lines);
+    // Builds the atlas now unless tried before, so that drawing finds it made; true when
+    // it is there.
+    bool prepare();
 
   private:
     bool build();
+    // The toolkit's own bitmaps: every character, or those outside the printable range.
+    void drawBitmaps(const std::vector<OverlayLine>& lines, bool unprintableOnly) const;
+    // The canvas as a texture on the quad from (left, bottom) to (right, top).
+    void drawCanvas(int left, int bottom, int right, int top, bool resized);
     // The lines' printable characters painted into canvas_, which covers the cells from
     // (left, bottom), canvasWidth_ x canvasHeight_ pixels.
     void paint(const std::vector<OverlayLine>& lines, int left, int bottom);
@@ -38,8 +45,8 @@ class GlyphAtlas {
     int below_;
     bool tried_ = false;
     bool built_ = false;
-    std::vector<GLubyte>
-        glyphs_; // alpha, glyph i's cell at columns i * cellWidth_, bottom row first
+    // Alpha, glyph i's cell at columns i * cellWidth_, bottom row first.
+    std::vector<GLubyte> glyphs_;
     std::vector<GLubyte> canvas_; // alpha of the lines drawn last, bottom row first
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;

@@ -2,27 +2,14 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-FILE* logFile = nullptr;
 constexpr const char* logPath = "log.txt";
 constexpr const char* systemName = "Ardevon";
-// The last line written, for a console that repeats the reason of a failure.
-std::string lastLine;
-
-void keepLastLine(const char* text) {
-    std::string line = text;
-    while (!line.empty() && line.back() == '\n')
-        line.pop_back();
-    const size_t start = line.rfind('\n');
-    lastLine = start == std::string::npos ? line : line.substr(start + 1);
-}
 
 // The log's path as the user can find it: the working directory's, when it can be read.
 std::string fullLogPath() {
@@ -33,30 +20,34 @@ std::string fullLogPath() {
 }
 } // namespace
 
-bool openLogAt(const char* path) {
-    if (logFile)
-        std::fclose(logFile);
-    logFile = std::fopen(path, "w");
-    if (!logFile)
+Log::~Log() {
+    if (file_)
+        std::fclose(file_);
+}
+
+bool Log::open(const char* path) {
+    if (file_)
+        std::fclose(file_);
+    file_ = std::fopen(path, "w");
+    if (!file_)
         return false;
-    logMessage("%s -- Log Init...\n", systemName);
+    write("%s -- Log Init...\n", systemName);
     return true;
 }
 
-bool openLog() {
-    if (!openLogAt(logPath)) {
-        // One line: what failed, where, and why.
-        const int error = errno;
-        std::fprintf(stderr, "Can't init Logfile! %s: %s\n", fullLogPath().c_str(),
-                     std::strerror(error));
-        std::exit(1);
-    }
-    return true;
+void Log::openInWorkingFolder() {
+    if (open(logPath))
+        return;
+    // One line: what failed, where, and why.
+    const int error = errno;
+    std::fprintf(stderr, "Can't init Logfile! %s: %s\n", fullLogPath().c_str(),
+                 std::strerror(error));
+    std::exit(1);
 }
 
-int logMessage(const char* format, ...) {
-    if (!logFile)
-        return 0;
+void Log::write(const char* format, ...) {
+    if (!file_)
+        return;
     va_list args;
     va_start(args, format);
     va_list again;
@@ -66,20 +57,23 @@ int logMessage(const char* format, ...) {
     std::vector<char> text(size > 0 ? static_cast<size_t>(size) + 1 : 1, '\0');
     std::vsnprintf(text.data(), text.size(), format, again);
     va_end(again);
-    std::fputs(text.data(), logFile);
-    std::fflush(logFile);
+    std::fputs(text.data(), file_);
+    std::fflush(file_);
     keepLastLine(text.data());
-    return 0;
 }
 
-const std::string& lastLogLine() {
-    return lastLine;
+void Log::keepLastLine(const std::string& text) {
+    std::string line = text;
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    const size_t start = line.rfind('\n');
+    lastLine_ = start == std::string::npos ? line : line.substr(start + 1);
 }
 
-void closeLog() {
-    logMessage("-- Closing Log...\n");
-    if (logFile) {
-        std::fclose(logFile);
-        logFile = nullptr;
+void Log::close() {
+    write("-- Closing Log...\n");
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
     }
 }

@@ -30,25 +30,6 @@
 #include "view/VehicleDrawer.h"
 
 namespace {
-// The sky box spans 400 by 200 by 400 cells around a centre 50 cells above the ground,
-// large enough to hold every camera start-up places.
-constexpr float skySizeX = cellSize * 400.0f;
-constexpr float skySizeY = cellSize * 200.0f;
-constexpr float skySizeZ = cellSize * 400.0f;
-constexpr float skyCentreY = cellSize * 50.0f;
-
-constexpr const char* helpImageFile = "opengl.tga";
-
-struct FaceFile {
-    SkyFace face;
-    const char* file;
-};
-// In the order they are loaded, which is the order of their log messages.
-constexpr FaceFile faceFiles[] = {
-    {Bottom, "sbox_bottom.tga"}, {Right, "sbox_right.tga"}, {Left, "sbox_left.tga"},
-    {Top, "sbox_top.tga"},       {Front, "sbox_front.tga"}, {Back, "sbox_back.tga"},
-};
-
 void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& centre) {
     scene.cameras.emplace_back(camera);
     scene.cameraSet->add(camera);
@@ -104,12 +85,14 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     scene.timer = std::make_unique<FrameTimer>();
     scene.cameraSet = std::make_unique<CameraSet>();
     scene.overlay = std::make_unique<Overlay>();
+    // Its font is read back from a drawing of its own, before the first frame.
+    scene.overlay->prepare();
 
     scene.city = std::make_unique<City>();
-    LogReporter log;
+    LogReporter log(scene.log);
     if (!scene.city->load(scene.cityPath.c_str(), log, settings.quiet ? nullptr : &std::cout)) {
         // The loader's reason is the log's last line; the console repeats it.
-        std::printf("Error see <log.txt> file\n%s\n", lastLogLine().c_str());
+        std::printf("Error see <log.txt> file\n%s\n", scene.log.lastLine().c_str());
         std::fflush(stdout);
         std::exit(1);
     }
@@ -135,20 +118,23 @@ void buildDrawing(SceneState& scene) {
 }
 
 void buildSky(SceneState& scene, const std::string& gfxFolder) {
-    scene.skyBox = std::make_unique<SkyBox>(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
+    using Sky = SkyBoxLayout;
+    scene.skyBox =
+        std::make_unique<SkyBox>(Sky::sizeX, Sky::sizeY, Sky::sizeZ, 0.0f, Sky::centreY, 0.0f);
     scene.helpImage = std::make_unique<TgaImage>();
-    const std::string helpImagePath = gfxFolder + helpImageFile;
+    const std::string helpImagePath = gfxFolder + Sky::helpImageFile;
     const int helpResult = scene.helpImage->load(helpImagePath.c_str());
     if (helpResult != TGA_OK)
-        logMessage("Unable to load \"%s\" image : error %d\n", helpImagePath.c_str(), helpResult);
+        scene.log.write("Unable to load \"%s\" image : error %d\n", helpImagePath.c_str(),
+                        helpResult);
     TgaImage scratch;
-    for (const FaceFile& file : faceFiles) {
+    for (const Sky::FaceFile& file : Sky::faceFiles) {
         const std::string path = gfxFolder + file.file;
         const int result = scratch.load(path.c_str());
         if (result == TGA_OK)
             scene.skyBox->setFace(file.face, scratch);
         else
-            logMessage("Unable to load \"%s\" image : error %d\n", path.c_str(), result);
+            scene.log.write("Unable to load \"%s\" image : error %d\n", path.c_str(), result);
     }
     scene.skyBox->build();
 }

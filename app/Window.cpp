@@ -59,20 +59,20 @@ void askFullScreen(SceneState& scene, StartOptions::Screen screen) {
         return;
     }
     scene.fullScreen = false;
-    logMessage("Error Fullscreen Mode !\n");
+    scene.log.write("Error Fullscreen Mode !\n");
 }
 
-void quit(bool fullScreen) {
+void quit(SceneState& scene) {
     // The exit below takes the window down; that must not call quit again.
     glutCloseFunc(nullptr);
-    if (fullScreen)
+    if (scene.fullScreen)
         glutLeaveGameMode();
-    finishRun();
+    finishRun(scene.log);
     std::exit(0);
 }
 
-void finishRun() {
-    closeLog();
+void finishRun(Log& log) {
+    log.close();
     std::printf("\n%s\n%s\n", firstCreditLine, secondCreditLine);
     std::fflush(stdout);
 }
