@@ -18,10 +18,10 @@ TEST(Install, InstalledProgramsRunFromAnotherFolder) {
     const ProgramResult installed =
         runProgram(ARDEVON_CMAKE_COMMAND, prefix.path(), install, 60000);
     ASSERT_EQ(installed.exitStatus, 0) << installed.out << installed.err;
-    for (const char* file :
-         {"bin/ardevon", "bin/ardevon-sim", "bin/ardevon-check", "bin/ardevon-citygen",
-          "bin/ardevon-skygen", "share/ardevon/maps/small.city", "share/ardevon/maps/big.gcity",
-          "share/ardevon/gfx/opengl.tga", "share/ardevon/gfx/sbox_top.tga"})
+    for (const char* file : {"bin/ardevon", "bin/ardevon-sim", "bin/ardevon-sweep",
+                             "bin/ardevon-check", "bin/ardevon-citygen", "bin/ardevon-skygen",
+                             "share/ardevon/maps/small.city", "share/ardevon/maps/big.gcity",
+                             "share/ardevon/gfx/opengl.tga", "share/ardevon/gfx/sbox_top.tga"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix.file(file))) << file;
 
     ScratchDir elsewhere;
@@ -31,6 +31,16 @@ TEST(Install, InstalledProgramsRunFromAnotherFolder) {
     const ProgramResult simRun = runProgram(prefix.file("bin/ardevon-sim"), elsewhere.path(), sim);
     EXPECT_EQ(simRun.exitStatus, 0) << simRun.err;
     EXPECT_EQ(simRun.out.rfind("city: small\n", 0), 0u) << simRun.out;
+
+    // The sweep finds the installed ardevon-sim beside it.
+    RunOptions sweep;
+    sweep.args = {"small", "--vehicles", "5", "--seeds", "1", "--frames", "30", "--out", "out"};
+    sweep.withDisplay = false;
+    const ProgramResult sweepRun =
+        runProgram(prefix.file("bin/ardevon-sweep"), elsewhere.path(), sweep, 60000);
+    EXPECT_EQ(sweepRun.exitStatus, 0) << sweepRun.err;
+    EXPECT_NE(ScratchDir::read(elsewhere.file("out/runs.csv")).find("\nsmall,170,default,"),
+              std::string::npos);
 
     RunOptions check;
     check.args = {"medium"};
