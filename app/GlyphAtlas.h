@@ -25,11 +25,10 @@ class GlyphAtlas {
     // the printable range are drawn by the toolkit itself. Builds the atlas on first use and
     // falls back to the toolkit's bitmaps where it cannot be built.
     void draw(const std::vector<OverlayLine>& lines);
-    // Builds the atlas now unless tried before, so that drawing finds it made; true when
-    // it is there.
-    bool prepare();
 
   private:
+    // Builds the atlas unless tried before; true when it is there.
+    bool prepare();
     bool build();
     // The toolkit's own bitmaps: every character, or those outside the printable range.
     void drawBitmaps(const std::vector<OverlayLine>& lines, bool unprintableOnly) const;

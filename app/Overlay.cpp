@@ -49,13 +49,6 @@ void Overlay::drawText(const OverlayLine& line, void* font) {
         glutBitmapCharacter(font, static_cast<unsigned char>(c));
 }
 
-void Overlay::prepare() {
-    if (!atlas_)
-        atlas_ = std::make_unique<GlyphAtlas>(GLUT_BITMAP_8_BY_13, fontCellWidth, fontCellHeight,
-                                              fontCellBelow);
-    atlas_->prepare();
-}
-
 void Overlay::drawLines(const std::vector<OverlayLine>& lines) {
     if (!atlas_)
         atlas_ = std::make_unique<GlyphAtlas>(GLUT_BITMAP_8_BY_13, fontCellWidth, fontCellHeight,

@@ -28,9 +28,6 @@ class Overlay {
     // Many lines of the 8 x 13 font at once, with the same pixels as drawText gives them
     // one by one but sent to the driver as one batch.
     void drawLines(const std::vector<OverlayLine>& lines);
-    // Makes the font's atlas now rather than in the first frame that draws lines; needs a
-    // current rendering context.
-    void prepare();
     // The image with its lower-left corner at (x, y), blended by its alpha when it has
     // 32 bits per pixel; nothing for an image without pixels, or whose pixels do not
     // fill its width and height (after a refused load).
@@ -38,5 +35,5 @@ class Overlay {
 
   private:
     const float textColour_[3] = {1.0f, 1.0f, 1.0f};
-    std::unique_ptr<GlyphAtlas> atlas_; // of the 8 x 13 font, made by prepare or on first use
+    std::unique_ptr<GlyphAtlas> atlas_; // of the 8 x 13 font, made on first use
 };

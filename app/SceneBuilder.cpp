@@ -85,8 +85,6 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     scene.timer = std::make_unique<FrameTimer>();
     scene.cameraSet = std::make_unique<CameraSet>();
     scene.overlay = std::make_unique<Overlay>();
-    // Its font is read back from a drawing of its own, before the first frame.
-    scene.overlay->prepare();
 
     scene.city = std::make_unique<City>();
     LogReporter log(scene.log);
