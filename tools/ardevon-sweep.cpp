@@ -400,6 +400,11 @@ int sweep(const SweepPlan& plan, const SweepFolder& folder, const std::string& s
     const bool complete = runner.run(commands, finish, show);
     progress.clear();
     folder.removeTemporaries();
+    // A run stopped between writing its record and ending has its record all the same.
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (!finished[i])
+            finished[i] = folder.readRecord(runs[i], records[i]) &&
+                          SweepFolder::isRecordOf(runs[i], records[i]);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
     const bool written = writeResults(folder, runs, records, finished);

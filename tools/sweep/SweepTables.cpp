@@ -25,6 +25,7 @@ const std::vector<std::string> figureColumns = {"mean_speed",
                                                 "overlap_pair_frames",
                                                 "overlap_road_pair_frames",
                                                 "overlap_junction_pair_frames",
+                                                "overlap_episodes",
                                                 "longest_overlap_frames"};
 
 // The figures summary.csv gives as mean and spread.
