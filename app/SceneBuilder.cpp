@@ -23,6 +23,7 @@
 #include "view/FreeCamera.h"
 #include "view/GlContext.h"
 #include "view/IsoCamera.h"
+#include "view/KeptPicture.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
@@ -112,6 +113,7 @@ void buildDrawing(SceneState& scene) {
     if (glContextCurrent()) {
         scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
         scene.vehicleBatch = std::make_unique<VehicleBatch>();
+        scene.keptPicture = std::make_unique<KeptPicture>();
     }
 }
 
@@ -145,6 +147,7 @@ void releaseScene(SceneState& scene) {
     scene.cameraSet.reset();
     scene.thirdPerson = nullptr;
     scene.cameras.clear();
+    scene.keptPicture.reset();
     scene.vehicleBatch.reset();
     scene.cityBatches.reset();
     scene.vehicleDrawer.reset();

@@ -10,6 +10,7 @@
 #include "view/CameraSet.h"
 #include "view/CityBatches.h"
 #include "view/CityDrawer.h"
+#include "view/KeptPicture.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/VehicleBatch.h"

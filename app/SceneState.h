@@ -20,6 +20,7 @@ class City;
 class CityBatches;
 class CityDrawer;
 class FrameTimer;
+class KeptPicture;
 class LiveStats;
 class MouseState;
 class Overlay;
@@ -55,6 +56,9 @@ struct SceneState {
     // Drawing by prebuilt batches, made with the city when a rendering context exists.
     std::unique_ptr<CityBatches> cityBatches;
     std::unique_ptr<VehicleBatch> vehicleBatch;
+    // The city and sky of a view that holds still, kept between frames (made with the
+    // batches, so that a new city starts without one).
+    std::unique_ptr<KeptPicture> keptPicture;
     VehicleList vehicles; // head() is null until the first vehicle
     // Growable, so that no city name is cut or overflows a buffer.
     std::string cityPath;

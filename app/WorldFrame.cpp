@@ -11,6 +11,7 @@
 #include "view/CityBatches.h"
 #include "view/CityDrawer.h"
 #include "view/FrameView.h"
+#include "view/KeptPicture.h"
 #include "view/SkyBox.h"
 #include "view/ThirdPersonCamera.h"
 #include "view/VehicleBatch.h"
@@ -29,12 +30,13 @@ void followCameras(SceneState& scene) {
         scene.thirdPerson->retarget(scene.vehicles.head());
 }
 
-void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& drawn) {
+void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& drawn,
+              bool lampsUnlit = false) {
     if (scene.referenceDraw || !scene.cityBatches) {
         scene.cityDrawer->draw(&view.frustum, view.options, drawn);
         return;
     }
-    drawn.buildings += scene.cityBatches->draw(view);
+    drawn.buildings += scene.cityBatches->draw(view, lampsUnlit);
 }
 
 void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& drawn) {
@@ -73,18 +75,42 @@ FrameView frameView(const SceneState& scene) {
                          scene.display);
 }
 
+// While the view holds still the city with its lamps unlit and the sky are kept as a
+// picture, and a frame restores them and paints the lit lamps and the vehicles over them:
+// with the depth test the pixels are the ones the whole frame draws.
 DrawCounters drawWorld(const SceneState& scene, const FrameView& view) {
     DrawCounters drawn;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    KeptPicture* picture =
+        scene.referenceDraw || !scene.cityBatches ? nullptr : scene.keptPicture.get();
+    const KeptPicture::Use use =
+        picture ? picture->begin(KeptPicture::Key::of(view, scene.cameraSet->current()))
+                : KeptPicture::DrawWhole;
+    if (use != KeptPicture::Restored)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     view.load();
     // Filled faces sit a little deeper than the lines drawn along their edges, so that the
     // outlines stay whole at every distance the depth buffer resolves.
     glPolygonOffset(faceOffsetFactor, faceOffsetUnits);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    drawCity(scene, view, drawn);
+    if (use == KeptPicture::DrawWhole) {
+        drawCity(scene, view, drawn);
+        drawVehicles(scene, view, drawn);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        scene.skyBox->draw();
+        return drawn;
+    }
+    if (use == KeptPicture::Keep) {
+        drawCity(scene, view, drawn, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        scene.skyBox->draw();
+        picture->keep(drawn.buildings);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+    } else {
+        drawn.buildings += picture->counted();
+    }
+    scene.cityBatches->drawLitLamps();
     drawVehicles(scene, view, drawn);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    scene.skyBox->draw();
     return drawn;
 }
 

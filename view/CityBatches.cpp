@@ -84,6 +84,7 @@ CityBatches::CityBatches(const City& city)
     indexCount_ = 0;
     for (const Block& block : blocks_)
         indexCount_ += block.indices.size();
+    indexCount_ += lampIndices_.size();
 
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -93,7 +94,9 @@ CityBatches::CityBatches(const City& city)
     glBufferSubData(GL_ARRAY_BUFFER, half, half, colours_.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     positions_.clear();
-    positions_.shrink_to_fit(); // the buffer holds them; colours stay for the lamps
+    positions_.shrink_to_fit(); // the buffer holds them
+    colours_.clear();
+    colours_.shrink_to_fit();
 }
 
 size_t CityBatches::blockOf(int col, int row) const {
@@ -124,12 +127,14 @@ uint32_t CityBatches::emit(size_t b, int batch, int key, const Vec3& p, const Co
         positions_.insert(positions_.end(), value, value + 3);
         colours_.insert(colours_.end(), value + 3, value + 6);
     }
-    if (block.pieces.empty() || block.pieces.back().batch != batch ||
-        block.pieces.back().key != key)
-        block.pieces.push_back({static_cast<uint8_t>(batch), static_cast<uint8_t>(key), 0,
-                                static_cast<uint32_t>(block.indices.size())});
-    ++block.pieces.back().count;
-    block.indices.push_back(static_cast<uint32_t>(index));
+    if (batch >= 0) {
+        if (block.pieces.empty() || block.pieces.back().batch != batch ||
+            block.pieces.back().key != key)
+            block.pieces.push_back({static_cast<uint8_t>(batch), static_cast<uint8_t>(key), 0,
+                                    static_cast<uint32_t>(block.indices.size())});
+        ++block.pieces.back().count;
+        block.indices.push_back(static_cast<uint32_t>(index));
+    }
     grow(block.low, block.high, p);
     if (solid) {
         grow(block.solidLow, block.solidHigh, p);
@@ -149,231 +154,232 @@ void CityBatches::noteFace(size_t b, int solid, int side, const Vec3& onFace) {
 // display list of the very commands that draw them one by one, which puts each line on
 // the same pixels.
 void CityBatches::buildGround() {
-    const int width = city_.width();
-    const int height = city_.height();
-    const City& city = city_;
-    const int blockCols = blockCols_, blockRows = blockRows_;
-    for (int bc = 0; bc < blockCols; ++bc) {
-        for (int br = 0; br < blockRows; ++br) {
-            const size_t b = static_cast<size_t>(bc * blockRows + br);
-            const int col0 = bc * blockCells, row0 = br * blockCells;
-            const int cols = std::min(blockCells, width - col0);
-            const int rows = std::min(blockCells, height - row0);
-            std::vector<bool> done(static_cast<size_t>(cols * rows), false);
-            Block& block = blocks_[b];
-            block.col0 = col0;
-            block.row0 = row0;
-            block.cols = cols;
-            block.rows = rows;
-            auto colourAt = [&](int c, int r) {
-                return groundOf(city.zoneAt(col0 + c, row0 + r).type());
-            };
-            for (int c = 0; c < cols; ++c) {
-                for (int r = 0; r < rows; ++r) {
-                    const Rgb colour = colourAt(c, r);
-                    if (done[static_cast<size_t>(c * rows + r)])
-                        continue;
-                    int lastRow = r;
-                    while (lastRow + 1 < rows &&
-                           !done[static_cast<size_t>(c * rows + lastRow + 1)] &&
-                           sameRgb(colourAt(c, lastRow + 1), colour))
-                        ++lastRow;
-                    int lastCol = c;
-                    for (bool wider = true; wider && lastCol + 1 < cols;) {
-                        for (int k = r; k <= lastRow && wider; ++k)
-                            wider = !done[static_cast<size_t>((lastCol + 1) * rows + k)] &&
-                                    sameRgb(colourAt(lastCol + 1, k), colour);
-                        if (wider)
-                            ++lastCol;
-                    }
-                    for (int cc = c; cc <= lastCol; ++cc)
-                        for (int k = r; k <= lastRow; ++k)
-                            done[static_cast<size_t>(cc * rows + k)] = true;
-                    const Vec3 low = cellCorner(col0 + c, row0 + r);
-                    const Vec3 high = cellCorner(col0 + lastCol + 1, row0 + lastRow + 1);
-                    const Vec3 run[4] = {low, Vec3(high.x, low.y, low.z), high,
-                                         Vec3(low.x, low.y, high.z)};
-                    beginBox();
-                    for (const Vec3& p : run)
-                        emit(b, GroundRuns, 0, p, colour, false);
-                }
+    for (int bc = 0; bc < blockCols_; ++bc)
+        for (int br = 0; br < blockRows_; ++br)
+            buildGroundBlock(static_cast<size_t>(bc * blockRows_ + br), bc * blockCells,
+                             br * blockCells);
+}
+
+void CityBatches::buildGroundBlock(size_t b, int col0, int row0) {
+    const int cols = std::min(blockCells, city_.width() - col0);
+    const int rows = std::min(blockCells, city_.height() - row0);
+    Block& block = blocks_[b];
+    block.col0 = col0;
+    block.row0 = row0;
+    block.cols = cols;
+    block.rows = rows;
+    std::vector<bool> done(static_cast<size_t>(cols * rows), false);
+    auto free = [&](int c, int r, const Rgb& colour) {
+        return !done[static_cast<size_t>(c * rows + r)] &&
+               sameRgb(groundOf(city_.zoneAt(col0 + c, row0 + r).type()), colour);
+    };
+    for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            if (done[static_cast<size_t>(c * rows + r)])
+                continue;
+            const Rgb colour = groundOf(city_.zoneAt(col0 + c, row0 + r).type());
+            // Down the column first, then as many whole columns of that run as match.
+            int lastRow = r;
+            while (lastRow + 1 < rows && free(c, lastRow + 1, colour))
+                ++lastRow;
+            int lastCol = c;
+            for (bool wider = true; wider && lastCol + 1 < cols;) {
+                for (int k = r; k <= lastRow && wider; ++k)
+                    wider = free(lastCol + 1, k, colour);
+                if (wider)
+                    ++lastCol;
             }
+            for (int cc = c; cc <= lastCol; ++cc)
+                for (int k = r; k <= lastRow; ++k)
+                    done[static_cast<size_t>(cc * rows + k)] = true;
+            const Vec3 low = cellCorner(col0 + c, row0 + r);
+            const Vec3 high = cellCorner(col0 + lastCol + 1, row0 + lastRow + 1);
+            const Vec3 run[4] = {low, Vec3(high.x, low.y, low.z), high, Vec3(low.x, low.y, high.z)};
+            beginBox();
+            for (const Vec3& p : run)
+                emit(b, GroundRuns, 0, p, colour, false);
         }
     }
 }
 
+Vec3 CityBatches::LightPlace::toWorld(const float (&p)[3]) const {
+    const double x = static_cast<double>(p[0]) + at.x;
+    const double y = static_cast<double>(p[1]) + at.y;
+    const double z = static_cast<double>(p[2]) + at.z;
+    return Vec3(static_cast<float>(baseX + cosA * x + sinA * z),
+                static_cast<float>(baseY + LightShape::lift + y),
+                static_cast<float>(baseZ - sinA * x + cosA * z));
+}
+
 // At the corners of their intersections, in world coordinates.
 void CityBatches::buildLights() {
-    const City& city = city_;
-    const int width = city_.width();
-    const int height = city_.height();
-    for (int col = 0; col < width; ++col) {
-        for (int row = 0; row < height; ++row) {
-            const Intersection* intersection = city.intersectionOn(col, row);
+    for (int col = 0; col < city_.width(); ++col) {
+        for (int row = 0; row < city_.height(); ++row) {
+            const Intersection* intersection = city_.intersectionOn(col, row);
             if (!intersection)
                 continue;
-            const size_t b = blockOf(col, row);
-            for (const LightShape::Place& place : LightShape::places) {
-                const TrafficLight* approach = intersection->light(place.slot);
-                if (!approach)
-                    continue;
-                const int32_t state = intersection->signalState(place.slot);
-                Light light{intersection, place.slot, state, {-1, -1, -1}};
-                const double radians = place.degrees * M_PI / 180.0;
-                const double cosA = std::cos(radians), sinA = std::sin(radians);
-                const Vec3 base = cellCorner(col, row);
-                const Vec3 at = approach->position();
-                auto toWorld = [&](double x, double y, double z) {
-                    x += at.x, y += at.y, z += at.z;
-                    return Vec3(static_cast<float>(base.x + place.x + cosA * x + sinA * z),
-                                static_cast<float>(base.y + LightShape::lift + y),
-                                static_cast<float>(base.z + place.z - sinA * x + cosA * z));
-                };
-                for (int boxIndex = 0; boxIndex < LightShape::boxCount; ++boxIndex) {
-                    beginBox();
-                    const LightShape::Box box = LightShape::box(boxIndex, state);
-                    int lampIndex = -1;
-                    if (boxIndex >= LightShape::firstLamp) {
-                        const int k = boxIndex - LightShape::firstLamp;
-                        Lamp lamp;
-                        lamp.litState = LightShape::lampStates[k];
-                        for (int i = 0; i < 3; ++i)
-                            lamp.lit[i] = LightShape::lampColours[k][i];
-                        lampIndex = static_cast<int>(lamps_.size());
-                        light.lamps[k] = lampIndex;
-                        lamps_.push_back(lamp);
-                    }
-                    auto corner = [&](const float(&u)[3], float edge) {
-                        return toWorld(box.centre[0] + box.scale[0] * edge * u[0],
-                                       box.centre[1] + box.scale[1] * edge * u[1],
-                                       box.centre[2] + box.scale[2] * edge * u[2]);
-                    };
-                    // Within the light's own frame: a point of this box that lies inside
-                    // another of its boxes, which hides it from every eye outside.
-                    auto enclosed = [&](const float(&u)[3], float edge) {
-                        const float p[3] = {box.centre[0] + box.scale[0] * edge * u[0],
-                                            box.centre[1] + box.scale[1] * edge * u[1],
-                                            box.centre[2] + box.scale[2] * edge * u[2]};
-                        for (int other = 0; other < LightShape::boxCount; ++other) {
-                            if (other == boxIndex)
-                                continue;
-                            const LightShape::Box o = LightShape::box(other, state);
-                            bool in = true;
-                            for (int k = 0; k < 3 && in; ++k)
-                                in =
-                                    std::fabs(p[k] - o.centre[k]) < o.scale[k] * o.solidEdge * 0.5f;
-                            if (in)
-                                return true;
-                        }
-                        return false;
-                    };
-                    auto faceEnclosed = [&](int f, float edge) {
-                        for (const auto& u : LightShape::cubeFaces[f])
-                            if (!enclosed(u, edge))
-                                return false;
-                        return true;
-                    };
-                    int faceSides[6];
-                    for (int f = 0; f < 6; ++f) {
-                        const float* n = LightShape::cubeNormals[f];
-                        faceSides[f] =
-                            sideOf(cosA * n[0] + sinA * n[2], n[1], -sinA * n[0] + cosA * n[2]);
-                        const Vec3 v0 = corner(LightShape::cubeFaces[f][0], box.solidEdge);
-                        noteFace(b, lightSolid, faceSides[f], v0);
-                        const Rgb colour = {box.colour[0], box.colour[1], box.colour[2]};
-                        const int key =
-                            faceEnclosed(f, box.solidEdge) ? hiddenFaceKey : faceSides[f];
-                        for (int t : {0, 1, 2, 0, 2, 3}) {
-                            const uint32_t index = emit(
-                                b, LightFaces, key,
-                                corner(LightShape::cubeFaces[f][t], box.solidEdge), colour, true);
-                            if (lampIndex >= 0) {
-                                std::vector<uint32_t>& own =
-                                    lamps_[static_cast<size_t>(lampIndex)].vertices;
-                                if (std::find(own.begin(), own.end(), index) == own.end())
-                                    own.push_back(index);
-                            }
-                        }
-                    }
-                    for (const LightShape::Edge& edge : LightShape::cubeEdges()) {
-                        const int s1 = std::min(faceSides[edge.faces[0]], faceSides[edge.faces[1]]);
-                        const int s2 = std::max(faceSides[edge.faces[0]], faceSides[edge.faces[1]]);
-                        const auto& from = LightShape::cubeFaces[edge.face][edge.from];
-                        const auto& to = LightShape::cubeFaces[edge.face][edge.to];
-                        const int key =
-                            enclosed(from, box.outlineEdge) && enclosed(to, box.outlineEdge)
-                                ? hiddenEdgeKey
-                                : s1 * directions + s2;
-                        emit(b, LightEdges, key, corner(from, box.outlineEdge), black, true);
-                        emit(b, LightEdges, key, corner(to, box.outlineEdge), black, true);
-                    }
-                }
-                blocks_[b].lights.push_back(static_cast<int>(lights_.size()));
-                lights_.push_back(light);
-            }
+            for (const LightShape::Place& place : LightShape::places)
+                if (intersection->light(place.slot))
+                    buildLight(blockOf(col, row), *intersection, col, row, place);
         }
+    }
+}
+
+void CityBatches::buildLight(size_t b, const Intersection& intersection, int col, int row,
+                             const LightShape::Place& place) {
+    Light light{&intersection, place.slot, {-1, -1, -1}};
+    const double radians = place.degrees * M_PI / 180.0;
+    const Vec3 corner = cellCorner(col, row);
+    const LightPlace where{static_cast<double>(corner.x) + place.x,
+                           corner.y,
+                           static_cast<double>(corner.z) + place.z,
+                           intersection.light(place.slot)->position(),
+                           std::cos(radians),
+                           std::sin(radians)};
+    for (int boxIndex = 0; boxIndex < LightShape::boxCount; ++boxIndex)
+        buildLightBox(b, where, boxIndex, light);
+    blocks_[b].lights.push_back(static_cast<int>(lights_.size()));
+    lights_.push_back(light);
+}
+
+namespace {
+// A point of a light's box (in the box's unit cube, scaled by edge) that lies inside
+// another of the light's boxes, which hides it from every eye outside.
+bool enclosed(int boxIndex, const float (&u)[3], float edge) {
+    const LightShape::Box box = LightShape::box(boxIndex, Red);
+    const float p[3] = {box.centre[0] + box.scale[0] * edge * u[0],
+                        box.centre[1] + box.scale[1] * edge * u[1],
+                        box.centre[2] + box.scale[2] * edge * u[2]};
+    for (int other = 0; other < LightShape::boxCount; ++other) {
+        if (other == boxIndex)
+            continue;
+        const LightShape::Box o = LightShape::box(other, Red);
+        bool in = true;
+        for (int k = 0; k < 3 && in; ++k)
+            in = std::fabs(p[k] - o.centre[k]) < o.scale[k] * o.solidEdge * 0.5f;
+        if (in)
+            return true;
+    }
+    return false;
+}
+
+bool faceEnclosed(int boxIndex, int face, float edge) {
+    for (const auto& u : LightShape::cubeFaces[face])
+        if (!enclosed(boxIndex, u, edge))
+            return false;
+    return true;
+}
+
+// A point of the unit cube scaled onto a box, in the light's frame.
+void onBox(const LightShape::Box& box, const float (&u)[3], float edge, float (&p)[3]) {
+    for (int k = 0; k < 3; ++k)
+        p[k] = box.centre[k] + box.scale[k] * edge * u[k];
+}
+} // namespace
+
+// A lamp's faces go to the lamps' own indices, to be drawn in the colour of the light's
+// state; the post's and housing's into the light faces.
+void CityBatches::buildLightBox(size_t b, const LightPlace& place, int boxIndex, Light& light) {
+    beginBox();
+    const LightShape::Box box = LightShape::box(boxIndex, Red);
+    const bool lamp = boxIndex >= LightShape::firstLamp;
+    const Rgb colour = lamp ? Rgb{LightShape::unlit[0], LightShape::unlit[1], LightShape::unlit[2]}
+                            : Rgb{box.colour[0], box.colour[1], box.colour[2]};
+    Lamp own;
+    own.first = static_cast<uint32_t>(lampIndices_.size());
+    auto corner = [&](const float(&u)[3], float edge) {
+        float p[3];
+        onBox(box, u, edge, p);
+        return place.toWorld(p);
+    };
+    int faceSides[6];
+    for (int f = 0; f < 6; ++f) {
+        const float* n = LightShape::cubeNormals[f];
+        faceSides[f] = sideOf(place.cosA * n[0] + place.sinA * n[2], n[1],
+                              -place.sinA * n[0] + place.cosA * n[2]);
+        noteFace(b, lightSolid, faceSides[f], corner(LightShape::cubeFaces[f][0], box.solidEdge));
+        const int key = faceEnclosed(boxIndex, f, box.solidEdge) ? hiddenFaceKey : faceSides[f];
+        own.keys[f] = static_cast<uint8_t>(key);
+        for (int t : {0, 1, 2, 0, 2, 3}) {
+            const Vec3 p = corner(LightShape::cubeFaces[f][t], box.solidEdge);
+            const uint32_t index = emit(b, lamp ? -1 : LightFaces, key, p, colour, true);
+            if (lamp)
+                lampIndices_.push_back(index);
+        }
+    }
+    if (lamp) {
+        light.lamps[boxIndex - LightShape::firstLamp] = static_cast<int>(lamps_.size());
+        lamps_.push_back(own);
+    }
+    for (const LightShape::Edge& edge : LightShape::cubeEdges()) {
+        const int s1 = std::min(faceSides[edge.faces[0]], faceSides[edge.faces[1]]);
+        const int s2 = std::max(faceSides[edge.faces[0]], faceSides[edge.faces[1]]);
+        const auto& from = LightShape::cubeFaces[edge.face][edge.from];
+        const auto& to = LightShape::cubeFaces[edge.face][edge.to];
+        const int key =
+            enclosed(boxIndex, from, box.outlineEdge) && enclosed(boxIndex, to, box.outlineEdge)
+                ? hiddenEdgeKey
+                : s1 * directions + s2;
+        emit(b, LightEdges, key, corner(from, box.outlineEdge), black, true);
+        emit(b, LightEdges, key, corner(to, box.outlineEdge), black, true);
     }
 }
 
 // Each in the block of its corner cell.
 void CityBatches::buildBuildings() {
-    const City& city = city_;
-    const int width = city_.width();
-    const int height = city_.height();
+    for (const auto& owned : city_.buildings())
+        buildBuilding(*owned);
+}
+
+void CityBatches::buildBuilding(const Building& building) {
     const Vec3 low = city_.position();
-    for (const auto& owned : city.buildings()) {
-        const Building* building = owned.get();
-        const Vec3 at = building->position();
-        const int col = std::clamp(static_cast<int>((at.x - low.x) / cellSize), 0, width - 1);
-        const int row = std::clamp(static_cast<int>((at.z - low.z) / cellSize), 0, height - 1);
-        const size_t b = blockOf(col, row);
-        blocks_[b].buildings.push_back(building);
-        const Vec3* corners = building->corners();
-        beginBox();
-        Vec3 world[8];
-        for (int i = 0; i < 8; ++i)
-            world[i] = at + corners[i];
-        // A type without a colour of its own takes the colour the outlines leave current.
-        float rgb[3] = {0.0f, 0.0f, 0.0f};
-        BuildingShape::colourOf(building->type(), rgb);
-        const Rgb colour = {rgb[0], rgb[1], rgb[2]};
-        // A box turned inside out or flat has no outside to leave faces out by.
-        const bool box = corners[1].x > corners[0].x && corners[3].z > corners[0].z &&
-                         corners[4].y > corners[0].y;
-        int outward[6];
-        for (int f = 0; f < 6; ++f) {
-            const Vec3& v0 = world[BuildingShape::faces[f].corners[0]];
-            const Vec3 n = (world[BuildingShape::faces[f].corners[1]] - v0)
-                               .cross(world[BuildingShape::faces[f].corners[2]] - v0);
-            // Counter-clockwise faces are culled: a face shows on the side opposite n.
-            const int shows = sideOf(-n.x, -n.y, -n.z);
-            outward[f] = f == 0 ? 3 : shows; // the bottom shows inwards
-            int key = anyFaceKey;
-            if (box) {
-                key = f == 0 ? hiddenFaceKey : shows;
-                noteFace(b, buildingSolid, outward[f], v0);
-            }
-            for (int i : BuildingShape::faces[f].corners)
-                emit(b, BuildingFaces, key, world[i], colour, true);
+    const Vec3 at = building.position();
+    const int col = std::clamp(static_cast<int>((at.x - low.x) / cellSize), 0, city_.width() - 1);
+    const int row = std::clamp(static_cast<int>((at.z - low.z) / cellSize), 0, city_.height() - 1);
+    const size_t b = blockOf(col, row);
+    blocks_[b].buildings.push_back(&building);
+    const Vec3* corners = building.corners();
+    beginBox();
+    Vec3 world[8];
+    for (int i = 0; i < 8; ++i)
+        world[i] = at + corners[i];
+    // A type without a colour of its own takes the colour the outlines leave current.
+    float rgb[3] = {0.0f, 0.0f, 0.0f};
+    BuildingShape::colourOf(building.type(), rgb);
+    const Rgb colour = {rgb[0], rgb[1], rgb[2]};
+    // A box turned inside out or flat has no outside to leave faces out by.
+    const bool box =
+        corners[1].x > corners[0].x && corners[3].z > corners[0].z && corners[4].y > corners[0].y;
+    int outward[6];
+    for (int f = 0; f < 6; ++f) {
+        const Vec3& v0 = world[BuildingShape::faces[f].corners[0]];
+        const Vec3 n = (world[BuildingShape::faces[f].corners[1]] - v0)
+                           .cross(world[BuildingShape::faces[f].corners[2]] - v0);
+        // Counter-clockwise faces are culled: a face shows on the side opposite n.
+        const int shows = sideOf(-n.x, -n.y, -n.z);
+        outward[f] = f == 0 ? 3 : shows; // the bottom shows inwards
+        int key = anyFaceKey;
+        if (box) {
+            key = f == 0 ? hiddenFaceKey : shows;
+            noteFace(b, buildingSolid, outward[f], v0);
         }
-        for (const auto& edge : BuildingShape::edges) {
-            int key = anyEdgeKey;
-            if (box) {
-                int sides[2], found = 0;
-                for (int f = 0; f < 6 && found < 2; ++f) {
-                    const int* c = BuildingShape::faces[f].corners;
-                    auto has = [c](int i) {
-                        return c[0] == i || c[1] == i || c[2] == i || c[3] == i;
-                    };
-                    if (has(edge[0]) && has(edge[1]))
-                        sides[found++] = outward[f];
-                }
-                key = std::min(sides[0], sides[1]) * directions + std::max(sides[0], sides[1]);
+        for (int i : BuildingShape::faces[f].corners)
+            emit(b, BuildingFaces, key, world[i], colour, true);
+    }
+    for (const auto& edge : BuildingShape::edges) {
+        int key = anyEdgeKey;
+        if (box) {
+            int sides[2], found = 0;
+            for (int f = 0; f < 6 && found < 2; ++f) {
+                const int* c = BuildingShape::faces[f].corners;
+                auto has = [c](int i) { return c[0] == i || c[1] == i || c[2] == i || c[3] == i; };
+                if (has(edge[0]) && has(edge[1]))
+                    sides[found++] = outward[f];
             }
-            for (int i : edge)
-                emit(b, BuildingEdges, key, BuildingShape::outlineVertex(corners, i) + at, black,
-                     true);
+            key = std::min(sides[0], sides[1]) * directions + std::max(sides[0], sides[1]);
         }
+        for (int i : edge)
+            emit(b, BuildingEdges, key, BuildingShape::outlineVertex(corners, i) + at, black, true);
     }
 }
 
@@ -399,42 +405,57 @@ bool CityBatches::mayFace(const Block& block, int solid, int side, const Vec3& e
     return side % 2 == 0 ? e > limit - facingMargin : e < limit + facingMargin;
 }
 
-void CityBatches::updateLamps(const Block& block) {
-    const size_t colourBase = vertexCount_ * 3;
-    for (int index : block.lights) {
-        Light& light = lights_[static_cast<size_t>(index)];
-        const int32_t state = light.intersection->signalState(light.slot);
-        if (state == light.shownState)
-            continue;
-        light.shownState = state;
-        for (int lampIndex : light.lamps) {
-            const Lamp& lamp = lamps_[static_cast<size_t>(lampIndex)];
-            const float* rgb = state == lamp.litState ? lamp.lit : LightShape::unlit;
-            for (uint32_t v : lamp.vertices) {
-                float* c = &colours_[static_cast<size_t>(v) * 3];
-                c[0] = rgb[0], c[1] = rgb[1], c[2] = rgb[2];
-                glBufferSubData(GL_ARRAY_BUFFER,
-                                static_cast<GLintptr>((colourBase + v * 3) * sizeof(float)),
-                                3 * sizeof(float), c);
-            }
-        }
-    }
+int CityBatches::select(const FrameView& view, bool lampsUnlit) {
+    const int buildingsSeen = choose(view.frustum, view.eye, view.options);
+    gatherPieces();
+    gatherLamps(false, lampsUnlit);
+    return buildingsSeen;
 }
 
-int CityBatches::draw(const FrameView& view) {
-    const Frustum& frustum = view.frustum;
-    const Vec3& eye = view.eye;
-    const DisplayOptions& options = view.options;
-    for (auto& indices : frameIndices_)
-        indices.clear();
+int CityBatches::draw(const FrameView& view, bool lampsUnlit) {
+    const int buildingsSeen = select(view, lampsUnlit);
     cellLists_.clear();
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    if (!view.options.filled)
+        for (int32_t b : visible_)
+            cellLists_.push_back(cellListOf(blocks_[static_cast<size_t>(b)]));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!cellLists_.empty()) {
+        const Vec3 origin = city_.position();
+        glPushMatrix();
+        glTranslatef(origin.x, origin.y, origin.z);
+        glCallLists(static_cast<GLsizei>(cellLists_.size()), GL_UNSIGNED_INT, cellLists_.data());
+        glPopMatrix();
+    }
+    sendBatches();
+    sendLamps(false);
+    return buildingsSeen;
+}
+
+void CityBatches::drawLitLamps() {
+    gatherLamps(true, false);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    sendLamps(true);
+}
+
+// Made on first use: line mode is rare, and a list per cell is slow to make.
+uint32_t CityBatches::cellListOf(Block& block) {
+    if (block.cellList == 0) {
+        block.cellList = glGenLists(1);
+        glNewList(block.cellList, GL_COMPILE);
+        for (int c = 0; c < block.cols; ++c)
+            for (int r = 0; r < block.rows; ++r)
+                CityDrawer::drawZone(city_.zoneAt(block.col0 + c, block.row0 + r));
+        glEndList();
+    }
+    return block.cellList;
+}
+
+// Which keys each block in view sends, as one bit per key and batch; returns how many
+// buildings the frustum finds visible.
+int CityBatches::choose(const Frustum& frustum, const Vec3& eye, const DisplayOptions& options) {
+    visible_.clear();
     int buildingsSeen = 0;
     blocksDrawn_ = 0;
-    // First which keys each block in view sends, as one bit per key and batch.
-    visible_.clear();
-    uint64_t* sends = nullptr;
-    auto send = [&](const Block&, int batch, int key) { sends[batch] |= uint64_t{1} << key; };
     for (size_t b = 0; b < blocks_.size(); ++b) {
         Block& block = blocks_[b];
         if (block.low.x > block.high.x)
@@ -447,73 +468,68 @@ int CityBatches::draw(const FrameView& view) {
             continue;
         ++blocksDrawn_;
         visible_.push_back(static_cast<int32_t>(b));
-        sends = block.sends;
-        for (int batch = 0; batch < batchCount; ++batch)
-            sends[batch] = 0;
         for (const Building* building : block.buildings) {
             const Vec3 at = building->position();
             if (frustum.pointsVisible(at.x, at.y, at.z, building->corners(), Building::cornerCount))
                 ++buildingsSeen;
         }
-        updateLamps(block);
-
-        const float m = facingMargin;
-        const bool inside = block.hasSolids && eye.x > block.solidLow.x - m &&
-                            eye.x < block.solidHigh.x + m && eye.y > block.solidLow.y - m &&
-                            eye.y < block.solidHigh.y + m && eye.z > block.solidLow.z - m &&
-                            eye.z < block.solidHigh.z + m;
-        bool faces[2][directions];
-        for (int solid = 0; solid < 2; ++solid)
-            for (int side = 0; side < directions; ++side)
-                faces[solid][side] = inside || mayFace(block, solid, side, eye);
-
-        if (options.filled) {
-            send(block, GroundRuns, 0);
-        } else {
-            // Made on first use: line mode is rare, and a list per cell is slow to make.
-            if (block.cellList == 0) {
-                block.cellList = glGenLists(1);
-                glNewList(block.cellList, GL_COMPILE);
-                for (int c = 0; c < block.cols; ++c)
-                    for (int r = 0; r < block.rows; ++r)
-                        CityDrawer::drawZone(city_.zoneAt(block.col0 + c, block.row0 + r));
-                glEndList();
-            }
-            cellLists_.push_back(block.cellList);
-        }
-        for (int side = 0; side < directions; ++side)
-            if (faces[buildingSolid][side])
-                send(block, BuildingFaces, side);
-        if (inside || !options.filled) {
-            send(block, BuildingFaces, hiddenFaceKey);
-            send(block, LightFaces, hiddenFaceKey);
-        }
-        send(block, BuildingFaces, anyFaceKey);
-        for (int side = 0; side < directions; ++side)
-            if (faces[lightSolid][side] || !options.filled)
-                send(block, LightFaces, side);
-        if (!options.filled)
-            continue;
-        for (int s1 = 0; s1 < directions; ++s1) {
-            for (int s2 = s1; s2 < directions; ++s2) {
-                const int key = s1 * directions + s2;
-                if (options.outlines && (faces[buildingSolid][s1] || faces[buildingSolid][s2]))
-                    send(block, BuildingEdges, key);
-                if (options.outlines && (faces[lightSolid][s1] || faces[lightSolid][s2]))
-                    send(block, LightEdges, key);
-            }
-        }
-        if (options.outlines)
-            send(block, BuildingEdges, anyEdgeKey);
-        if (inside && options.outlines)
-            send(block, BuildingEdges, hiddenEdgeKey);
-        if (inside && options.outlines)
-            send(block, LightEdges, hiddenEdgeKey);
+        chooseKeys(block, eye, options);
     }
+    return buildingsSeen;
+}
 
-    // Then the pieces of the chosen keys, in the order they were built, so that the faces
-    // and edges of one box follow each other and the renderer transforms their shared
-    // corners once.
+void CityBatches::chooseKeys(Block& block, const Vec3& eye, const DisplayOptions& options) {
+    uint64_t* sends = block.sends;
+    for (int batch = 0; batch < batchCount; ++batch)
+        sends[batch] = 0;
+    auto send = [sends](int batch, int key) { sends[batch] |= uint64_t{1} << key; };
+    const float m = facingMargin;
+    const bool inside = block.hasSolids && eye.x > block.solidLow.x - m &&
+                        eye.x < block.solidHigh.x + m && eye.y > block.solidLow.y - m &&
+                        eye.y < block.solidHigh.y + m && eye.z > block.solidLow.z - m &&
+                        eye.z < block.solidHigh.z + m;
+    bool faces[2][directions];
+    for (int solid = 0; solid < 2; ++solid)
+        for (int side = 0; side < directions; ++side)
+            faces[solid][side] = inside || mayFace(block, solid, side, eye);
+
+    if (options.filled)
+        send(GroundRuns, 0);
+    for (int side = 0; side < directions; ++side)
+        if (faces[buildingSolid][side])
+            send(BuildingFaces, side);
+    if (inside || !options.filled) {
+        send(BuildingFaces, hiddenFaceKey);
+        send(LightFaces, hiddenFaceKey);
+    }
+    send(BuildingFaces, anyFaceKey);
+    for (int side = 0; side < directions; ++side)
+        if (faces[lightSolid][side] || !options.filled)
+            send(LightFaces, side);
+    if (!options.filled)
+        return;
+    for (int s1 = 0; s1 < directions; ++s1) {
+        for (int s2 = s1; s2 < directions; ++s2) {
+            const int key = s1 * directions + s2;
+            if (options.outlines && (faces[buildingSolid][s1] || faces[buildingSolid][s2]))
+                send(BuildingEdges, key);
+            if (options.outlines && (faces[lightSolid][s1] || faces[lightSolid][s2]))
+                send(LightEdges, key);
+        }
+    }
+    if (options.outlines)
+        send(BuildingEdges, anyEdgeKey);
+    if (inside && options.outlines)
+        send(BuildingEdges, hiddenEdgeKey);
+    if (inside && options.outlines)
+        send(LightEdges, hiddenEdgeKey);
+}
+
+// The pieces of the chosen keys, in the order they were built, so that the faces and edges
+// of one box follow each other and the renderer transforms their shared corners once.
+void CityBatches::gatherPieces() {
+    for (auto& indices : frameIndices_)
+        indices.clear();
     for (int32_t b : visible_) {
         const Block& block = blocks_[static_cast<size_t>(b)];
         for (const Piece& piece : block.pieces) {
@@ -524,15 +540,39 @@ int CityBatches::draw(const FrameView& view) {
             out.insert(out.end(), first, first + piece.count);
         }
     }
+}
 
-    glBindTexture(GL_TEXTURE_2D, 0);
-    if (!cellLists_.empty()) {
-        const Vec3 origin = city_.position();
-        glPushMatrix();
-        glTranslatef(origin.x, origin.y, origin.z);
-        glCallLists(static_cast<GLsizei>(cellLists_.size()), GL_UNSIGNED_INT, cellLists_.data());
-        glPopMatrix();
+// The lamps' faces under the light faces' keys, into the group of the colour each shows:
+// its position's while its light's state lights it, else the unlit group (left empty when
+// litOnly; every lamp goes there when unlit).
+void CityBatches::gatherLamps(bool litOnly, bool unlit) {
+    for (auto& indices : lampFrame_)
+        indices.clear();
+    for (int32_t b : visible_) {
+        const Block& block = blocks_[static_cast<size_t>(b)];
+        const uint64_t sends = block.sends[LightFaces];
+        for (int index : block.lights) {
+            const Light& light = lights_[static_cast<size_t>(index)];
+            const int32_t state = light.intersection->signalState(light.slot);
+            for (int k = 0; k < 3; ++k) {
+                const bool lit = !unlit && state == LightShape::lampStates[k];
+                if (litOnly && !lit)
+                    continue;
+                std::vector<uint32_t>& out = lampFrame_[lit ? k : unlitLamps];
+                const Lamp& lamp = lamps_[static_cast<size_t>(light.lamps[k])];
+                for (int f = 0; f < 6; ++f) {
+                    if ((sends & (uint64_t{1} << lamp.keys[f])) == 0)
+                        continue;
+                    const uint32_t* first = &lampIndices_[lamp.first + 6 * static_cast<size_t>(f)];
+                    out.insert(out.end(), first, first + 6);
+                }
+            }
+        }
     }
+}
+
+void CityBatches::sendBatches() {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
@@ -562,5 +602,22 @@ int CityBatches::draw(const FrameView& view) {
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    return buildingsSeen;
+}
+
+void CityBatches::sendLamps(bool litOnly) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glDisable(GL_CULL_FACE);
+    for (int group = 0; group < (litOnly ? unlitLamps : lampGroups); ++group) {
+        const std::vector<uint32_t>& indices = lampFrame_[group];
+        if (indices.empty())
+            continue;
+        glColor3fv(lampColour(group));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                       indices.data());
+    }
+    glEnable(GL_CULL_FACE);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

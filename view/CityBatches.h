@@ -1,8 +1,8 @@
 // The city's unchanging geometry — the ground, the buildings with their outlines and the
 // traffic lights — built once, in world coordinates, into one vertex buffer by blocks of
-// cells. A frame draws the blocks the frustum may see and, of those, only the faces and
-// edges that can be turned towards the eye; the lamps take the colours of the lights'
-// states as they stand.
+// cells. A frame chooses the blocks the frustum may see and, of those, only the faces and
+// edges that can be turned towards the eye, gathers their indices per batch and then sends
+// them; the lamps take the colours of the lights' states as they stand.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "city/Vec3.h"
+#include "view/LightShape.h"
 
 class Building;
 class City;
 class Intersection;
+class Frustum;
+struct DisplayOptions;
 struct FrameView;
 
 class CityBatches {
@@ -29,8 +32,16 @@ class CityBatches {
 
     // Draws the blocks in the frame's frustum, as seen from its eye with its options, and
     // returns how many buildings their own frustum test finds visible, as drawing them one
-    // by one counts.
-    int draw(const FrameView& view);
+    // by one counts. With lampsUnlit every lamp is drawn unlit, for a picture kept while the
+    // lights change: drawLitLamps then paints the lit ones over it, at the very same depths.
+    int draw(const FrameView& view, bool lampsUnlit = false);
+    // What draw sends, without any rendering call, for a drawing path of its own: chooses
+    // the blocks in view and fills frameIndices and lampIndices below; returns what draw
+    // returns. (In line mode draw also sends the cells of the blocks in view one by one.)
+    int select(const FrameView& view, bool lampsUnlit = false);
+    // The lamps lit now among those the last draw chose, in their colours; the depth test
+    // must pass on equal depths (GL_LEQUAL).
+    void drawLitLamps();
 
     size_t vertexCount() const { return vertexCount_; }
     size_t bufferBytes() const; // the vertex buffer: positions and colours
@@ -65,17 +76,38 @@ class CityBatches {
         float r, g, b;
     };
 
+    // The lamps are drawn apart from the other faces, in one colour per group: the lamps of
+    // each of the three positions while lit, then the unlit ones.
+    static constexpr int unlitLamps = 3;
+    static constexpr int lampGroups = 4;
+
+    // The indices a frame sends, per batch and per group of lamps (drawn as triangles, in
+    // lampColour(group)), into the vertex buffer; filled by select.
+    const std::vector<uint32_t>& frameIndices(int batch) const { return frameIndices_[batch]; }
+    const std::vector<uint32_t>& lampIndices(int group) const { return lampFrame_[group]; }
+    static const float* lampColour(int group) {
+        return group == unlitLamps ? LightShape::unlit : LightShape::lampColours[group];
+    }
+    // vertexCount() positions, then as many colours (the lamps' unused), 3 floats each.
+    uint32_t buffer() const { return buffer_; }
+
   private:
+    // A lamp's six faces, six indices each in lampIndices_, each sent under its face key.
     struct Lamp {
-        int32_t litState = 0; // the light state that lights it
-        float lit[3] = {};
-        std::vector<uint32_t> vertices; // of its faces, each once
+        uint32_t first = 0;
+        uint8_t keys[6] = {};
     };
     struct Light {
         const Intersection* intersection;
         int slot;
-        int32_t shownState;
-        int lamps[3]; // in lamps_
+        int lamps[3]; // in lamps_, from the top
+    };
+    // Where one light stands: its corner and turn, in world coordinates.
+    struct LightPlace {
+        double baseX, baseY, baseZ;
+        Vec3 at; // the light's own offset
+        double cosA, sinA;
+        Vec3 toWorld(const float (&p)[3]) const;
     };
     struct Block {
         Vec3 low, high;           // every vertex of the block
@@ -97,17 +129,31 @@ class CityBatches {
     size_t blockOf(int col, int row) const;
     Vec3 cellCorner(int col, int row) const; // world coordinates
     void buildGround();
+    void buildGroundBlock(size_t block, int col0, int row0);
     void buildLights();
+    void buildLight(size_t block, const Intersection& intersection, int col, int row,
+                    const LightShape::Place& place);
+    void buildLightBox(size_t block, const LightPlace& place, int boxIndex, Light& light);
     void buildBuildings();
+    void buildBuilding(const Building& building);
     // Corners are shared only within one box (a building, a light's box, a ground run):
     // a new vertex is looked for among those made since the box began.
     void beginBox();
-    // Appends one vertex of a face or edge to the block's pieces; returns its index.
+    // Appends one vertex of a face or edge to the block's pieces (none for a batch below
+    // 0: a lamp's, which keeps its own); returns its index.
     uint32_t emit(size_t block, int batch, int key, const Vec3& p, const Colour& c, bool solid);
     // Notes a face of a kind of solid (buildings, lights) that shows to `side`.
     void noteFace(size_t block, int solid, int side, const Vec3& onFace);
     bool mayFace(const Block& block, int solid, int direction, const Vec3& eye) const;
-    void updateLamps(const Block& block);
+    // The frame's stages: the blocks in view and the keys each sends, their indices per
+    // batch and per group of lamps, and the draw calls.
+    int choose(const Frustum& frustum, const Vec3& eye, const DisplayOptions& options);
+    void chooseKeys(Block& block, const Vec3& eye, const DisplayOptions& options);
+    uint32_t cellListOf(Block& block);
+    void gatherPieces();
+    void gatherLamps(bool litOnly, bool unlit);
+    void sendBatches();
+    void sendLamps(bool litOnly);
 
     const City& city_;
     int blockCols_;
@@ -116,14 +162,16 @@ class CityBatches {
     size_t boxStart_ = 0; // while building: the first vertex of the current box
     std::vector<Light> lights_;
     std::vector<Lamp> lamps_;
+    std::vector<uint32_t> lampIndices_;
     std::vector<float> positions_; // while building
-    std::vector<float> colours_;   // a copy of the buffer's colours, three per vertex
+    std::vector<float> colours_;   // while building
     size_t vertexCount_ = 0;
     size_t indexCount_ = 0;
     uint32_t buffer_ = 0;
     int blocksDrawn_ = 0;
     // Per batch, the vertices a frame sends, gathered before one draw call per batch.
     std::vector<uint32_t> frameIndices_[batchCount];
+    std::vector<uint32_t> lampFrame_[lampGroups];
     std::vector<uint32_t> cellLists_;
     std::vector<int32_t> visible_; // blocks in view in the last draw
 };

@@ -21,6 +21,8 @@ FrameView FrameView::of(const Camera& camera, int width, int height,
     frame.eye = camera.eye();
     frame.frustum.extractFrom(frame.projection.data(), frame.view.data());
     frame.options = options;
+    frame.width = width;
+    frame.height = height == 0 ? 1 : height;
     return frame;
 }
 

@@ -22,6 +22,11 @@ struct FrameView {
     Vec3 eye;           // world coordinates
     Frustum frustum;    // world coordinates
     DisplayOptions options;
+    int width = 0; // the window, in pixels
+    int height = 0;
+
+    // The length in pixels on screen of one unit at unit distance from the eye.
+    float pixelsPerUnit() const { return projection.at(1, 1) * static_cast<float>(height) * 0.5f; }
 
     // The view of camera in a window of width by height pixels (a height of 0 counts as 1).
     static FrameView of(const Camera& camera, int width, int height, const DisplayOptions& options);

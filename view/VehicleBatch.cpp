@@ -32,6 +32,12 @@ VehicleBatch::VehicleBatch() {
         low_ = {std::min(low_.x, v[i].x), std::min(low_.y, v[i].y), std::min(low_.z, v[i].z)};
         high_ = {std::max(high_.x, v[i].x), std::max(high_.y, v[i].y), std::max(high_.z, v[i].z)};
     }
+    buildFaces();
+    buildEdges();
+}
+
+void VehicleBatch::buildFaces() {
+    const Vec3* v = points;
     for (int q = 0; q < 11; ++q) {
         Face& face = faces_[q];
         std::copy(bodyQuads[q].points, bodyQuads[q].points + 4, face.points);
@@ -50,6 +56,10 @@ VehicleBatch::VehicleBatch() {
             centre += component(v[i], face.axis) / 8.0f;
         face.outwards = face.plane > centre ? 1.0f : -1.0f;
     }
+}
+
+void VehicleBatch::buildEdges() {
+    const Vec3* v = points;
     for (int e = 0; e < 24; ++e) {
         const VehicleShape::Edge& ends = outlineEdges[e];
         Edge& edge = edges_[e];
@@ -75,6 +85,13 @@ VehicleBatch::VehicleBatch() {
         if (cabin && v[ends.from].y == v[8].y && v[ends.to].y == v[8].y)
             edge.faces |= 1u << cabinBottom;
     }
+    // Far off, the cabin's bottom ring and uprights fall on the pixels of the body's top ring
+    // and the cabin's top ring.
+    for (int e = 0; e < 24; ++e) {
+        const VehicleShape::Edge& ends = outlineEdges[e];
+        edges_[e].leftFar =
+            ends.from >= 8 && !(v[ends.from].y == v[12].y && v[ends.to].y == v[12].y);
+    }
     // The cabin is as wide as the body: the cabin's bottom edges along the sides lie on the
     // body's top edges there, which cover every pixel they would draw.
     for (int e = 0; e < 24; ++e) {
@@ -94,14 +111,31 @@ VehicleBatch::VehicleBatch() {
     }
 }
 
-void VehicleBatch::begin(const FrameView& view) {
+void VehicleBatch::begin(const FrameView& view, bool byScreenSize) {
     eye_ = view.eye;
     filled_ = view.options.filled;
     outlines_on_ = view.options.outlines;
+    pixelsPerUnit_ = byScreenSize ? view.pixelsPerUnit() : 0.0f;
     bodies_.clear();
     outlines_.clear();
     bodyIndices_.clear();
     outlineIndices_.clear();
+}
+
+// Every corner once, turned by the heading about +y as glRotatef turns it and moved to the
+// vehicle's place; returns the first one's index.
+uint32_t VehicleBatch::appendCorners(const Vec3& at, float c, float s, const Vec3* points,
+                                     int count, std::vector<float>& out) {
+    const size_t first = out.size();
+    out.resize(first + static_cast<size_t>(count) * 3);
+    float* o = out.data() + first;
+    for (int i = 0; i < count; ++i, o += 3) {
+        const Vec3& p = points[i];
+        o[0] = at.x + c * p.x + s * p.z;
+        o[1] = at.y + p.y;
+        o[2] = at.z - s * p.x + c * p.z;
+    }
+    return static_cast<uint32_t>(first / 3);
 }
 
 bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
@@ -109,31 +143,23 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
     if (frustum && !frustum->cubeVisible(at.x, at.y, at.z, vehicle.length() * 0.5f))
         return false;
 
-    // The model frame: turned by the heading about +y, as glRotatef turns it.
     const double radians = static_cast<double>(vehicle.heading()) * M_PI / 180.0;
     const float c = static_cast<float>(std::cos(radians));
     const float s = static_cast<float>(std::sin(radians));
     const Vec3 d = eye_ - at;
-    const Vec3 eye(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
-    // Every corner once; the faces and edges in view pick theirs by index.
-    auto toWorld = [&](const Vec3* points, int count, std::vector<float>& out) {
-        const size_t first = out.size();
-        out.resize(first + static_cast<size_t>(count) * 3);
-        float* o = out.data() + first;
-        for (int i = 0; i < count; ++i, o += 3) {
-            const Vec3& p = points[i];
-            o[0] = at.x + c * p.x + s * p.z;
-            o[1] = at.y + p.y;
-            o[2] = at.z - s * p.x + c * p.z;
-        }
-        return static_cast<uint32_t>(first / 3);
-    };
-    const uint32_t body = toWorld(vertices_, 16, bodies_);
-
+    const Vec3 eye(c * d.x - s * d.z, d.y, s * d.x + c * d.z); // in the model frame
     const float m = facingMargin;
     const bool inside = eye.x > low_.x - m && eye.x < high_.x + m && eye.y > low_.y - m &&
                         eye.y < high_.y + m && eye.z > low_.z - m && eye.z < high_.z + m;
+    const bool outlined = filled_ && outlines_on_;
+    const bool far =
+        outlined && !inside && pixelsPerUnit_ > 0.0f &&
+        pixelsPerUnit_ * vehicleLength < farPixels * std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+
     unsigned facing = 0; // faces turned towards the eye from outside their box
+    uint32_t body = 0;
+    if (!far)
+        body = appendCorners(at, c, s, vertices_, 16, bodies_);
     for (int q = 0; q < 11; ++q) {
         const Face& face = faces_[q];
         const float beyond = component(eye, face.axis) - face.plane;
@@ -143,26 +169,26 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
             facing |= 1u << q;
         // Filled, a face shown but turned inwards lies behind the faces in front of it;
         // in lines every face the culling keeps shows.
-        if (inside || (shown && (towards || !filled_))) {
+        if (!far && (inside || (shown && (towards || !filled_)))) {
             for (int p : face.points)
                 bodyIndices_.push_back(body + static_cast<uint32_t>(p));
         }
     }
     if (eye.y < vertices_[8].y + m)
         facing |= 1u << cabinBottom;
-    if (filled_ && outlines_on_) {
-        const uint32_t outline = toWorld(outlinePoints_, outlinePointCount_, outlines_);
-        unsigned sent = 0; // bit per edge
-        for (int e = 0; e < 24; ++e) {
-            const Edge& edge = edges_[e];
-            if (!inside && (edge.faces & facing) == 0)
-                continue;
-            if (edge.coveredBy >= 0 && (sent >> edge.coveredBy & 1u) != 0)
-                continue;
-            sent |= 1u << e;
-            outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.from));
-            outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.to));
-        }
+    if (!outlined)
+        return true;
+    const uint32_t outline = appendCorners(at, c, s, outlinePoints_, outlinePointCount_, outlines_);
+    unsigned sent = 0; // bit per edge
+    for (int e = 0; e < 24; ++e) {
+        const Edge& edge = edges_[e];
+        if ((!inside && (edge.faces & facing) == 0) || (far && edge.leftFar))
+            continue;
+        if (edge.coveredBy >= 0 && (sent >> edge.coveredBy & 1u) != 0)
+            continue;
+        sent |= 1u << e;
+        outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.from));
+        outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.to));
     }
     return true;
 }

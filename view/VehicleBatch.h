@@ -1,7 +1,8 @@
 // The vehicles of one frame gathered into one array of world-space vertices, each added
 // where it stands when the frame reaches it, and sent in one call for the bodies and one
 // for the outlines; of each vehicle only the faces and edges that can be turned towards
-// the eye go into the array.
+// the eye go into the array. A vehicle a few pixels long on screen is drawn by its outline
+// alone, whose lines cover every pixel its faces would.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,15 @@ class VehicleBatch {
   public:
     VehicleBatch();
 
-    // Starts a frame seen from the view's eye, drawn with its options.
-    void begin(const FrameView& view);
+    // A filled, outlined vehicle whose length covers fewer pixels than this on screen is
+    // drawn as the outline of its body and the top ring of its cabin: at that size the
+    // one-pixel lines cover the faces whole, and the cabin's other edges fall on their
+    // pixels.
+    static constexpr float farPixels = 3.0f;
+
+    // Starts a frame seen from the view's eye, drawn with its options; unless byScreenSize
+    // is false, a vehicle far off is drawn by its outline (above).
+    void begin(const FrameView& view, bool byScreenSize = true);
     // Adds the vehicle as it stands now when the frustum (if any) may see it, as its own
     // test decides; true when added, which counts it as drawn.
     bool add(const Vehicle& vehicle, const Frustum* frustum);
@@ -38,7 +46,12 @@ class VehicleBatch {
         int from = 0, to = 0; // the outline's end points, in outlinePoints_
         unsigned faces = 0;   // bit per face whose plane holds the edge
         int coveredBy = -1;   // an earlier edge on the same line that holds it whole
+        bool leftFar = false; // not drawn for a vehicle far off
     };
+    void buildFaces();
+    void buildEdges();
+    static uint32_t appendCorners(const Vec3& at, float c, float s, const Vec3* points, int count,
+                                  std::vector<float>& out);
     Face faces_[11];
     Edge edges_[24];
     Vec3 outlinePoints_[48];
@@ -47,6 +60,7 @@ class VehicleBatch {
     Vec3 low_, high_; // the shape's bounds
 
     Vec3 eye_;
+    float pixelsPerUnit_ = 0.0f;
     bool filled_ = true;
     bool outlines_on_ = true;
     // World-space corners of the vehicles added, and the faces and edges sent of them.

@@ -7,3 +7,12 @@
 TEST(BatchedDrawBig, BigCityLooksAsDrawnObjectByObject) {
     compareDrawings("big");
 }
+
+// The overviews of a city full of cars, where most vehicles are a few pixels across.
+TEST(BatchedDrawBig, TenThousandVehiclesFromTheFixedCamerasLookAsDrawnObjectByObject) {
+    Comparison comparison;
+    comparison.vehicles = 10000;
+    comparison.fixedOnly = true;
+    comparison.everyMode = false;
+    compareDrawings("big", comparison);
+}

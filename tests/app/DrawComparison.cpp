@@ -26,6 +26,7 @@
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/DrawCounters.h"
+#include "view/KeptPicture.h"
 
 namespace {
 constexpr int width = 800; // the hidden window's size
@@ -34,7 +35,6 @@ constexpr int height = 600;
 // share of a view's pixels may.
 constexpr int levelTolerance = 1;
 constexpr double differingShare = 0.01;
-constexpr int vehicles = 300;
 constexpr int spreadFrames = 40;
 
 struct Frame {
@@ -90,7 +90,7 @@ void build(SceneState& scene, const std::string& city) {
 }
 } // namespace
 
-void compareDrawings(const std::string& city) {
+void compareDrawings(const std::string& city, const Comparison& comparison) {
     ensureGlWindow();
     ScratchDir logDir;
     SceneState scene;
@@ -99,7 +99,9 @@ void compareDrawings(const std::string& city) {
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     build(scene, city);
     ASSERT_NE(scene.cityBatches, nullptr);
-    for (int i = 1; i < vehicles; ++i)
+    ASSERT_NE(scene.keptPicture, nullptr);
+    ASSERT_TRUE(scene.keptPicture->available());
+    for (int i = 1; i < comparison.vehicles; ++i)
         scene.vehicles.addVehicle(*scene.city, i * 33);
     for (int i = 0; i < spreadFrames; ++i)
         scene.simulation->step(SimulationClock::stepMs);
@@ -111,23 +113,39 @@ void compareDrawings(const std::string& city) {
         frame(scene, true);
         const Frame reference = frame(scene, true);
         const Frame again = frame(scene, true);
-        const Frame batched = frame(scene, false);
-        const Difference d = compare(reference.pixels, batched.pixels);
-        std::printf("%-7s %-13s %-20s pixels changed %6d, by more than one level %5d\n",
-                    city.c_str(), camera, mode, d.changed, d.beyond);
         EXPECT_EQ(compare(reference.pixels, again.pixels).changed, 0);
-        EXPECT_LE(d.beyond, differingShare * width * height);
-        EXPECT_LT(d.changed, width * height / 2);
-        EXPECT_EQ(batched.drawn.buildings, reference.drawn.buildings);
-        EXPECT_EQ(batched.drawn.vehicles, reference.drawn.vehicles);
+        // A new view is drawn whole; held still, it is kept and then restored.
+        KeptPicture& picture = *scene.keptPicture;
+        picture.forget();
+        const Frame whole = frame(scene, false);
+        const int renewals = picture.renewals();
+        frame(scene, false);
+        EXPECT_EQ(picture.renewals(), renewals + 1);
+        const int restores = picture.restores();
+        const Frame restored = frame(scene, false);
+        EXPECT_EQ(picture.restores(), restores + 1);
+        for (const Frame* batched : {&whole, &restored}) {
+            const Difference d = compare(reference.pixels, batched->pixels);
+            std::printf("%-7s %-13s %-20s %-8s pixels changed %6d, by more than one level %5d\n",
+                        city.c_str(), camera, mode, batched == &whole ? "whole" : "restored",
+                        d.changed, d.beyond);
+            EXPECT_LE(d.beyond, differingShare * width * height);
+            EXPECT_LT(d.changed, width * height / 2);
+            EXPECT_EQ(batched->drawn.buildings, reference.drawn.buildings);
+            EXPECT_EQ(batched->drawn.vehicles, reference.drawn.vehicles);
+        }
     };
     for (size_t c = 0; c < scene.cameraSet->cameras().size(); ++c) {
         scene.cameraSet->next();
         const char* camera = scene.cameraSet->current()->name();
+        if (comparison.fixedOnly && std::string(camera).rfind("Fixed", 0) != 0)
+            continue;
         DisplayOptions& display = scene.display;
         display.filled = true;
         display.outlines = true;
         check(camera, "filled, outlines");
+        if (!comparison.everyMode)
+            continue;
         display.outlines = false;
         check(camera, "filled, no outlines");
         display.filled = false;
@@ -136,12 +154,24 @@ void compareDrawings(const std::string& city) {
         check(camera, "lines, outlines");
         display.filled = true;
     }
-    // The lamps follow the lights when they change.
-    scene.simulation->tickLights(TrafficLight::redMs);
-    for (size_t c = 0; c < scene.cameraSet->cameras().size(); ++c) {
+    // The lamps follow the lights when they change, also over a kept picture.
+    for (size_t c = 0; c < scene.cameraSet->cameras().size() && comparison.everyMode; ++c) {
         scene.cameraSet->next();
-        if (std::string(scene.cameraSet->current()->name()) == "Iso")
-            check("Iso", "lights moved on");
+        if (std::string(scene.cameraSet->current()->name()) != "Iso")
+            continue;
+        scene.simulation->tickLights(TrafficLight::redMs);
+        check("Iso", "lights moved on");
+        frame(scene, false);
+        const int restores = scene.keptPicture->restores();
+        scene.simulation->tickLights(TrafficLight::redMs);
+        const Frame restored = frame(scene, false);
+        EXPECT_EQ(scene.keptPicture->restores(), restores + 1);
+        const Frame reference = frame(scene, true);
+        const Difference d = compare(reference.pixels, restored.pixels);
+        std::printf("%-7s Iso           lights moved on again, restored: pixels changed %6d, by "
+                    "more than one level %5d\n",
+                    city.c_str(), d.changed, d.beyond);
+        EXPECT_LE(d.beyond, differingShare * width * height);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 

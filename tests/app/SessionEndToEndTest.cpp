@@ -1,5 +1,6 @@
 // A session as a user drives it: closing the window, the window while the console asks,
 // the speed keys and the single step, and a start repeated with --vehicles and --seed.
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -49,7 +50,11 @@ RgbImage settledCapture(ProgramRun& run, bool* settled, int timeoutMs = 10000) {
     return run.waitForCapture(
         [&last](const RgbImage& now) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const bool same = sameImage(now, last);
+            // A window that shows no frame yet (all black while the program starts on a
+            // busy machine) has not settled.
+            const bool drawn = std::any_of(now.rgb.begin(), now.rgb.end(),
+                                           [](uint8_t channel) { return channel != 0; });
+            const bool same = drawn && sameImage(now, last);
             last = now;
             return same;
         },

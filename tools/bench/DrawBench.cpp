@@ -1,15 +1,22 @@
 // The cost of drawing one frame of each shipped city, from the start-up free camera and
 // from the "Fixed 1" view, in the program's two window sizes, with the start-up vehicle
-// and with traffic, batched and drawn object by object (--reference-draw), in a hidden
-// window of the X display. Each measurement runs in a child process that builds the
-// scene exactly as start-up does, adds the vehicles, lets them spread for a while and
-// then draws frames as the display callback does; the scene is built once per process.
+// and with traffic: batched with the kept picture of a still view (the program's
+// drawing), batched with every frame drawn whole (as while the camera moves) and object by
+// object (--reference-draw); and the big city from each fixed camera with the renderer's
+// default threads and as on a two-core machine (the measuring process pinned to cores 0
+// and 1, two rasterising threads). All in a hidden window of the X display. Each
+// measurement runs in a child process that builds the scene exactly as start-up does,
+// adds the vehicles, lets them spread for a while and then calls the display callback;
+// the scene state is global and built once per process.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <iostream>
+#include <sched.h>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +35,7 @@
 #include "view/CameraSet.h"
 #include "view/CityBatches.h"
 #include "view/FrameView.h"
+#include "view/KeptPicture.h"
 
 namespace {
 
@@ -36,13 +44,19 @@ constexpr int warmUpFrames = 10;
 constexpr int spreadFrames = 60;
 constexpr int maxFrames = 600;
 constexpr double measureSeconds = 2.0;
+// As on a two-core machine: the cores the measuring process may run on, and as many
+// rasterising threads for the software renderer.
+constexpr int pinnedCores = 2;
+
+enum class Drawing { Batched, Whole, Reference };
 
 struct Setup {
     const char* city;
     const char* camera;
     int width, height;
     int vehicles;
-    bool reference;
+    Drawing drawing;
+    bool pinned;
 };
 
 struct Measurement {
@@ -50,6 +64,7 @@ struct Measurement {
     double mainThreadSecondsPerFrame = 0.0; // the drawing thread's own work, waits left out
     double sceneSeconds = 0.0;              // building the scene, loading and batches included
     int frames = 0;
+    int restoredFrames = 0; // of those, from the kept picture
     int drawnVehicles = 0;
     double batchMegabytes = 0.0;
     char error[128] = {};
@@ -62,23 +77,24 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// In the child: build the scene, switch to the camera and time frames.
-Measurement measure(const Setup& setup) {
-    const char* city = setup.city;
-    const char* cameraName = setup.camera;
-    const int windowWidth = setup.width;
-    const int windowHeight = setup.height;
-    Measurement result;
-    if (!std::getenv("DISPLAY")) {
-        std::snprintf(result.error, sizeof result.error, "no DISPLAY (run under xvfb-run)");
-        return result;
-    }
+// As on a two-core machine; false when the process cannot be pinned.
+bool pinToTwoCores() {
+    // Read when the renderer starts, so before the window.
+    setenv("LP_NUM_THREADS", "2", 1);
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    for (int core = 0; core < pinnedCores; ++core)
+        CPU_SET(core, &cores);
+    return sched_setaffinity(0, sizeof cores, &cores) == 0;
+}
+
+void openHiddenWindow(int width, int height) {
     int argc = 1;
     char programName[] = "ardevon-bench";
     char* argv[] = {programName, nullptr};
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(windowWidth, windowHeight);
+    glutInitWindowSize(width, height);
     glutCreateWindow("ardevon-bench");
     // Frames are drawn by calling the display callback directly, never from the event loop.
     glutDisplayFunc([] {});
@@ -86,11 +102,12 @@ Measurement measure(const Setup& setup) {
     glutMainLoopEvent();
     // Standard output holds the results alone: the driver's lines go to standard error.
     initGlState(std::cerr);
-    SceneState scene;
-    reshapeView(scene, windowWidth, windowHeight);
+}
 
-    scene.cityPath = std::string("maps/") + city + ".city";
-    scene.buildingsPath = std::string("maps/") + city + ".gcity";
+// The scene as start-up builds it, with the setup's vehicles spread over the roads.
+void buildBenchScene(const Setup& setup, SceneState& scene, Measurement& result) {
+    scene.cityPath = std::string("maps/") + setup.city + ".city";
+    scene.buildingsPath = std::string("maps/") + setup.city + ".gcity";
     // Scene construction prints the link matrix; only the measurement goes to the parent.
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, STDOUT_FILENO);
@@ -102,29 +119,33 @@ Measurement measure(const Setup& setup) {
     if (scene.cityBatches)
         result.batchMegabytes =
             (scene.cityBatches->bufferBytes() + scene.cityBatches->indexBytes()) / 1e6;
-    scene.referenceDraw = setup.reference;
+    scene.referenceDraw = setup.drawing == Drawing::Reference;
+    if (scene.keptPicture)
+        scene.keptPicture->setEnabled(setup.drawing == Drawing::Batched);
     // As the + key adds them, one elapsed millisecond apart.
     for (int i = 1; i < setup.vehicles; ++i)
         scene.vehicles.addVehicle(*scene.city, i);
-    if (setup.vehicles > 1) {
-        for (int i = 0; i < spreadFrames; ++i) {
-            for (Vehicle* v = scene.vehicles.head()->nextVehicle();; v = v->nextVehicle()) {
-                v->update(*scene.city);
-                if (v == scene.vehicles.head())
-                    break;
-            }
+    if (setup.vehicles <= 1)
+        return;
+    for (int i = 0; i < spreadFrames; ++i) {
+        for (Vehicle* v = scene.vehicles.head()->nextVehicle();; v = v->nextVehicle()) {
+            v->update(*scene.city);
+            if (v == scene.vehicles.head())
+                break;
         }
     }
+}
 
+bool selectCamera(SceneState& scene, const char* name) {
     CameraSet& cameras = *scene.cameraSet;
     for (size_t i = 0;
-         i < cameras.cameras().size() && std::strcmp(cameras.current()->name(), cameraName) != 0;
-         ++i)
+         i < cameras.cameras().size() && std::strcmp(cameras.current()->name(), name) != 0; ++i)
         cameras.next();
-    if (std::strcmp(cameras.current()->name(), cameraName) != 0) {
-        std::snprintf(result.error, sizeof result.error, "no camera \"%s\"", cameraName);
-        return result;
-    }
+    return std::strcmp(cameras.current()->name(), name) == 0;
+}
+
+// Frames until the time is up, after the warm-up.
+void timeFrames(SceneState& scene, Measurement& result) {
     for (int i = 0; i < warmUpFrames; ++i)
         drawFrame(scene);
     glFinish();
@@ -139,6 +160,8 @@ Measurement measure(const Setup& setup) {
             break;
     }
     result.drawnVehicles = drawn;
+    const int restoresBefore = scene.keptPicture ? scene.keptPicture->restores() : 0;
+    using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     const double threadStart = threadSeconds();
     double elapsed = 0.0;
@@ -150,6 +173,30 @@ Measurement measure(const Setup& setup) {
     }
     result.secondsPerFrame = elapsed / result.frames;
     result.mainThreadSecondsPerFrame = (threadSeconds() - threadStart) / result.frames;
+    if (scene.keptPicture)
+        result.restoredFrames = scene.keptPicture->restores() - restoresBefore;
+}
+
+// In the child: build the scene, switch to the camera and time frames.
+Measurement measure(const Setup& setup) {
+    Measurement result;
+    if (!std::getenv("DISPLAY")) {
+        std::snprintf(result.error, sizeof result.error, "no DISPLAY (run under xvfb-run)");
+        return result;
+    }
+    if (setup.pinned && !pinToTwoCores()) {
+        std::snprintf(result.error, sizeof result.error, "cannot pin to cores 0 and 1");
+        return result;
+    }
+    openHiddenWindow(setup.width, setup.height);
+    SceneState scene;
+    reshapeView(scene, setup.width, setup.height);
+    buildBenchScene(setup, scene, result);
+    if (!selectCamera(scene, setup.camera)) {
+        std::snprintf(result.error, sizeof result.error, "no camera \"%s\"", setup.camera);
+        return result;
+    }
+    timeFrames(scene, result);
     return result;
 }
 
@@ -207,40 +254,64 @@ void BM_DrawFrame(benchmark::State& state, Setup setup) {
         state.counters["scene_ms"] = result.sceneSeconds * 1000.0;
         state.counters["main_thread_ms"] = result.mainThreadSecondsPerFrame * 1000.0;
         state.counters["vehicles_drawn"] = result.drawnVehicles;
-        if (!setup.reference)
+        if (setup.drawing != Drawing::Reference) {
             state.counters["batch_MB"] = result.batchMegabytes;
+            state.counters["restored"] = result.restoredFrames;
+        }
     }
+}
+
+const char* drawingName(Drawing drawing) {
+    switch (drawing) {
+    case Drawing::Batched:
+        return "batched";
+    case Drawing::Whole:
+        return "whole";
+    case Drawing::Reference:
+        break;
+    }
+    return "reference";
+}
+
+void registerSetup(const Setup& setup, const char* cameraSlug, std::set<std::string>& names) {
+    char name[160];
+    std::snprintf(name, sizeof name, "BM_DrawFrame/%s/%s/%dx%d/%dv/%s%s", setup.city, cameraSlug,
+                  setup.width, setup.height, setup.vehicles, drawingName(setup.drawing),
+                  setup.pinned ? "/2cores" : "");
+    if (!names.insert(name).second)
+        return;
+    benchmark::RegisterBenchmark(name, BM_DrawFrame, setup)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
-// Names read city/camera/size/vehicles/drawing, so that a filter picks any slice.
+// Names read city/camera/size/vehicles/drawing[/2cores], so that a filter picks any slice.
 const int registered = [] {
     struct Traffic {
         const char* city;
         int vehicles;
     };
+    std::set<std::string> names;
     const Traffic traffic[] = {{"small", 1}, {"medium", 1}, {"medium", 1000},
                                {"big", 1},   {"big", 1000}, {"big", 10000}};
     const std::pair<int, int> sizes[] = {{640, 480}, {800, 600}};
     const std::pair<const char*, const char*> cameras[] = {{"Free", "free"}, {"Fixed 1", "fixed1"}};
-    for (const Traffic& t : traffic) {
-        for (const auto& camera : cameras) {
-            for (const auto& size : sizes) {
-                for (bool reference : {false, true}) {
-                    const Setup setup{t.city,      camera.first, size.first,
-                                      size.second, t.vehicles,   reference};
-                    char name[128];
-                    std::snprintf(name, sizeof name, "BM_DrawFrame/%s/%s/%dx%d/%dv/%s", t.city,
-                                  camera.second, size.first, size.second, t.vehicles,
-                                  reference ? "reference" : "batched");
-                    benchmark::RegisterBenchmark(name, BM_DrawFrame, setup)
-                        ->Iterations(1)
-                        ->UseManualTime()
-                        ->Unit(benchmark::kMillisecond);
-                }
-            }
-        }
-    }
+    for (const Traffic& t : traffic)
+        for (const auto& camera : cameras)
+            for (const auto& size : sizes)
+                for (Drawing drawing : {Drawing::Batched, Drawing::Whole, Drawing::Reference})
+                    registerSetup(
+                        {t.city, camera.first, size.first, size.second, t.vehicles, drawing, false},
+                        camera.second, names);
+    const std::pair<const char*, const char*> fixed[] = {
+        {"Fixed 1", "fixed1"}, {"Fixed 2", "fixed2"}, {"Fixed 3", "fixed3"}, {"Fixed 4", "fixed4"}};
+    for (bool pinned : {false, true})
+        for (int vehicles : {1, 1000, 10000})
+            for (const auto& camera : fixed)
+                registerSetup({"big", camera.first, 640, 480, vehicles, Drawing::Batched, pinned},
+                              camera.second, names);
     return 0;
 }();

@@ -1,0 +1,82 @@
+// The picture of the scene's unchanging part — the city with its lamps unlit, and the sky —
+// kept for a view that holds still: its colour and depth are copied once from the window
+// into a framebuffer object and copied back each frame, in place of drawing them again.
+#pragma once
+
+#include <cstdint>
+
+struct FrameView;
+
+class KeptPicture {
+  public:
+    // Everything the unchanging part's pixels depend on; a picture is kept for one key and
+    // any change of it draws the part again.
+    struct Key {
+        float modelview[16] = {};
+        float projection[16] = {};
+        int viewport[4] = {}; // x, y, width, height in window pixels
+        bool filled = true;
+        bool outlines = true;
+        bool antialiasing = false;
+        const void* camera = nullptr;
+
+        // The frame's view of the whole window, from camera.
+        static Key of(const FrameView& view, const void* camera);
+
+        bool operator==(const Key& other) const;
+        bool operator!=(const Key& other) const { return !(*this == other); }
+    };
+
+    // What a frame does with the picture.
+    enum Use {
+        DrawWhole, // draw the frame as it always was: the view is new or the picture is off
+        Keep,      // draw the unchanging part, then call keep: the view has held still
+        Restored,  // the unchanging part is in the window already
+    };
+
+    // Needs a current rendering context: finds whether the driver can keep a picture.
+    KeptPicture();
+    ~KeptPicture();
+    KeptPicture(const KeptPicture&) = delete;
+    KeptPicture& operator=(const KeptPicture&) = delete;
+
+    // The driver offers framebuffer objects and copies between framebuffers.
+    bool available() const { return available_; }
+    // Off, every frame is drawn whole; a picture kept stays, valid for its key.
+    void setEnabled(bool on);
+    bool enabled() const { return enabled_; }
+
+    // At the start of a frame seen as key, before it draws; on Restored the picture has
+    // been copied into the window's draw buffer, colour and depth.
+    Use begin(const Key& key);
+    // After a Keep frame drew the unchanging part: copies it from the window. counted is
+    // what that part counted as drawn, which frames restored from it report again.
+    void keep(int32_t counted);
+    int32_t counted() const { return counted_; }
+    void forget();
+
+    int renewals() const { return renewals_; } // pictures kept so far
+    int restores() const { return restores_; } // frames restored so far
+
+  private:
+    void warmUp(const int (&viewport)[4]);
+    bool makeTarget(int width, int height);
+    void dropTarget();
+
+    bool available_ = false;
+    bool enabled_ = true;
+    bool warmedUp_ = false;
+    bool kept_ = false;
+    bool seen_ = false; // lastKey_ holds the previous frame's key
+    Key lastKey_;
+    Key keptKey_;
+    int32_t counted_ = 0;
+    uint32_t framebuffer_ = 0;
+    uint32_t colour_ = 0;
+    uint32_t depth_ = 0;
+    uint32_t depthFormat_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    int renewals_ = 0;
+    int restores_ = 0;
+};
