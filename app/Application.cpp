@@ -58,7 +58,7 @@ void Application::runMainLoop() {
     glutCloseFunc([] { connected->close(); });
     glutMainLoop();
     // Only when the toolkit left its loop without calling back.
-    finishRun(scene.log);
+    finishRun();
 }
 
 void Application::display() {

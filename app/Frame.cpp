@@ -25,7 +25,7 @@ DrawCounters drawFrame(SceneState& scene) {
     drawOverlay(scene, drawn);
     if (scene.screenshotWanted) {
         scene.screenshotWanted = false;
-        saveScreenshot(scene.windowWidth, scene.windowHeight, scene.city->name(), scene.log);
+        saveScreenshot(scene.windowWidth, scene.windowHeight, scene.city->name());
     }
     glFlush();
     glutSwapBuffers();

@@ -6,9 +6,5 @@
 
 class LogReporter final : public Reporter {
   public:
-    explicit LogReporter(Log& log) : log_(log) {}
-    void report(const std::string& message) override { log_.write("%s", message.c_str()); }
-
-  private:
-    Log& log_;
+    void report(const std::string& message) override { logMessage("%s", message.c_str()); }
 };

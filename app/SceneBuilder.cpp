@@ -31,6 +31,15 @@
 #include "view/VehicleDrawer.h"
 
 namespace {
+// An image that cannot be used is said in the log and on the console, with the reason; the
+// run goes on without it.
+void reportImage(const std::string& path, int result, const TgaImage& image) {
+    logMessage("Unable to load \"%s\" image : error %d (%s)\n", path.c_str(), result,
+               image.failure().c_str());
+    std::fprintf(stderr, "Unable to load \"%s\" image : error %d (%s)\n", path.c_str(), result,
+                 image.failure().c_str());
+}
+
 void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& centre) {
     scene.cameras.emplace_back(camera);
     scene.cameraSet->add(camera);
@@ -88,10 +97,10 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     scene.overlay = std::make_unique<Overlay>();
 
     scene.city = std::make_unique<City>();
-    LogReporter log(scene.log);
+    LogReporter log;
     if (!scene.city->load(scene.cityPath.c_str(), log, settings.quiet ? nullptr : &std::cout)) {
         // The loader's reason is the log's last line; the console repeats it.
-        std::printf("Error see <log.txt> file\n%s\n", scene.log.lastLine().c_str());
+        std::printf("Error see <log.txt> file\n%s\n", lastLogLine().c_str());
         std::fflush(stdout);
         std::exit(1);
     }
@@ -125,8 +134,7 @@ void buildSky(SceneState& scene, const std::string& gfxFolder) {
     const std::string helpImagePath = gfxFolder + Sky::helpImageFile;
     const int helpResult = scene.helpImage->load(helpImagePath.c_str());
     if (helpResult != TGA_OK)
-        scene.log.write("Unable to load \"%s\" image : error %d\n", helpImagePath.c_str(),
-                        helpResult);
+        reportImage(helpImagePath, helpResult, *scene.helpImage);
     TgaImage scratch;
     for (const Sky::FaceFile& file : Sky::faceFiles) {
         const std::string path = gfxFolder + file.file;
@@ -134,7 +142,7 @@ void buildSky(SceneState& scene, const std::string& gfxFolder) {
         if (result == TGA_OK)
             scene.skyBox->setFace(file.face, scratch);
         else
-            scene.log.write("Unable to load \"%s\" image : error %d\n", path.c_str(), result);
+            reportImage(path, result, scratch);
     }
     scene.skyBox->build();
 }

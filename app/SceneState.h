@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Log.h"
 #include "app/SimulationClock.h"
 #include "cli/ProgramInfo.h"
 #include "traffic/VehicleList.h"
@@ -36,8 +35,6 @@ struct SceneState {
     ~SceneState();
     SceneState(const SceneState&) = delete;
     SceneState& operator=(const SceneState&) = delete;
-
-    Log log; // opened before the scene is built, and staying open when it is released
 
     std::unique_ptr<City> city;
     std::unique_ptr<Simulation> simulation;

@@ -5,8 +5,6 @@
 #include <ctime>
 #include <string>
 
-class Log;
-
 // "screenshots/ardevon-<city>-<YYYYMMDD>-<HHMMSS>.png" at the given local time; the
 // repeat-th picture of the same second gets "-<repeat>" before the extension.
 std::string screenshotPath(const std::string& city, std::time_t when, int repeat = 1);
@@ -14,4 +12,4 @@ std::string screenshotPath(const std::string& city, std::time_t when, int repeat
 // Reads the current framebuffer (w x h), makes the folder when missing and writes the
 // picture; prints the path on the console and logs it. A failure is one log line; the
 // path written, or empty.
-std::string saveScreenshot(int w, int h, const std::string& city, Log& log);
+std::string saveScreenshot(int w, int h, const std::string& city);

@@ -59,7 +59,7 @@ void askFullScreen(SceneState& scene, StartOptions::Screen screen) {
         return;
     }
     scene.fullScreen = false;
-    scene.log.write("Error Fullscreen Mode !\n");
+    logMessage("Error Fullscreen Mode !\n");
 }
 
 void quit(SceneState& scene) {
@@ -67,12 +67,13 @@ void quit(SceneState& scene) {
     glutCloseFunc(nullptr);
     if (scene.fullScreen)
         glutLeaveGameMode();
-    finishRun(scene.log);
-    std::exit(0);
+    finishRun();
+    // A log that lost lines ends the run as a failure (said on the console when it happened).
+    std::exit(logWritten() ? 0 : 1);
 }
 
-void finishRun(Log& log) {
-    log.close();
+void finishRun() {
+    closeLog();
     std::printf("\n%s\n%s\n", firstCreditLine, secondCreditLine);
     std::fflush(stdout);
 }

@@ -4,7 +4,6 @@
 
 #include "app/StartOptions.h"
 
-class Log;
 struct SceneState;
 
 // Opens the window, or full screen as the command line chose or the question answered
@@ -14,4 +13,4 @@ void askFullScreen(SceneState& scene, StartOptions::Screen screen = StartOptions
 // Leaves full screen, closes the log, prints the credits and exits with status 0.
 [[noreturn]] void quit(SceneState& scene);
 // The end of quit without the toolkit: closes the log and prints the credits.
-void finishRun(Log& log);
+void finishRun();

@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
     toolkitArgv.push_back(nullptr);
     glutInitErrorFunc(onToolkitError);
     glutInit(&toolkitArgc, toolkitArgv.data());
+    openLog();
     Application app;
     SceneState& scene = app.scene;
-    scene.log.openInWorkingFolder();
     setUpWindow(scene, options.screen);
     app.connect();
     initGlState();

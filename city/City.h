@@ -15,6 +15,7 @@
 #include "city/Zone.h"
 
 class Building;
+class MapReader;
 class Reporter;
 class TokenReader;
 class Intersection;
@@ -66,18 +67,31 @@ class City final : public WorldObject {
     const std::vector<int32_t>& roadCells() const;
 
   private:
-    // Finds the "[Globals]" header; reports and returns false when it is missing. Shared
-    // by both loaders.
-    static bool findGlobals(TokenReader& reader, const char* path, Reporter& reporter);
+    // The record counts of the city file's sections, as its globals give them.
+    struct SectionCounts {
+        int32_t intersections = 0;
+        int32_t roads = 0;
+        int32_t zones = 0;
+    };
+
     // Opens a map file for reader; reports and returns false when it cannot be read.
     static bool openFile(TokenReader& reader, const char* path, Reporter& reporter);
-    bool read(TokenReader& reader, const char* path, Reporter& reporter, std::ostream* matrix);
-    bool readBuildings(TokenReader& reader, const char* path, Reporter& reporter);
+    // Each reads its part of a map file; false after reporting a problem that makes the
+    // city or its buildings unusable.
+    bool read(TokenReader& tokens, const char* path, Reporter& reporter, std::ostream* matrix);
+    bool readGlobals(MapReader& reader, SectionCounts& counts);
+    bool readIntersections(MapReader& reader, int32_t count);
+    bool addIntersection(MapReader& reader, int32_t id, int32_t col, int32_t row,
+                         const int32_t codes[4]);
+    bool readRoads(MapReader& reader, int32_t count);
+    bool readZones(MapReader& reader, int32_t count);
+    bool readBuildings(TokenReader& tokens, const char* path, Reporter& reporter);
+    bool readBuilding(MapReader& reader);
     // Back to an empty grid centred where the last one was.
     void clear();
     // False, after reporting, when the road would cross or lie on another road or an
     // intersection; the city is unchanged then.
-    bool layRoad(int32_t a, int32_t b, const char* path, Reporter& reporter);
+    bool layRoad(int32_t a, int32_t b, MapReader& reader);
 
     std::vector<Zone> zones_;
     std::vector<std::unique_ptr<Building>> buildings_;

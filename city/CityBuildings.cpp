@@ -1,25 +1,25 @@
+#include <climits>
 #include <memory>
 #include <string>
 
 #include "city/Building.h"
 #include "city/City.h"
+#include "city/MapReader.h"
 #include "city/Reporter.h"
 #include "city/TokenReader.h"
 #include "city/Zone.h"
 
 namespace {
-// The file numbers its kinds 1 to 3; any other value is kept as it is.
-int32_t mappedType(int fileType) {
-    switch (fileType) {
-    case 1:
-        return static_cast<int32_t>(ZoneType::Zone1);
-    case 2:
-        return static_cast<int32_t>(ZoneType::Zone2);
-    case 3:
-        return static_cast<int32_t>(ZoneType::Zone3);
-    default:
-        return fileType;
-    }
+// The sections after "[Globals]".
+constexpr const char* buildingsHeaders[] = {"[Buildings]"};
+// A building's extents and height are 8-bit, in cells.
+constexpr int32_t maxExtent = 255;
+// The file numbers its kinds 1 to 3, the kinds of zoned land.
+constexpr int32_t firstType = 1;
+constexpr int32_t lastType = 3;
+
+int32_t mappedType(int32_t fileType) {
+    return static_cast<int32_t>(ZoneType::Zone1) + fileType - firstType;
 }
 
 enum BuildingField { Type, Col, Row, SizeX, Height, SizeZ, FieldCount };
@@ -38,33 +38,43 @@ bool City::loadBuildingsText(const std::string& text, const char* name, Reporter
     return readBuildings(reader, name, reporter);
 }
 
-bool City::readBuildings(TokenReader& reader, const char* path, Reporter& reporter) {
-    if (!findGlobals(reader, path, reporter))
+// Every "[Buildings]" section holds the count of records of "[Globals]"; the buildings read
+// before a refused record stay in the city.
+bool City::readBuildings(TokenReader& tokens, const char* path, Reporter& reporter) {
+    MapReader reader(tokens, path, reporter, buildingsHeaders, 1);
+    int32_t count = 0;
+    if (!reader.findGlobals() || !reader.readNumber("count", count) ||
+        !reader.inRange("invalid building count", "count", count, 0, INT_MAX))
         return false;
-    const int count = reader.nextInt();
-
-    while (!reader.atEnd()) {
-        if (reader.next() != "[Buildings]" || count <= 0)
-            continue;
-        for (int i = 0; i < count; ++i) {
-            // A count larger than the records present ends the section at the end of the
-            // file or at the next header; the buildings read so far stay.
-            int32_t r[FieldCount];
-            if (!reader.readRecord(r, FieldCount)) {
-                reporter.reportf("Invalid file <%s> : section [Buildings] ends after %d of %d "
-                                 "records\n",
-                                 path, i, count);
+    std::string header;
+    while (reader.nextSection(header)) {
+        if (header.empty())
+            return true;
+        reader.beginSection("[Buildings]", count);
+        for (int32_t i = 0; i < count; ++i) {
+            if (!readBuilding(reader))
                 return false;
-            }
-            if (!contains(r[Col], r[Row]) || r[SizeX] < 0 || r[Height] < 0 || r[SizeZ] < 0) {
-                reporter.reportf("Invalid file <%s> : invalid building size or position\n", path);
-                return false;
-            }
-            auto building = std::make_unique<Building>(mappedType(r[Type]));
-            building->placeOnGrid(r[Col], r[Row], position_);
-            building->setSize(r[SizeX], r[Height], r[SizeZ]);
-            buildings_.push_back(std::move(building));
         }
     }
+    return false;
+}
+
+bool City::readBuilding(MapReader& reader) {
+    reader.beginRecord();
+    int32_t r[FieldCount];
+    if (!reader.readRecord({"type", "col", "row", "size x", "height", "size z"}, r))
+        return false;
+    const char* const sizeOrPosition = "invalid building size or position";
+    if (!reader.inRange(sizeOrPosition, "col", r[Col], 0, width_ - 1) ||
+        !reader.inRange(sizeOrPosition, "row", r[Row], 0, height_ - 1) ||
+        !reader.inRange(sizeOrPosition, "size x", r[SizeX], 0, maxExtent) ||
+        !reader.inRange(sizeOrPosition, "height", r[Height], 0, maxExtent) ||
+        !reader.inRange(sizeOrPosition, "size z", r[SizeZ], 0, maxExtent) ||
+        !reader.inRange("invalid building type", "type", r[Type], firstType, lastType))
+        return false;
+    auto building = std::make_unique<Building>(mappedType(r[Type]));
+    building->placeOnGrid(r[Col], r[Row], position_);
+    building->setSize(r[SizeX], r[Height], r[SizeZ]);
+    buildings_.push_back(std::move(building));
     return true;
 }

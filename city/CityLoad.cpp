@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "city/City.h"
 #include "city/Grid.h"
 #include "city/Intersection.h"
+#include "city/MapReader.h"
 #include "city/Reporter.h"
 #include "city/TokenReader.h"
 
@@ -13,20 +17,9 @@ namespace {
 constexpr int32_t maxSide = 255;
 // The cells of the largest grid: no count in a city file can usefully exceed it.
 constexpr int32_t maxCount = maxSide * maxSide;
-
-bool countValid(int32_t count) {
-    return count >= 0 && count <= maxCount;
-}
-
-bool sideValid(int32_t side) {
-    return side >= 1 && side <= maxSide;
-}
-
-void reportShortSection(Reporter& reporter, const char* path, const char* section, int32_t read,
-                        int32_t count) {
-    reporter.reportf("Invalid file <%s> : section %s ends after %d of %d records\n", path, section,
-                     read, count);
-}
+// The sections after "[Globals]".
+constexpr const char* cityHeaders[] = {"[Intersections]", "[Roads]", "[Zones]"};
+constexpr size_t cityHeaderCount = sizeof cityHeaders / sizeof cityHeaders[0];
 } // namespace
 
 bool City::openFile(TokenReader& reader, const char* path, Reporter& reporter) {
@@ -39,18 +32,8 @@ bool City::openFile(TokenReader& reader, const char* path, Reporter& reporter) {
     case FileRead::CannotOpen:
         break;
     }
-    reporter.reportf("Cannot open file <%s>\n", path);
+    reporter.reportf("Cannot open file <%s> : %s\n", path, std::strerror(errno));
     return false;
-}
-
-bool City::findGlobals(TokenReader& reader, const char* path, Reporter& reporter) {
-    // A header that ends the file leaves nothing to read after it.
-    reader.find("[Globals]");
-    if (reader.atEnd()) {
-        reporter.reportf("Invalid file <%s> : cannot find header [Globals]\n", path);
-        return false;
-    }
-    return true;
 }
 
 bool City::load(const char* path, Reporter& reporter, std::ostream* matrix) {
@@ -69,21 +52,73 @@ bool City::loadText(const std::string& text, const char* name, Reporter& reporte
     return read(reader, name, reporter, matrix);
 }
 
-bool City::read(TokenReader& reader, const char* path, Reporter& reporter, std::ostream* matrix) {
-    if (!findGlobals(reader, path, reporter))
+bool City::read(TokenReader& tokens, const char* path, Reporter& reporter, std::ostream* matrix) {
+    MapReader reader(tokens, path, reporter, cityHeaders, cityHeaderCount);
+    SectionCounts counts;
+    if (!readGlobals(reader, counts))
         return false;
 
-    setName(reader.next().c_str());
-    const int32_t width = reader.nextInt();
-    if (!sideValid(width)) {
-        reporter.reportf("Invalid file <%s> : invalid grid width %d\n", path, width);
-        return false;
+    bool intersectionsSeen = false;
+    bool roadsSeen = false;
+    bool zonesSeen = false;
+    std::string header;
+    while (reader.nextSection(header)) {
+        if (header.empty()) {
+            if (!roadsSeen)
+                reporter.reportf("Invalid file <%s> : cannot find header [Roads]\n", path);
+            if (!intersectionsSeen)
+                reporter.reportf("Invalid file <%s> : cannot find header [Intersections]\n", path);
+            if (!zonesSeen)
+                reporter.reportf("Invalid file <%s> : cannot find header [Zones]\n", path);
+            if (!roadsSeen || !intersectionsSeen || !zonesSeen)
+                return false;
+            if (matrix)
+                graph_->dump(*matrix);
+            return true;
+        }
+        if (header == "[Intersections]") {
+            reader.beginSection("[Intersections]", counts.intersections);
+            if (!readIntersections(reader, counts.intersections))
+                return false;
+            intersectionsSeen = true;
+        } else if (header == "[Roads]") {
+            if (!intersectionsSeen) {
+                reporter.reportf("Invalid file <%s> : header roads before header ntersections\n",
+                                 path);
+                return false;
+            }
+            reader.beginSection("[Roads]", counts.roads);
+            if (!readRoads(reader, counts.roads))
+                return false;
+            roadsSeen = true;
+        } else {
+            reader.beginSection("[Zones]", counts.zones);
+            if (!readZones(reader, counts.zones))
+                return false;
+            zonesSeen = true;
+        }
     }
-    const int32_t height = reader.nextInt();
-    if (!sideValid(height)) {
-        reporter.reportf("Invalid file <%s> : invalid grid height %d\n", path, height);
+    return false;
+}
+
+// The name, the grid's sides and the three counts; builds the empty grid, centred.
+bool City::readGlobals(MapReader& reader, SectionCounts& counts) {
+    if (!reader.findGlobals())
         return false;
-    }
+    std::string name;
+    if (!reader.readWord("name", name))
+        return false;
+    setName(name.c_str());
+    int32_t width = 0;
+    if (!reader.readNumber("width", width) ||
+        !reader.inRange(("invalid grid width " + std::to_string(width)).c_str(), "width", width, 1,
+                        maxSide))
+        return false;
+    int32_t height = 0;
+    if (!reader.readNumber("height", height) ||
+        !reader.inRange(("invalid grid height " + std::to_string(height)).c_str(), "height", height,
+                        1, maxSide))
+        return false;
     width_ = static_cast<uint8_t>(width);
     height_ = static_cast<uint8_t>(height);
 
@@ -96,154 +131,120 @@ bool City::read(TokenReader& reader, const char* path, Reporter& reporter, std::
     setPosition(position_.x - width_ * cellSize * 0.5f, position_.y,
                 position_.z - height_ * cellSize * 0.5f);
 
-    const int32_t intersectionCount = reader.nextInt();
-    if (!countValid(intersectionCount)) {
-        reporter.reportf("Invalid file <%s> : invalid intersection count\n", path);
+    if (!reader.readNumber("intersections", counts.intersections) ||
+        !reader.inRange("invalid intersection count", "intersections", counts.intersections, 0,
+                        maxCount))
         return false;
-    }
-    graph_.reset(new IntersectionGraph(intersectionCount));
-    const int32_t roadCount = reader.nextInt();
-    if (!countValid(roadCount)) {
-        reporter.reportf("Invalid file <%s> : invalid road count\n", path);
-        return false;
-    }
-    const int32_t zoneCount = reader.nextInt();
-    if (!countValid(zoneCount)) {
-        reporter.reportf("Invalid file <%s> : invalid zone count\n", path);
-        return false;
-    }
+    graph_.reset(new IntersectionGraph(counts.intersections));
+    return reader.readNumber("roads", counts.roads) &&
+           reader.inRange("invalid road count", "roads", counts.roads, 0, maxCount) &&
+           reader.readNumber("zones", counts.zones) &&
+           reader.inRange("invalid zone count", "zones", counts.zones, 0, maxCount);
+}
 
-    bool intersectionsSeen = false;
-    bool roadsSeen = false;
-    bool zonesSeen = false;
-    while (!reader.atEnd()) {
-        const std::string token = reader.next();
-        if (token == "[Intersections]") {
-            for (int32_t i = 0; i < intersectionCount; ++i) {
-                int32_t place[3]; // id, col, row
-                if (!reader.readRecord(place, 3)) {
-                    reportShortSection(reporter, path, "[Intersections]", i, intersectionCount);
-                    return false;
-                }
-                const int32_t id = place[0];
-                const int32_t col = place[1];
-                const int32_t row = place[2];
-                if (!contains(col, row)) {
-                    reporter.reportf("Invalid file <%s> : invalid intersection coordinates\n",
-                                     path);
-                    return false;
-                }
-                int32_t codes[4];
-                if (!reader.readRecord(codes, 4)) {
-                    reportShortSection(reporter, path, "[Intersections]", i, intersectionCount);
-                    return false;
-                }
-                if (id < 0 || id >= intersectionCount) {
-                    reporter.reportf("Invalid file <%s> : invalid intersection id\n", path);
-                    return false;
-                }
-                // Replacing an intersection that roads already leave would strand them:
-                // its cells would lead nowhere, or to a cell elsewhere.
-                if (const Intersection* earlier = graph_->get(id)) {
-                    for (int d = 0; d < 4; ++d) {
-                        if (earlier->neighbour(d) >= 0) {
-                            reporter.reportf("Invalid file <%s> : intersection %d given again "
-                                             "after roads join it\n",
-                                             path, id);
-                            return false;
-                        }
-                    }
-                }
-                Zone* zone = &zones_[cellIndex(col, row)];
-                if (zone->type() == ZoneType::Road) {
-                    reporter.reportf("Invalid file <%s> : intersection %d on road %d-%d at "
-                                     "(%d, %d)\n",
-                                     path, id, zone->road()->from(), zone->road()->to(), col, row);
-                    return false;
-                }
-                zone->setIntersectionId(id);
-                Intersection* intersection = new Intersection(id, zone);
-                intersection->buildApproaches(codes);
-                graph_->add(intersection); // a repeated id replaces the earlier record
-            }
-            intersectionsSeen = true;
-        } else if (token == "[Roads]") {
-            if (!intersectionsSeen) {
-                reporter.reportf("Invalid file <%s> : header roads before header ntersections\n",
-                                 path);
-                return false;
-            }
-            for (int32_t i = 0; i < roadCount; ++i) {
-                int32_t ends[2];
-                if (!reader.readRecord(ends, 2)) {
-                    reportShortSection(reporter, path, "[Roads]", i, roadCount);
-                    return false;
-                }
-                const int32_t a = ends[0];
-                const int32_t b = ends[1];
-                if (!graph_->get(a) || !graph_->get(b)) {
-                    reporter.reportf("Invalid file <%s> : invalid road\n", path);
-                    return false;
-                }
-                if (a == b) {
-                    reporter.reportf("Invalid file <%s> : road %d-%d joins intersection %d to "
-                                     "itself\n",
-                                     path, a, b, a);
-                    return false;
-                }
-                if (!layRoad(a, b, path, reporter))
-                    return false;
-                graph_->link(a, b);
-            }
-            roadsSeen = true;
-        } else if (token == "[Zones]") {
-            for (int32_t i = 0; i < zoneCount; ++i) {
-                int32_t record[3]; // code, col, row
-                if (!reader.readRecord(record, 3)) {
-                    reportShortSection(reporter, path, "[Zones]", i, zoneCount);
-                    return false;
-                }
-                const int32_t code = record[0];
-                const int32_t col = record[1];
-                const int32_t row = record[2];
-                if (!contains(col, row)) {
-                    reporter.reportf("Invalid file <%s> : invalid zone coordinates\n", path);
-                    continue;
-                }
-                if (code < 1 || code > 3) {
-                    reporter.reportf("Invalid file <%s> : invalid type zone\n", path);
-                    continue;
-                }
-                Zone& zone = zones_[cellIndex(col, row)];
-                // Land given after the roads never covers the network vehicles drive on.
-                if (zone.type() == ZoneType::Road) {
-                    reporter.reportf("Invalid file <%s> : zone on road cell (%d, %d)\n", path, col,
-                                     row);
-                    continue;
-                }
-                if (intersectionOn(col, row)) {
-                    reporter.reportf("Invalid file <%s> : zone on intersection cell (%d, %d)\n",
-                                     path, col, row);
-                    continue;
-                }
-                zone.setType(
-                    static_cast<ZoneType>(static_cast<int32_t>(ZoneType::Zone1) + code - 1));
-            }
-            zonesSeen = true;
+bool City::readIntersections(MapReader& reader, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        reader.beginRecord();
+        int32_t place[3]; // id, col, row
+        if (!reader.readRecord({"id", "col", "row"}, place))
+            return false;
+        const int32_t id = place[0];
+        const int32_t col = place[1];
+        const int32_t row = place[2];
+        // The column is checked first: a record wrong in both names its column.
+        if (!reader.inRange("invalid intersection coordinates", "col", col, 0, width_ - 1) ||
+            !reader.inRange("invalid intersection coordinates", "row", row, 0, height_ - 1))
+            return false;
+        int32_t codes[4];
+        if (!reader.readRecord({"code 0", "code 1", "code 2", "code 3"}, codes) ||
+            !reader.inRange("invalid intersection id", "id", id, 0, count - 1) ||
+            !addIntersection(reader, id, col, row, codes))
+            return false;
+    }
+    return true;
+}
+
+bool City::addIntersection(MapReader& reader, int32_t id, int32_t col, int32_t row,
+                           const int32_t codes[4]) {
+    // Replacing an intersection that roads already leave would strand them: its cells
+    // would lead nowhere, or to a cell elsewhere.
+    if (const Intersection* earlier = graph_->get(id)) {
+        for (int d = 0; d < 4; ++d) {
+            if (earlier->neighbour(d) >= 0)
+                return reader.refuse("intersection " + std::to_string(id) +
+                                     " given again after roads join it");
         }
     }
+    Zone* zone = &zones_[cellIndex(col, row)];
+    if (zone->type() == ZoneType::Road) {
+        char problem[96];
+        std::snprintf(problem, sizeof problem, "intersection %d on road %d-%d at (%d, %d)", id,
+                      zone->road()->from(), zone->road()->to(), col, row);
+        return reader.refuse(problem);
+    }
+    zone->setIntersectionId(id);
+    Intersection* intersection = new Intersection(id, zone);
+    intersection->buildApproaches(codes);
+    graph_->add(intersection); // a repeated id replaces the earlier record
+    return true;
+}
 
-    if (!roadsSeen)
-        reporter.reportf("Invalid file <%s> : cannot find header [Roads]\n", path);
-    if (!intersectionsSeen)
-        reporter.reportf("Invalid file <%s> : cannot find header [Intersections]\n", path);
-    if (!zonesSeen)
-        reporter.reportf("Invalid file <%s> : cannot find header [Zones]\n", path);
-    if (!roadsSeen || !intersectionsSeen || !zonesSeen)
-        return false;
+bool City::readRoads(MapReader& reader, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        reader.beginRecord();
+        int32_t ends[2];
+        if (!reader.readRecord({"from", "to"}, ends))
+            return false;
+        const int32_t a = ends[0];
+        const int32_t b = ends[1];
+        if (!graph_->get(a))
+            return reader.refuse("invalid road",
+                                 "from " + std::to_string(a) + ": no such intersection");
+        if (!graph_->get(b))
+            return reader.refuse("invalid road",
+                                 "to " + std::to_string(b) + ": no such intersection");
+        if (a == b) {
+            char problem[96];
+            std::snprintf(problem, sizeof problem, "road %d-%d joins intersection %d to itself", a,
+                          b, a);
+            return reader.refuse(problem);
+        }
+        if (!layRoad(a, b, reader))
+            return false;
+        graph_->link(a, b);
+    }
+    return true;
+}
 
-    if (matrix)
-        graph_->dump(*matrix);
+bool City::readZones(MapReader& reader, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        reader.beginRecord();
+        int32_t record[3]; // code, col, row
+        if (!reader.readRecord({"code", "col", "row"}, record))
+            return false;
+        const int32_t code = record[0];
+        const int32_t col = record[1];
+        const int32_t row = record[2];
+        // A record wrong in place and code reports its place; each skips the record.
+        if (!reader.inRange("invalid zone coordinates", "col", col, 0, width_ - 1) ||
+            !reader.inRange("invalid zone coordinates", "row", row, 0, height_ - 1) ||
+            !reader.inRange("invalid type zone", "code", code, 1, 3))
+            continue;
+        Zone& zone = zones_[cellIndex(col, row)];
+        // Land given after the roads never covers the network vehicles drive on.
+        char problem[64];
+        if (zone.type() == ZoneType::Road) {
+            std::snprintf(problem, sizeof problem, "zone on road cell (%d, %d)", col, row);
+            reader.refuse(problem);
+            continue;
+        }
+        if (intersectionOn(col, row)) {
+            std::snprintf(problem, sizeof problem, "zone on intersection cell (%d, %d)", col, row);
+            reader.refuse(problem);
+            continue;
+        }
+        zone.setType(static_cast<ZoneType>(static_cast<int32_t>(ZoneType::Zone1) + code - 1));
+    }
     return true;
 }
 
@@ -251,7 +252,7 @@ bool City::read(TokenReader& reader, const char* path, Reporter& reporter, std::
 // column runs from the second to the first. Intersections that share neither stay linked
 // with nothing built. The cells between the ends must be free of roads and intersections:
 // a road laid over another would take its cells and cut it.
-bool City::layRoad(int32_t a, int32_t b, const char* path, Reporter& reporter) {
+bool City::layRoad(int32_t a, int32_t b, MapReader& reader) {
     Intersection* first = graph_->get(a);
     Intersection* second = graph_->get(b);
     const int colA = first->zone()->col();
@@ -268,16 +269,17 @@ bool City::layRoad(int32_t a, int32_t b, const char* path, Reporter& reporter) {
         const int col = alongRow ? along : colA;
         const int row = alongRow ? rowA : along;
         const Zone& zone = zones_[cellIndex(col, row)];
+        char problem[96];
         if (zone.type() == ZoneType::Road) {
-            reporter.reportf("Invalid file <%s> : road %d-%d runs over road %d-%d at (%d, %d)\n",
-                             path, a, b, zone.road()->from(), zone.road()->to(), col, row);
-            return false;
+            std::snprintf(problem, sizeof problem, "road %d-%d runs over road %d-%d at (%d, %d)", a,
+                          b, zone.road()->from(), zone.road()->to(), col, row);
+            return reader.refuse(problem);
         }
         if (const Intersection* under = intersectionOn(col, row)) {
-            reporter.reportf("Invalid file <%s> : road %d-%d runs over intersection %d at "
-                             "(%d, %d)\n",
-                             path, a, b, under->id(), col, row);
-            return false;
+            std::snprintf(problem, sizeof problem,
+                          "road %d-%d runs over intersection %d at (%d, %d)", a, b, under->id(),
+                          col, row);
+            return reader.refuse(problem);
         }
     }
 

@@ -14,7 +14,14 @@ int openRegular(const char* path, FileRead& result) {
         return -1;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(fd, &info) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        result = FileRead::CannotOpen;
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
         close(fd);
         result = FileRead::NotRegular;
         return -1;
@@ -43,7 +50,9 @@ FileRead readRegularFile(const char* path, std::string& contents) {
             break;
         }
     }
+    const int error = errno;
     close(fd);
+    errno = error; // the reason of a failed read outlives the close
     return result;
 }
 

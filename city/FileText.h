@@ -10,7 +10,8 @@ enum class FileRead {
     NotRegular, // a directory, FIFO, device or socket
 };
 
-// On Ok, contents holds the file's bytes; otherwise it is empty.
+// On Ok, contents holds the file's bytes; otherwise it is empty. After CannotOpen, errno
+// holds the system's reason.
 FileRead readRegularFile(const char* path, std::string& contents);
 // Opens the file as readRegularFile does and reads nothing.
 FileRead probeRegularFile(const char* path);

@@ -5,10 +5,21 @@
 #include <climits>
 #include <utility>
 
+namespace {
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+constexpr size_t byteOrderMarkLength = sizeof byteOrderMark - 1;
+
+bool isDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+} // namespace
+
 FileRead TokenReader::openFile(const char* path) {
     const FileRead result = readRegularFile(path, text_);
     at_ = 0;
     atEnd_ = result != FileRead::Ok;
+    cut_ = false;
+    skipByteOrderMark();
     return result;
 }
 
@@ -16,6 +27,13 @@ void TokenReader::openText(std::string text) {
     text_ = std::move(text);
     at_ = 0;
     atEnd_ = false;
+    cut_ = false;
+    skipByteOrderMark();
+}
+
+void TokenReader::skipByteOrderMark() {
+    if (text_.compare(0, byteOrderMarkLength, byteOrderMark) == 0)
+        at_ = byteOrderMarkLength;
 }
 
 const std::string& TokenReader::next() {
@@ -26,6 +44,7 @@ const std::string& TokenReader::next() {
     const size_t start = at_;
     while (at_ < size && !std::isspace(static_cast<unsigned char>(text_[at_])))
         ++at_;
+    cut_ = at_ - start > maxTokenLength;
     token_.assign(text_, start, std::min(at_ - start, maxTokenLength));
     // The character after the token is consumed with it, as a character-wise reader
     // consumes the blank that ends a token; reaching the end ends the text.
@@ -36,30 +55,26 @@ const std::string& TokenReader::next() {
     return token_;
 }
 
-int TokenReader::nextInt() {
-    return toInt(next());
+bool TokenReader::looksNumeric(const std::string& token) {
+    const size_t first = !token.empty() && (token[0] == '+' || token[0] == '-') ? 1 : 0;
+    return first < token.size() && isDigit(token[first]);
 }
 
-int TokenReader::toInt(const std::string& text) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
+bool TokenReader::parseNumber(const std::string& token, int32_t& value) {
+    if (!looksNumeric(token))
+        return false;
+    const bool negative = token[0] == '-';
+    long long magnitude = 0;
+    for (size_t i = isDigit(token[0]) ? 0 : 1; i < token.size(); ++i) {
+        if (!isDigit(token[i]))
+            return false;
+        magnitude =
+            std::min(magnitude * 10 + (token[i] - '0'), static_cast<long long>(INT_MAX) + 1);
     }
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        value = INT_MAX;
-    if (value < INT_MIN)
-        value = INT_MIN;
-    return static_cast<int>(value);
+    const long long signedValue = negative ? -magnitude : magnitude;
+    value = static_cast<int32_t>(
+        std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, signedValue)));
+    return true;
 }
 
 bool TokenReader::find(const char* header) {
@@ -68,19 +83,4 @@ bool TokenReader::find(const char* header) {
             return true;
     }
     return false;
-}
-
-bool TokenReader::isHeader(const std::string& token) {
-    return token == "[Globals]" || token == "[Intersections]" || token == "[Roads]" ||
-           token == "[Zones]" || token == "[Buildings]";
-}
-
-bool TokenReader::readRecord(int32_t* values, int count) {
-    for (int i = 0; i < count; ++i) {
-        const std::string& token = next();
-        if (token.empty() || isHeader(token))
-            return false;
-        values[i] = toInt(token);
-    }
-    return true;
 }

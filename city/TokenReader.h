@@ -1,5 +1,6 @@
-// Reads a map file as white-space separated tokens of at most 29 characters; numbers
-// read like atoi. After the end of the text every token reads as empty, hence as 0.
+// Reads a map file as white-space separated tokens of at most 29 characters. After the end
+// of the text every token reads as empty. A UTF-8 byte-order mark before the first token is
+// skipped, as editors may write one.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,8 @@ class TokenReader {
     TokenReader(const TokenReader&) = delete;
     TokenReader& operator=(const TokenReader&) = delete;
 
-    // Reads the whole file (a regular file only); on failure there is nothing to read.
+    // Reads the whole file (a regular file only); on failure there is nothing to read and,
+    // after CannotOpen, errno holds the system's reason.
     FileRead openFile(const char* path);
     // Reads tokens from text.
     void openText(std::string text);
@@ -25,22 +27,22 @@ class TokenReader {
     // The next token, cut to maxTokenLength characters (the rest of a longer run of
     // non-blank characters is skipped); empty after the end of the text.
     const std::string& next();
-    // The next token read as a number the way atoi reads it, saturated to the int range.
-    int nextInt();
-    // A token read as nextInt reads it.
-    static int toInt(const std::string& text);
-    // Reads the count numbers of one record into values; false when the text ends first
-    // or a section header stands where a number is due (the section holds fewer records
-    // than its count says).
-    bool readRecord(int32_t* values, int count);
-    // The section headers of both map files.
-    static bool isHeader(const std::string& token);
+    // True when the last token read was longer than maxTokenLength and has been cut.
+    bool cut() const { return cut_; }
+    // A whole token of decimal digits after an optional sign, saturated to the int range;
+    // false for anything else ("24x", "1.5", "abc", "-", an empty token).
+    static bool parseNumber(const std::string& token, int32_t& value);
+    // True when the token starts as a number does: a digit, or a sign and a digit.
+    static bool looksNumeric(const std::string& token);
     // Reads tokens until one equals header; false when the end of the text came first.
     bool find(const char* header);
 
   private:
+    void skipByteOrderMark();
+
     std::string text_;
     size_t at_ = 0;
     bool atEnd_ = false;
+    bool cut_ = false;
     std::string token_;
 };

@@ -27,6 +27,7 @@
 #include "app/SimulationClock.h"
 #include "app/WorldFrame.h"
 #include "city/City.h"
+#include "city/FileWrite.h"
 #include "cli/CommandLine.h"
 #include "cli/DataFolders.h"
 #include "tools/CityFiles.h"
@@ -44,6 +45,7 @@ constexpr int defaultWidth = 640;   // the program's window
 constexpr int defaultHeight = 480;
 constexpr int maxSide = 8192;
 constexpr const char* defaultCamera = "Free"; // the program's camera at start
+constexpr const char* unnamedCity = "city";   // frames of a city whose name has no safe character
 
 struct Options {
     std::string city;
@@ -225,6 +227,11 @@ int main(int argc, char** argv) {
         scene.cameraSet->next();
 
     const bool terminal = isatty(STDERR_FILENO) != 0;
+    // The city's name comes from its file: only its safe characters name the frames, so
+    // that they stay inside the folder asked for.
+    std::string frameBase = safeFileName(scene.city->name());
+    if (frameBase.empty())
+        frameBase = unnamedCity;
     // Each frame is one step of the program's clock at the 30 fps cap.
     SimulationClock::Frame oneStep;
     oneStep.steps = 1;
@@ -238,9 +245,9 @@ int main(int argc, char** argv) {
             continue;
         drawWorld(scene, frameView(scene));
         glFinish();
-        char name[64];
-        std::snprintf(name, sizeof name, "/%s-%06d.png", scene.city->name(), frame);
-        const std::string path = options.out + name;
+        char number[16];
+        std::snprintf(number, sizeof number, "-%06d.png", frame);
+        const std::string path = options.out + "/" + frameBase + number;
         if (!Picture::readFramebuffer(width, height).writePng(path, error)) {
             std::fprintf(stderr, "%sardevon-render: %s\n", terminal ? "\n" : "", error.c_str());
             failed = true;

@@ -7,6 +7,8 @@
 
 #include <png.h>
 
+#include "city/FileWrite.h"
+
 namespace {
 // A fixed level, so that the same pixels always give the same file; 6 is zlib's own
 // balance of size and time.
@@ -40,10 +42,18 @@ constexpr png_uint_32 maxReadSide = 16384;
 
 // The steps that libpng may leave by its error jump: nothing here holds a resource or a
 // local changed after setjmp, so the jump loses nothing.
-bool encode(png_structp png, png_infop info, FILE* file, int width, int height, png_bytep* rows) {
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+bool encode(png_structp png, png_infop info, std::vector<uint8_t>* bytes, int width, int height,
+            png_bytep* rows) {
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, bytes, appendBytes, flushNothing);
     png_set_compression_level(png, compressionLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -98,11 +108,7 @@ bool Picture::writePng(const std::string& path, std::string& error) const {
         error = "no pixels to write to " + path;
         return false;
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    // Encoded in memory first, so that the file is written whole or not at all.
     PngErrors errors;
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError, onPngWarning);
@@ -111,21 +117,16 @@ bool Picture::writePng(const std::string& path, std::string& error) const {
     for (int y = 0; y < height_; ++y)
         rows[static_cast<size_t>(y)] = const_cast<png_bytep>(
             rgb_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 3);
-    const bool written = png && info && encode(png, info, file, width_, height_, rows.data());
+    std::vector<uint8_t> bytes;
+    const bool encoded = png && info && encode(png, info, &bytes, width_, height_, rows.data());
     if (!png || !info)
         std::snprintf(errors.message, sizeof errors.message, "out of memory");
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    int fileErrno = 0;
-    if (std::fflush(file) != 0 || std::ferror(file) != 0)
-        fileErrno = errno != 0 ? errno : EIO;
-    if (std::fclose(file) != 0 && fileErrno == 0)
-        fileErrno = errno;
-    if (written && fileErrno == 0)
-        return true;
-    error = "cannot write " + path + ": " +
-            (written ? std::string(std::strerror(fileErrno)) : std::string(errors.message));
-    std::remove(path.c_str());
-    return false;
+    if (!encoded) {
+        error = "cannot write " + path + ": " + errors.message;
+        return false;
+    }
+    return writeFileWhole(path, bytes.data(), bytes.size(), error);
 }
 
 bool Picture::readPng(const std::string& path, std::string& error) {

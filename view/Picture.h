@@ -23,8 +23,10 @@ class Picture {
     // swap); empty when w or h is not positive. In the view's source, beside the drawing.
     static Picture readFramebuffer(int width, int height);
 
-    // False, with one line saying why in error, when the file cannot be made or written; a
-    // file that failed half-way is removed. The same pixels always give the same bytes.
+    // Writes the file whole (city/FileWrite.h): a reader finds the earlier file or the
+    // new one, and a link at path is replaced, not written through. False, with "cannot
+    // write <path>: <reason>" in error, when it cannot be; the earlier file then stays. The
+    // same pixels always give the same bytes.
     bool writePng(const std::string& path, std::string& error) const;
     // Any 8- or 16-bit PNG, grey or colour, its alpha dropped; false with the reason in
     // error when the file is missing or not a PNG libpng can read.

@@ -1,5 +1,6 @@
 #include "view/TgaImage.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -49,8 +50,16 @@ bool TgaImage::pixelsMatch() const {
 
 int TgaImage::load(const char* path) {
     std::string bytes;
-    if (readRegularFile(path, bytes) != FileRead::Ok)
+    switch (readRegularFile(path, bytes)) {
+    case FileRead::Ok:
+        break;
+    case FileRead::CannotOpen:
+        failure_ = std::strerror(errno);
         return TGA_CANNOT_OPEN;
+    case FileRead::NotRegular:
+        failure_ = "not a regular file";
+        return TGA_CANNOT_OPEN;
+    }
     return loadBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
@@ -62,15 +71,20 @@ int TgaImage::loadBytes(const uint8_t* data, size_t size) {
     if (headerRead > 0)
         std::memcpy(header, data, headerRead);
     const int type = header[2];
-    if (type != typeTrueColour && type != typeBlackAndWhite)
+    failure_.clear();
+    if (type != typeTrueColour && type != typeBlackAndWhite) {
+        failure_ = "type " + std::to_string(type) + " is no uncompressed TGA image (2 or 3)";
         return TGA_BAD_TYPE;
+    }
 
     width_ = static_cast<int16_t>(littleEndian16(header + 12));
     height_ = static_cast<int16_t>(littleEndian16(header + 14));
     bitsPerPixel_ = header[16];
     const int depth = bitsPerPixel_;
-    if (depth != 8 && depth != 16 && depth != 24 && depth != 32)
+    if (depth != 8 && depth != 16 && depth != 24 && depth != 32) {
+        failure_ = std::to_string(depth) + " bits per pixel, not 8, 16, 24 or 32";
         return TGA_BAD_DEPTH;
+    }
 
     // The pixel data follows the header directly: no image ID or colour map is skipped.
     const size_t fileBytes = depth / 8;
@@ -80,6 +94,9 @@ int TgaImage::loadBytes(const uint8_t* data, size_t size) {
     const size_t bytesLeft = size - headerRead;
     if (!sizeValid || headerRead < headerSize || bytesLeft < count * fileBytes) {
         releasePixels();
+        failure_ = sizeValid ? "shorter than its " + std::to_string(width_) + " x " +
+                                   std::to_string(height_) + " pixels"
+                             : "size " + std::to_string(width_) + " x " + std::to_string(height_);
         return TGA_BAD_SIZE;
     }
     const uint8_t* source = data + headerSize;
@@ -87,8 +104,10 @@ int TgaImage::loadBytes(const uint8_t* data, size_t size) {
     releasePixels();
     const size_t bufferBytes = count * memoryBytes;
     pixels_ = new (std::nothrow) uint8_t[bufferBytes];
-    if (pixels_ == nullptr)
+    if (pixels_ == nullptr) {
+        failure_ = "out of memory";
         return TGA_NO_MEMORY;
+    }
     pixelBytes_ = bufferBytes;
 
     if (depth == 16) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 enum TgaResult {
     TGA_CANNOT_OPEN = 0,
@@ -34,6 +35,9 @@ class TgaImage {
     // after TGA_NO_MEMORY or TGA_BAD_SIZE the image holds no pixels.
     // Only a regular file is read: anything else gives TGA_CANNOT_OPEN before any read.
     int load(const char* path);
+    // Why the last load failed, for a message: the system's reason when the file could not
+    // be read, else what in the file is not read. Empty after TGA_OK.
+    const std::string& failure() const { return failure_; }
     // The same from the bytes of a TGA file; any result but TGA_CANNOT_OPEN.
     int loadBytes(const uint8_t* data, size_t size);
     // Binds textureName and fills it from the image (linear filters, clamped edges,
@@ -58,5 +62,6 @@ class TgaImage {
     int16_t height_ = 0;
     uint8_t bitsPerPixel_ = 0;
     uint8_t* pixels_ = nullptr;
+    std::string failure_;
     size_t pixelBytes_ = 0; // size of the buffer pixels_ points to
 };

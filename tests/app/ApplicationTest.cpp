@@ -7,6 +7,7 @@
 
 #include "AppTestData.h"
 #include "app/Application.h"
+#include "app/Log.h"
 #include "app/MouseState.h"
 #include "app/SceneBuilder.h"
 #include "support/GlTest.h"
@@ -25,14 +26,14 @@ class ApplicationTest : public GlTest {
     }
     void TearDown() override {
         releaseScene(app.scene);
-        app.scene.log.close();
+        closeLog();
         resetGlState();
         EXPECT_EQ(chdir(previousDir_.c_str()), 0);
     }
     void build() {
         writeMaps(dir_, "test", tinyCity, tinyBuildings);
         ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-        ASSERT_TRUE(app.scene.log.open("log.txt"));
+        ASSERT_TRUE(openLogAt("log.txt"));
         app.scene.cityPath = "maps/test.city";
         app.scene.buildingsPath = "maps/test.gcity";
         SceneSettings quiet;

@@ -303,15 +303,18 @@ TEST_F(EndToEnd, WithoutGfxTheSevenImagesAreLoggedAndTheProgramRuns) {
     const auto log = linesOf(run_->log());
     const std::vector<std::string> expected = {
         "Ardevon -- Log Init...",
-        "Unable to load \"gfx/opengl.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_bottom.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_right.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_left.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_top.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_front.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_back.tga\" image : error 0",
+        "Unable to load \"gfx/opengl.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_bottom.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_right.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_left.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_top.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_front.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_back.tga\" image : error 0 (No such file or directory)",
     };
     EXPECT_EQ(log, expected);
+    // The console says the same.
+    for (size_t i = 1; i < expected.size(); ++i)
+        EXPECT_NE(run_->err().find(expected[i] + "\n"), std::string::npos) << expected[i];
     // The help block without its image.
     ASSERT_TRUE(run_->key("h"));
     const RgbImage help = waitFor(

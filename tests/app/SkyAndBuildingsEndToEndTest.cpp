@@ -105,10 +105,14 @@ int drawnBuildingsShown(const RgbImage& image, int created) {
 }
 } // namespace
 
-TEST(SkyAndBuildingsEndToEnd, MissingFacesAreLoggedInLoadOrderAndTheRunGoesOn) {
+TEST(SkyAndBuildingsEndToEnd, MissingOrUnreadableFacesAreSaidInLoadOrderAndTheRunGoesOn) {
     ScratchDir dir;
     writeMaps(dir, "tiny", tinyCity, tinyBuildings);
     dir.write("gfx/opengl.tga", tgaFile(128, 64, 32, Rgba{255, 255, 255, 128}));
+    // One face present but run-length encoded (type 10), which is not read.
+    std::string encoded = tgaFile(8, 8, 24, Rgba{0, 0, 255, 255});
+    encoded[2] = 10;
+    dir.write("gfx/sbox_top.tga", encoded);
     RunOptions options;
     options.args = {"tiny"};
     ProgramRun run(ardevonPath(), dir.path(), options);
@@ -122,18 +126,22 @@ TEST(SkyAndBuildingsEndToEnd, MissingFacesAreLoggedInLoadOrderAndTheRunGoesOn) {
 
     const std::vector<std::string> log = linesOf(run.log());
     const std::vector<std::string> expected = {
-        "Unable to load \"gfx/sbox_bottom.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_right.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_left.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_top.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_front.tga\" image : error 0",
-        "Unable to load \"gfx/sbox_back.tga\" image : error 0",
+        "Unable to load \"gfx/sbox_bottom.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_right.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_left.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_top.tga\" image : error 1 (type 10 is no uncompressed TGA image "
+        "(2 or 3))",
+        "Unable to load \"gfx/sbox_front.tga\" image : error 0 (No such file or directory)",
+        "Unable to load \"gfx/sbox_back.tga\" image : error 0 (No such file or directory)",
     };
     std::vector<std::string> imageLines;
     for (const std::string& line : log)
         if (line.find("Unable to load") == 0)
             imageLines.push_back(line);
     EXPECT_EQ(imageLines, expected);
+    // The console says the same.
+    for (const std::string& line : expected)
+        EXPECT_NE(run.err().find(line + "\n"), std::string::npos) << line << "\n" << run.err();
 
     ASSERT_TRUE(run.key("Escape"));
     ASSERT_TRUE(run.finish());

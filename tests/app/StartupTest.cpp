@@ -1,9 +1,12 @@
 // The real program from start to end: its console transcript, the city menu, its log,
 // the window it opens and the orderly exit on Esc.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,7 +25,8 @@ constexpr const char* loadFailure = "Error see <log.txt> file\n";
 // The console's failure lines for a city file that cannot be opened: the pointer to the log,
 // then the log's reason.
 std::string missingCity(const std::string& name) {
-    return std::string(loadFailure) + "Cannot open file <maps/" + name + ".city>\n";
+    return std::string(loadFailure) + "Cannot open file <maps/" + name +
+           ".city> : No such file or directory\n";
 }
 
 constexpr const char* tinyCity = "[Globals]\n"
@@ -69,7 +73,8 @@ TEST(Startup, CityNamedOnTheCommandLineSkipsTheMenu) {
     EXPECT_EQ(run.exitStatus, 1) << run.err;
     EXPECT_EQ(afterDriverLines(run.out), banner + missingCity("nosuch"));
     // The loader's reason is the log's last line; a failed load writes no closing line.
-    EXPECT_EQ(run.log, "Ardevon -- Log Init...\nCannot open file <maps/nosuch.city>\n");
+    EXPECT_EQ(run.log, "Ardevon -- Log Init...\nCannot open file <maps/nosuch.city> : No such file "
+                       "or directory\n");
 }
 
 TEST(Startup, MenuRepeatsUntilAnAnswerFromOneToThree) {
@@ -135,12 +140,108 @@ TEST(Startup, LogThatCannotBeCreatedEndsTheRunBeforeAnyWindow) {
     EXPECT_EQ(run.out, "");
 }
 
+// A small file system of its own (a tmpfs, which needs the right to mount) for the runs
+// whose log fills its device; unmounted when the test ends.
+class SmallDevice {
+  public:
+    explicit SmallDevice(const ScratchDir& dir) : point_(dir.file("small")) {
+        std::filesystem::create_directory(point_);
+        mounted_ = mount("tmpfs", point_.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDevice() {
+        if (mounted_)
+            umount(point_.c_str());
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& path() const { return point_; }
+    // Fills the device with files of a page each, then frees the last pages given.
+    void fillLeaving(int pages) {
+        const std::string page(4096, 'x');
+        std::vector<std::string> fillers;
+        for (int i = 0;; ++i) {
+            const std::string name = point_ + "/filler" + std::to_string(i);
+            FILE* file = std::fopen(name.c_str(), "w");
+            if (!file)
+                break;
+            const bool full = std::fwrite(page.data(), 1, page.size(), file) != page.size() ||
+                              std::fflush(file) != 0;
+            std::fclose(file);
+            if (full) {
+                std::remove(name.c_str());
+                break;
+            }
+            fillers.push_back(name);
+        }
+        for (int i = 0; i < pages && !fillers.empty(); ++i) {
+            std::remove(fillers.back().c_str());
+            fillers.pop_back();
+        }
+    }
+
+  private:
+    std::string point_;
+    bool mounted_ = false;
+};
+
+// A log that cannot take even its first line is no log: the same one line and status 1.
+TEST(Startup, LogOnAFullDeviceEndsTheRunWithTheReason) {
+    ScratchDir dir;
+    SmallDevice device(dir);
+    if (!device.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    device.fillLeaving(0);
+    const ProgramResult run = runProgram(ardevonPath(), device.path(), withArgs({"small"}));
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "Can't init Logfile! " + std::filesystem::canonical(device.path()).string() +
+                           "/log.txt: No space left on device\n");
+    EXPECT_EQ(run.out, "");
+}
+
+// The device fills while the run goes on: said once on the console, the run goes on, and it
+// ends with status 1. The city's many skipped zone records make a log of over a page.
+TEST(Startup, LogThatFillsItsDeviceLaterMakesTheRunFail) {
+    ScratchDir dir;
+    SmallDevice device(dir);
+    if (!device.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    std::string city = tinyCity;
+    city.replace(city.find("2 1 0"), 5, "2 1 80");
+    for (int i = 0; i < 80; ++i)
+        city += "9 1 0\n";
+    std::filesystem::create_directory(device.path() + "/maps");
+    {
+        FILE* file = std::fopen((device.path() + "/maps/tiny.city").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(city.c_str(), file);
+        ASSERT_EQ(std::fclose(file), 0);
+    }
+    device.fillLeaving(1); // one page for the log
+    ProgramRun run(ardevonPath(), device.path(), withArgs({"tiny"}));
+    ASSERT_TRUE(run.start()) << run.error();
+    ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
+    ASSERT_TRUE(run.key("Escape"));
+    ASSERT_TRUE(run.finish()) << "still running after Esc";
+    EXPECT_EQ(run.exitStatus(), 1);
+    // Said once, first, though every later line is lost too.
+    const std::string said = "Can't write Logfile! " +
+                             std::filesystem::canonical(device.path()).string() +
+                             "/log.txt: No space left on device\n";
+    EXPECT_EQ(run.err().rfind(said, 0), 0u) << run.err();
+    EXPECT_EQ(run.err().find("Can't write", 1), std::string::npos) << run.err();
+    // The log holds what fitted, from its first line on.
+    EXPECT_EQ(run.log().rfind("Ardevon -- Log Init...\n", 0), 0u);
+    EXPECT_LE(run.log().size(), 4096u);
+}
+
 TEST(Startup, StartingAgainReplacesTheLog) {
     ScratchDir dir;
     dir.write("log.txt", "an earlier run\n");
     const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs({"other"}));
     ASSERT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.log, "Ardevon -- Log Init...\nCannot open file <maps/other.city>\n");
+    EXPECT_EQ(
+        run.log,
+        "Ardevon -- Log Init...\nCannot open file <maps/other.city> : No such file or directory\n");
 }
 
 TEST(Startup, WindowOpensAndEscEndsTheRunInOrder) {

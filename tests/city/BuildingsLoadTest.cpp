@@ -43,35 +43,46 @@ const LoadCase loadCases[] = {
      true, 6, nullptr},
     {"words between sections are skipped",
      "junk [Globals] 1 more words [Buildings] 1 0 0 1 1 1 trailing words\n", true, 1, nullptr},
-    {"count 0 reads no record", "[Globals] 0 [Buildings] 1 0 0 1 1 1\n", true, 0, nullptr},
+    {"count 0 reads no record", "[Globals] 0 [Buildings]\n[Buildings] more words\n", true, 0,
+     nullptr},
     {"a count beyond the records ends at the end of the file",
      "[Globals] 1000000000 [Buildings] 1 0 0 1 1 1\n", false, 1,
-     "Invalid file <%s> : section [Buildings] ends after 1 of 1000000000 records"},
+     "Invalid file <%s> : section [Buildings] ends after 1 of 1000000000 records (record 2, "
+     "type: end of file)"},
     {"a record cut short ends the section", "[Globals] 2 [Buildings] 1 0 0 1 1 1 2 5", false, 1,
-     "Invalid file <%s> : section [Buildings] ends after 1 of 2 records"},
+     "Invalid file <%s> : section [Buildings] ends after 1 of 2 records (record 2, row: end of "
+     "file)"},
     {"a header where a number is due ends the section",
      "[Globals] 2 [Buildings] 1 0 0 1 1 1 [Buildings] 1 0 0 1 1 1\n", false, 1,
-     "Invalid file <%s> : section [Buildings] ends after 1 of 2 records"},
+     "Invalid file <%s> : section [Buildings] ends after 1 of 2 records (record 2, type: header "
+     "[Buildings])"},
     {"size 0 is accepted", "[Globals] 1 [Buildings] 1 9 9 0 0 0\n", true, 1, nullptr},
     {"sizes may reach past the grid", "[Globals] 1 [Buildings] 1 9 9 200 3 200\n", true, 1,
      nullptr},
     {"col at the width", "[Globals] 3 [Buildings] 1 0 0 1 1 1  2 1 1 1 1 1  3 10 0 1 1 1\n", false,
-     2, "Invalid file <%s> : invalid building size or position"},
+     2,
+     "Invalid file <%s> : invalid building size or position ([Buildings] record 3, col 10 outside "
+     "0 to 9)"},
     {"row at the height", "[Globals] 1 [Buildings] 1 0 10 1 1 1\n", false, 0,
-     "Invalid file <%s> : invalid building size or position"},
+     "Invalid file <%s> : invalid building size or position ([Buildings] record 1, row 10 outside "
+     "0 to 9)"},
     {"negative col", "[Globals] 1 [Buildings] 1 -1 0 1 1 1\n", false, 0,
-     "Invalid file <%s> : invalid building size or position"},
+     "Invalid file <%s> : invalid building size or position ([Buildings] record 1, col -1 outside "
+     "0 to 9)"},
     {"negative size x", "[Globals] 1 [Buildings] 1 0 0 -1 1 1\n", false, 0,
-     "Invalid file <%s> : invalid building size or position"},
+     "Invalid file <%s> : invalid building size or position ([Buildings] record 1, size x -1 "
+     "outside 0 to 255)"},
     {"negative height", "[Globals] 1 [Buildings] 1 0 0 1 -1 1\n", false, 0,
-     "Invalid file <%s> : invalid building size or position"},
+     "Invalid file <%s> : invalid building size or position ([Buildings] record 1, height -1 "
+     "outside 0 to 255)"},
     {"negative size z", "[Globals] 1 [Buildings] 1 0 0 1 1 -1\n", false, 0,
-     "Invalid file <%s> : invalid building size or position"},
+     "Invalid file <%s> : invalid building size or position ([Buildings] record 1, size z -1 "
+     "outside 0 to 255)"},
     {"no globals header", "[globals] 1 [Buildings] 1 0 0 1 1 1\n", false, 0,
      "Invalid file <%s> : cannot find header [Globals]"},
     {"globals header ends the file", "[Globals]", false, 0,
      "Invalid file <%s> : cannot find header [Globals]"},
-    {"missing file", nullptr, false, 0, "Cannot open file <%s>"},
+    {"missing file", nullptr, false, 0, "Cannot open file <%s> : No such file or directory"},
 };
 
 class BuildingsLoad : public ::testing::Test {
@@ -131,21 +142,21 @@ TEST_F(BuildingsLoad, BuildingStandsOnItsCellWithTheCornersOfItsSize) {
         EXPECT_EQ(b.corners()[i], expected[i]) << "corner " << i;
 }
 
-TEST_F(BuildingsLoad, TypesMapToZonedLandAndSizesWrapAt256) {
-    const std::string path = dir.write("test.gcity", "[Globals] 5 [Buildings]\n"
-                                                     "1 0 0 1 1 1\n3 0 0 1 1 1\n7 0 0 1 1 1\n"
-                                                     "0 0 0 0 0 0\n2 9 9 257 256 258\n");
+// Types 1 to 3 are the zoned lands; extents and height run up to 255 cells, which the
+// box keeps whole (values past it are refused, see the hostile files).
+TEST_F(BuildingsLoad, TypesMapToZonedLandAndSizesUpTo255) {
+    const std::string path = dir.write("test.gcity", "[Globals] 4 [Buildings]\n"
+                                                     "1 0 0 1 1 1\n3 0 0 1 1 1\n"
+                                                     "2 0 0 0 0 0\n2 9 9 255 255 255\n");
     ASSERT_TRUE(city.loadBuildings(path.c_str(), messages));
-    ASSERT_EQ(city.buildings().size(), 5u);
+    ASSERT_EQ(city.buildings().size(), 4u);
     const auto& b = city.buildings();
     EXPECT_EQ(b[0]->type(), static_cast<int32_t>(ZoneType::Zone1));
     EXPECT_EQ(b[1]->type(), static_cast<int32_t>(ZoneType::Zone3));
-    EXPECT_EQ(b[2]->type(), 7);
+    EXPECT_EQ(b[2]->type(), static_cast<int32_t>(ZoneType::Zone2));
     // Size 0 runs the box from 1 to -1 and keeps the bottom above the top.
-    EXPECT_EQ(b[3]->type(), 0);
-    EXPECT_EQ(b[3]->corners()[0], Vec3(1, 0.02f, 1));
-    EXPECT_EQ(b[3]->corners()[6], Vec3(-1, 0, -1));
-    // 257, 256 and 258 cells are 1, 0 and 2.
-    EXPECT_EQ(b[4]->position(), Vec3(24, 0, 24));
-    EXPECT_EQ(b[4]->corners()[6], Vec3(5, 0, 11));
+    EXPECT_EQ(b[2]->corners()[0], Vec3(1, 0.02f, 1));
+    EXPECT_EQ(b[2]->corners()[6], Vec3(-1, 0, -1));
+    EXPECT_EQ(b[3]->position(), Vec3(24, 0, 24));
+    EXPECT_EQ(b[3]->corners()[6], Vec3(255 * 6 - 1, 255 * 6, 255 * 6 - 1));
 }

@@ -10,6 +10,7 @@
 #include "city/Grid.h"
 #include "city/Intersection.h"
 #include "city/MessageList.h"
+#include "city/TokenReader.h"
 #include "city/TrafficLight.h"
 
 namespace {
@@ -27,22 +28,24 @@ const BadFileCase badFileCases[] = {
     {"EmptyFile", "", false, "Invalid file <P> : cannot find header [Globals]\n"},
     {"IntersectionColumnOffGrid",
      "[Globals] T 3 3 1 0 0 [Intersections] 0 3 0 -1 -1 -1 -1 [Roads] [Zones]", false,
-     "Invalid file <P> : invalid intersection coordinates\n"},
+     "Invalid file <P> : invalid intersection coordinates ([Intersections] record 1, col 3 outside "
+     "0 to 2)\n"},
     {"IntersectionRowNegative",
      "[Globals] T 3 3 1 0 0 [Intersections] 0 0 -1 -1 -1 -1 -1 [Roads] [Zones]", false,
-     "Invalid file <P> : invalid intersection coordinates\n"},
+     "Invalid file <P> : invalid intersection coordinates ([Intersections] record 1, row -1 "
+     "outside 0 to 2)\n"},
     {"RoadsBeforeIntersections", "[Globals] T 3 3 0 0 0 [Roads] [Intersections] [Zones]", false,
      "Invalid file <P> : header roads before header ntersections\n"},
     {"ZoneOffGridIsSkipped",
      "[Globals] T 3 3 0 0 3 [Intersections] [Roads] [Zones] 1 -1 0 2 0 3 3 2 2", true,
-     "Invalid file <P> : invalid zone coordinates\n"
-     "Invalid file <P> : invalid zone coordinates\n"},
+     "Invalid file <P> : invalid zone coordinates ([Zones] record 1, col -1 outside 0 to 2)\n"
+     "Invalid file <P> : invalid zone coordinates ([Zones] record 2, row 3 outside 0 to 2)\n"},
     {"ZoneCodeIsSkipped", "[Globals] T 3 3 0 0 2 [Intersections] [Roads] [Zones] 4 1 1 0 1 1", true,
-     "Invalid file <P> : invalid type zone\n"
-     "Invalid file <P> : invalid type zone\n"},
+     "Invalid file <P> : invalid type zone ([Zones] record 1, code 4 outside 1 to 3)\n"
+     "Invalid file <P> : invalid type zone ([Zones] record 2, code 0 outside 1 to 3)\n"},
     {"ZoneWrongInBothReportsCoordinates",
      "[Globals] T 3 3 0 0 1 [Intersections] [Roads] [Zones] 7 5 5", true,
-     "Invalid file <P> : invalid zone coordinates\n"},
+     "Invalid file <P> : invalid zone coordinates ([Zones] record 1, col 5 outside 0 to 2)\n"},
     {"EverySectionMissing", "[Globals] T 3 3 0 0 0", false,
      "Invalid file <P> : cannot find header [Roads]\n"
      "Invalid file <P> : cannot find header [Intersections]\n"
@@ -52,97 +55,116 @@ const BadFileCase badFileCases[] = {
     {"ZonesBeforeIntersections", "[Globals] T 3 3 0 0 1 [Zones] 1 0 0 [Intersections] [Roads]",
      true, ""},
     {"WordsBetweenSectionsIgnored",
-     "[Globals] T 3 3 0 0 0 some words\n[Intersections] junk [Roads] 12 [zones] [Zones] tail", true,
+     "[Globals] T 3 3 0 0 0 some words\n[Intersections] junk [Roads] x12 zones [Zones] tail", true,
      ""},
     {"IntersectionIdAtCount",
      "[Globals] T 3 3 1 0 0 [Intersections] 1 0 0 -1 -1 -1 -1 [Roads] [Zones]", false,
-     "Invalid file <P> : invalid intersection id\n"},
+     "Invalid file <P> : invalid intersection id ([Intersections] record 1, id 1 outside 0 to "
+     "0)\n"},
     {"IntersectionIdNegative",
      "[Globals] T 3 3 1 0 0 [Intersections] -1 0 0 -1 -1 -1 -1 [Roads] [Zones]", false,
-     "Invalid file <P> : invalid intersection id\n"},
+     "Invalid file <P> : invalid intersection id ([Intersections] record 1, id -1 outside 0 to "
+     "0)\n"},
     {"RoadIdOutOfRange",
      "[Globals] T 3 3 1 1 0 [Intersections] 0 0 0 -1 -1 -1 -1 [Roads] 0 5 [Zones]", false,
-     "Invalid file <P> : invalid road\n"},
+     "Invalid file <P> : invalid road ([Roads] record 1, to 5: no such intersection)\n"},
     {"RoadIdNegative",
      "[Globals] T 3 3 1 1 0 [Intersections] 0 0 0 -1 -1 -1 -1 [Roads] -1 0 [Zones]", false,
-     "Invalid file <P> : invalid road\n"},
+     "Invalid file <P> : invalid road ([Roads] record 1, from -1: no such intersection)\n"},
     {"RoadToIdNeverRead",
      "[Globals] T 3 3 2 1 0 [Intersections] 0 0 0 -1 -1 -1 -1 0 2 0 -1 -1 -1 -1 "
      "[Roads] 0 1 [Zones]",
-     false, "Invalid file <P> : invalid road\n"},
+     false, "Invalid file <P> : invalid road ([Roads] record 1, to 1: no such intersection)\n"},
     {"IntersectionCountNegative", "[Globals] T 3 3 -1 0 0 [Intersections] [Roads] [Zones]", false,
-     "Invalid file <P> : invalid intersection count\n"},
+     "Invalid file <P> : invalid intersection count ([Globals], intersections -1 outside 0 to "
+     "65025)\n"},
     {"IntersectionCountAboveLargestGrid",
      "[Globals] T 3 3 65026 0 0 [Intersections] [Roads] [Zones]", false,
-     "Invalid file <P> : invalid intersection count\n"},
+     "Invalid file <P> : invalid intersection count ([Globals], intersections 65026 outside 0 to "
+     "65025)\n"},
     {"RoadCountNegative", "[Globals] T 3 3 0 -2 0 [Intersections] [Roads] [Zones]", false,
-     "Invalid file <P> : invalid road count\n"},
+     "Invalid file <P> : invalid road count ([Globals], roads -2 outside 0 to 65025)\n"},
     {"ZoneCountAboveLargestGrid", "[Globals] T 3 3 0 0 99999999 [Intersections] [Roads] [Zones]",
-     false, "Invalid file <P> : invalid zone count\n"},
+     false,
+     "Invalid file <P> : invalid zone count ([Globals], zones 99999999 outside 0 to 65025)\n"},
     // The largest count is accepted, and a short file does not pay for it in memory.
     {"LargestCountInShortFile",
      "[Globals] T 3 3 65025 0 0 [Zones] [Intersections] 2 1 1 -1 -1 -1 -1", false,
-     "Invalid file <P> : section [Intersections] ends after 1 of 65025 records\n"},
+     "Invalid file <P> : section [Intersections] ends after 1 of 65025 records (record 2, id: end "
+     "of file)\n"},
     // A section holding fewer records than its count: the file ends, or a header stands
     // where a number is due. Nothing past the end is read as zeros.
     {"IntersectionsEndInARecord",
      "[Globals] T 3 3 2 0 0 [Zones] [Intersections] 0 0 0 -1 -1 -1 -1 1 2", false,
-     "Invalid file <P> : section [Intersections] ends after 1 of 2 records\n"},
+     "Invalid file <P> : section [Intersections] ends after 1 of 2 records (record 2, row: end of "
+     "file)\n"},
     {"IntersectionsEndAtTheirCodes", "[Globals] T 3 3 1 0 0 [Zones] [Intersections] 0 0 0 -1 -1",
-     false, "Invalid file <P> : section [Intersections] ends after 0 of 1 records\n"},
+     false,
+     "Invalid file <P> : section [Intersections] ends after 0 of 1 records (record 1, code 2: end "
+     "of file)\n"},
     {"RoadsMeetAHeader",
      "[Globals] T 3 3 2 2 0 [Intersections] 0 0 0 -1 -1 -1 -1 1 2 0 -1 -1 -1 -1 "
      "[Roads] 0 1 [Zones]",
-     false, "Invalid file <P> : section [Roads] ends after 1 of 2 records\n"},
+     false,
+     "Invalid file <P> : section [Roads] ends after 1 of 2 records (record 2, from: header "
+     "[Zones])\n"},
     {"RoadsEndBetweenEnds",
      "[Globals] T 3 3 2 1 0 [Zones] [Intersections] 0 0 0 -1 -1 -1 -1 1 2 0 -1 -1 -1 -1 "
      "[Roads] 0",
-     false, "Invalid file <P> : section [Roads] ends after 0 of 1 records\n"},
+     false,
+     "Invalid file <P> : section [Roads] ends after 0 of 1 records (record 1, to: end of file)\n"},
     {"ZonesEndInARecord", "[Globals] T 3 3 0 0 3 [Intersections] [Roads] [Zones] 1 0 0 2 1", false,
-     "Invalid file <P> : section [Zones] ends after 1 of 3 records\n"},
+     "Invalid file <P> : section [Zones] ends after 1 of 3 records (record 2, row: end of file)\n"},
     {"ZonesMeetAHeader", "[Globals] T 3 3 0 0 2 [Zones] 1 0 0 [Intersections] [Roads]", false,
-     "Invalid file <P> : section [Zones] ends after 1 of 2 records\n"},
+     "Invalid file <P> : section [Zones] ends after 1 of 2 records (record 2, code: header "
+     "[Intersections])\n"},
     // What would send vehicles off the road network is refused, naming the record.
     {"RoadToItself",
      "[Globals] T 5 5 2 2 0 [Intersections] 0 0 0 -1 -1 -1 -1 1 4 0 -1 -1 -1 -1 "
      "[Roads] 0 1 1 1 [Zones]",
-     false, "Invalid file <P> : road 1-1 joins intersection 1 to itself\n"},
+     false, "Invalid file <P> : road 1-1 joins intersection 1 to itself ([Roads] record 2)\n"},
     {"RoadAcrossARoad",
      "[Globals] T 5 5 4 2 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
      "2 2 0 -1 -1 -1 -1 3 2 4 -1 -1 -1 -1 [Roads] 0 1 2 3 [Zones]",
-     false, "Invalid file <P> : road 2-3 runs over road 0-1 at (2, 2)\n"},
+     false, "Invalid file <P> : road 2-3 runs over road 0-1 at (2, 2) ([Roads] record 2)\n"},
     {"RoadOnARoad",
      "[Globals] T 5 5 2 2 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
      "[Roads] 0 1 1 0 [Zones]",
-     false, "Invalid file <P> : road 1-0 runs over road 0-1 at (1, 2)\n"},
+     false, "Invalid file <P> : road 1-0 runs over road 0-1 at (1, 2) ([Roads] record 2)\n"},
     {"RoadOverAnIntersection",
      "[Globals] T 5 5 3 1 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
      "2 2 2 -1 -1 -1 -1 [Roads] 0 1 [Zones]",
-     false, "Invalid file <P> : road 0-1 runs over intersection 2 at (2, 2)\n"},
+     false, "Invalid file <P> : road 0-1 runs over intersection 2 at (2, 2) ([Roads] record 1)\n"},
     {"IntersectionOnARoad",
      "[Globals] T 5 5 3 1 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
      "2 0 0 -1 -1 -1 -1 [Roads] 0 1 [Intersections] 2 2 2 -1 -1 -1 -1 [Zones]",
-     false, "Invalid file <P> : intersection 2 on road 0-1 at (2, 2)\n"},
+     false, "Invalid file <P> : intersection 2 on road 0-1 at (2, 2) ([Intersections] record 1)\n"},
     // A second section may add intersections, but not move or replace one roads leave.
     {"IntersectionMovedAfterItsRoads",
      "[Globals] T 5 5 2 1 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
      "[Roads] 0 1 [Intersections] 1 4 4 -1 -1 -1 -1 [Zones]",
-     false, "Invalid file <P> : intersection 1 given again after roads join it\n"},
+     false,
+     "Invalid file <P> : intersection 1 given again after roads join it ([Intersections] record "
+     "1)\n"},
     {"IntersectionReplacedAfterItsRoads",
      "[Globals] T 5 5 2 1 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
      "[Roads] 0 1 [Intersections] 0 0 2 0 0 0 0 [Zones]",
-     false, "Invalid file <P> : intersection 0 given again after roads join it\n"},
+     false,
+     "Invalid file <P> : intersection 0 given again after roads join it ([Intersections] record "
+     "1)\n"},
     {"SameRecordAgainAfterItsRoads",
      "[Globals] T 5 5 2 1 0 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
      "[Roads] 0 1 [Intersections] 1 4 2 -1 -1 -1 -1 [Zones]",
-     false, "Invalid file <P> : intersection 1 given again after roads join it\n"},
+     false,
+     "Invalid file <P> : intersection 1 given again after roads join it ([Intersections] record "
+     "1)\n"},
     // Land given after the roads leaves the network as it is: the records are skipped.
     {"ZonesOverTheNetworkAreSkipped",
      "[Globals] T 5 5 2 1 3 [Intersections] 0 0 2 -1 -1 -1 -1 1 4 2 -1 -1 -1 -1 "
      "[Roads] 0 1 [Zones] 1 2 2 2 4 2 3 2 3",
      true,
-     "Invalid file <P> : zone on road cell (2, 2)\n"
-     "Invalid file <P> : zone on intersection cell (4, 2)\n"},
+     "Invalid file <P> : zone on road cell (2, 2) ([Zones] record 1)\n"
+     "Invalid file <P> : zone on intersection cell (4, 2) ([Zones] record 2)\n"},
 };
 
 void PrintTo(const BadFileCase& c, std::ostream* os) {
@@ -171,7 +193,7 @@ TEST(CityLoad, MissingFileIsReported) {
     const std::string path = files.dir().file("absent.city");
     const LoadOutcome outcome = files.loadPath(city, path);
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.log, "Cannot open file <P>\n");
+    EXPECT_EQ(outcome.log, "Cannot open file <P> : No such file or directory\n");
 }
 
 TEST(CityLoad, BuildsCentredGridAndPrintsTheLinkMatrix) {
@@ -322,7 +344,7 @@ TEST(CityLoad, RepeatedIntersectionIdReplacesTheEarlier) {
     CityFiles files;
     City city;
     ASSERT_TRUE(files
-                    .load(city, "[Globals] Twice 4 4 2 0 0 [Intersections]\n"
+                    .load(city, "[Globals] Twice 4 4 3 0 0 [Intersections]\n"
                                 "0 1 1 1 1 1 1\n0 2 3 0 -1 -1 -1\n1 0 0 -1 -1 -1 -1\n"
                                 "[Roads] [Zones]")
                     .ok);
@@ -356,8 +378,10 @@ TEST(CityLoad, GridSidesFrom1To255) {
                 EXPECT_EQ(outcome.log, "");
                 EXPECT_EQ(width ? city.width() : city.height(), std::atoi(c.side));
             } else {
-                EXPECT_EQ(outcome.log, std::string("Invalid file <P> : invalid grid ") +
-                                           (width ? "width " : "height ") + c.side + "\n");
+                const std::string field = width ? "width" : "height";
+                EXPECT_EQ(outcome.log, "Invalid file <P> : invalid grid " + field + " " + c.side +
+                                           " ([Globals], " + field + " " + c.side +
+                                           " outside 1 to 255)\n");
             }
         }
     }
@@ -365,17 +389,19 @@ TEST(CityLoad, GridSidesFrom1To255) {
 
 TEST(CityLoad, FromMemoryAsFromTheFile) {
     CityFiles files;
-    const std::string text = roadCity(0, 1) + "1 0 7 9 9 9";
-    City fromFile;
-    City fromText;
-    const LoadOutcome read = files.loadPath(fromFile, files.dir().write("r.city", text));
-    const LoadOutcome given = files.load(fromText, text);
-    EXPECT_TRUE(read.ok);
-    EXPECT_EQ(read.log, given.log);
-    EXPECT_EQ(read.output, given.output);
-    ASSERT_EQ(fromFile.width() * fromFile.height(), fromText.width() * fromText.height());
-    for (int i = 0; i < fromFile.width() * fromFile.height(); ++i)
-        EXPECT_EQ(fromFile.zoneAt(i).type(), fromText.zoneAt(i).type()) << i;
+    // One that loads and one refused for the record past the count of its last section.
+    for (const std::string& text : {roadCity(0, 1) + "trailing words", roadCity(0, 1) + "1 0 7"}) {
+        City fromFile;
+        City fromText;
+        const LoadOutcome read = files.loadPath(fromFile, files.dir().write("r.city", text));
+        const LoadOutcome given = files.load(fromText, text);
+        EXPECT_EQ(read.ok, given.ok);
+        EXPECT_EQ(read.log, given.log);
+        EXPECT_EQ(read.output, given.output);
+        ASSERT_EQ(fromFile.width() * fromFile.height(), fromText.width() * fromText.height());
+        for (int i = 0; i < fromFile.width() * fromFile.height(); ++i)
+            EXPECT_EQ(fromFile.zoneAt(i).type(), fromText.zoneAt(i).type()) << i;
+    }
 }
 
 // A FIFO would block the open until a writer comes; neither it nor a folder is read.
@@ -427,15 +453,16 @@ TEST(CityLoad, LoadIntoAUsedCityStartsClean) {
     EXPECT_EQ(used.position(), fresh.position());
 }
 
-TEST(CityLoad, LongTokensAreCutSafely) {
+// A name of the longest length loads whole; a long word between sections is skipped whole.
+TEST(CityLoad, LongTokensAreReadSafely) {
     CityFiles files;
     City city;
-    const std::string longName(40, 'N');
-    const std::string longWord(5000, '7');
-    const LoadOutcome outcome = files.load(city, "[Globals] " + longName + " 2 2 0 0 0 " +
+    const std::string longestName(TokenReader::maxTokenLength, 'N');
+    const std::string longWord(5000, 'w');
+    const LoadOutcome outcome = files.load(city, "[Globals] " + longestName + " 2 2 0 0 0 " +
                                                      longWord + " [Intersections] [Roads] [Zones]");
     ASSERT_TRUE(outcome.ok) << outcome.log;
-    EXPECT_EQ(std::string(city.name()), std::string(29, 'N'));
+    EXPECT_EQ(std::string(city.name()), longestName);
 }
 
 TEST(CityModel, EmptyCityAndCheckedRoadQuery) {

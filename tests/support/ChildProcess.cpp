@@ -18,10 +18,10 @@ extern char** environ;
 namespace {
 
 // The test's own environment with DISPLAY replaced (or removed when display is empty).
-// A program with a window runs without the sanitizers' leak check at its exit: it releases
-// nothing by design, and the GL driver, unloaded before the check, leaves its allocations
-// without a name that a suppression could match.
-std::vector<std::string> environmentFor(const std::string& display) {
+// A program with a window runs without the sanitizers' leak check at its exit: the GL
+// driver, unloaded before the check, leaves its allocations without a name that a
+// suppression could match. With leakCheck the driver's modules stay loaded instead.
+std::vector<std::string> environmentFor(const std::string& display, bool leakCheck) {
     std::vector<std::string> env;
     std::string asanOptions;
     for (char** e = environ; *e; ++e) {
@@ -32,7 +32,10 @@ std::vector<std::string> environmentFor(const std::string& display) {
     }
     if (!display.empty()) {
         env.push_back("DISPLAY=" + display);
-        asanOptions += asanOptions.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+        if (leakCheck)
+            env.push_back(std::string("LD_PRELOAD=") + ARDEVON_KEEP_MODULES);
+        else
+            asanOptions += asanOptions.empty() ? "detect_leaks=0" : ":detect_leaks=0";
     }
     if (!asanOptions.empty())
         env.push_back("ASAN_OPTIONS=" + asanOptions);
@@ -75,7 +78,7 @@ pid_t spawnChild(std::vector<std::string> argv, const std::string& display, cons
     if (!s.workDir.empty())
         posix_spawn_file_actions_addchdir_np(&actions, s.workDir.c_str());
 
-    std::vector<std::string> env = environmentFor(display);
+    std::vector<std::string> env = environmentFor(display, s.leakCheck);
     std::vector<char*> argvPointers = pointers(argv);
     std::vector<char*> envPointers = pointers(env);
     pid_t pid = -1;

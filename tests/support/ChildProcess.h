@@ -17,11 +17,15 @@ struct Streams {
     int errFd = -1;      // dup'ed to 2 when errPath is empty; -1: /dev/null
     int extraFd = -1;    // dup'ed to 3 (Xvfb's -displayfd)
     std::string workDir; // empty: the test's own
+    // Keeps the sanitizers' leak check for a child with a display, the GL driver's modules
+    // held loaded (support/preload) so that the suppressions of tests/lsan.supp match them.
+    bool leakCheck = false;
 };
 
 // Starts argv (looked up on PATH) with the test's environment, DISPLAY set to display
 // (removed when empty). In a sanitizer build a child with a display runs without the leak
-// check at its exit (see ProgramRun.h). The child's pid, or -1 with the reason in *error.
+// check at its exit (see ProgramRun.h) unless s.leakCheck. The child's pid, or -1 with the reason
+// in *error.
 pid_t spawnChild(std::vector<std::string> argv, const std::string& display, const Streams& s,
                  std::string* error);
 

@@ -45,6 +45,7 @@ bool ProgramRun::start() {
     streams.outPath = private_.file("stdout.txt");
     streams.errPath = private_.file("stderr.txt");
     streams.workDir = workDir_;
+    streams.leakCheck = options_.leakCheck;
     std::vector<std::string> argv{program_};
     argv.insert(argv.end(), options_.args.begin(), options_.args.end());
     pid_ = spawnChild(argv, display(), streams, &error_);

@@ -44,6 +44,9 @@ struct RunOptions {
     // Standard input is a terminal (a pseudo-terminal without echo) instead of a pipe, for
     // questions that are only asked of a person at a terminal.
     bool terminalInput = false;
+    // With a display, keep the sanitizers' leak check at the program's exit (see
+    // ChildProcess.h).
+    bool leakCheck = false;
 };
 
 class ProgramRun {

@@ -72,7 +72,8 @@ TEST(CheckTest, ReportsEachFaultOnItsOwnLine) {
                   "4 5 5 7 7 6 6 4", 4),
          noBuildings,
          1,
-         {"Invalid file <maps/loop.city> : road 4-5 runs over road 0-1 at (4, 2)"}},
+         {"Invalid file <maps/loop.city> : road 4-5 runs over road 0-1 at (4, 2) ([Roads] record "
+          "5)"}},
         {"road off the grid lines",
          loopCity("", 0, "0 2", 1),
          noBuildings,
@@ -82,7 +83,8 @@ TEST(CheckTest, ReportsEachFaultOnItsOwnLine) {
          loopCity("", 0, "1 1", 1),
          noBuildings,
          1,
-         {"Invalid file <maps/loop.city> : road 1-1 joins intersection 1 to itself"}},
+         {"Invalid file <maps/loop.city> : road 1-1 joins intersection 1 to itself ([Roads] record "
+          "5)"}},
         {"unreached intersection",
          loopCity("4 5 5 -1 -1 -1 -1", 1),
          noBuildings,
@@ -92,23 +94,26 @@ TEST(CheckTest, ReportsEachFaultOnItsOwnLine) {
          loopCity("4 5 2 -1 -1 -1 -1", 1),
          noBuildings,
          1,
-         {"Invalid file <maps/loop.city> : road 0-1 runs over intersection 4 at (5, 2)"}},
+         {"Invalid file <maps/loop.city> : road 0-1 runs over intersection 4 at (5, 2) ([Roads] "
+          "record 1)"}},
         {"zoned land over a road and an intersection",
          loopCity("", 0, "", 0, "1 4 2 2 7 7", 2),
          noBuildings,
          1,
-         {"Invalid file <maps/loop.city> : zone on road cell (4, 2)",
-          "Invalid file <maps/loop.city> : zone on intersection cell (7, 7)"}},
+         {"Invalid file <maps/loop.city> : zone on road cell (4, 2) ([Zones] record 1)",
+          "Invalid file <maps/loop.city> : zone on intersection cell (7, 7) ([Zones] record 2)"}},
         {"grid wider than 255 columns",
          "[Globals] loop 300 10 0 0 0 [Intersections] [Roads] [Zones]",
          noBuildings,
          1,
-         {"Invalid file <maps/loop.city> : invalid grid width 300"}},
+         {"Invalid file <maps/loop.city> : invalid grid width 300 ([Globals], width 300 outside 1 "
+          "to 255)"}},
         {"section cut short",
          loopCity("", 0, "", 0, "1 0 0", 2),
          noBuildings,
          1,
-         {"Invalid file <maps/loop.city> : section [Zones] ends after 1 of 2 records"}},
+         {"Invalid file <maps/loop.city> : section [Zones] ends after 1 of 2 records (record 2, "
+          "code: end of file)"}},
         {"repeated intersection id",
          loopCity("3 5 5 0 1 0 1", 1),
          noBuildings,
@@ -140,19 +145,26 @@ TEST(CheckTest, ReportsEachFaultOnItsOwnLine) {
          loopCity("", 0, "", 0, "1 10 0 5 0 0", 2),
          noBuildings,
          1,
-         {"Invalid file <maps/loop.city> : invalid zone coordinates",
-          "Invalid file <maps/loop.city> : invalid type zone"}},
+         {"Invalid file <maps/loop.city> : invalid zone coordinates ([Zones] record 1, col 10 "
+          "outside 0 to 9)",
+          "Invalid file <maps/loop.city> : invalid type zone ([Zones] record 2, code 5 outside 1 "
+          "to 3)"}},
         {"loader message on a building",
          loopCity(),
          "[Globals] 1 [Buildings] 1 0 0 -1 1 1",
          1,
-         {"Invalid file <maps/loop.gcity> : invalid building size or position"}},
+         {"Invalid file <maps/loop.gcity> : invalid building size or position ([Buildings] record "
+          "1, size x -1 outside 0 to 255)"}},
         {"city that does not load",
          "[Globals] loop 10 10 0 0 0 [Intersections] [Zones]",
          noBuildings,
          1,
          {"Invalid file <maps/loop.city> : cannot find header [Roads]"}},
-        {"no buildings file", loopCity(), "-", 2, {"Cannot open file <maps/loop.gcity>"}},
+        {"no buildings file",
+         loopCity(),
+         "-",
+         2,
+         {"Cannot open file <maps/loop.gcity> : No such file or directory"}},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -175,7 +187,7 @@ TEST(CheckTest, TakesAPathAndReportsAnUnreadableCity) {
 
     const ProgramResult missing = runCheck(dir.path(), "loop");
     EXPECT_EQ(missing.exitStatus, 2);
-    EXPECT_EQ(missing.out, "Cannot open file <maps/loop.city>\n");
+    EXPECT_EQ(missing.out, "Cannot open file <maps/loop.city> : No such file or directory\n");
 }
 
 // Neither file is opened unless it is a regular file: a FIFO would block the open for ever.

@@ -121,6 +121,32 @@ TEST_P(GeneratedSet, KeepsTheEarlierSetWhenAWriteFails) {
     expectEarlierSet();
 }
 
+// A run killed at a given byte of its output (the file size limit, its signal not ignored)
+// leaves the earlier set; the next run removes what the killed one left and writes the set.
+TEST_P(GeneratedSet, AKilledRunLeavesTheEarlierSetAndTheNextRunCleansUp) {
+    for (const char* kilobytes : {"1", "8"}) {
+        const int status = run(GetParam(), dir, std::string("ulimit -f ") + kilobytes + "; ");
+        EXPECT_NE(status, 0) << kilobytes;
+        for (const std::string& name : GetParam().files)
+            EXPECT_EQ(ScratchDir::read(dir.file("out/" + name)), earlier(name)) << name;
+    }
+    ASSERT_EQ(run(GetParam(), dir), 0) << ScratchDir::read(dir.file("output.txt"));
+    const std::set<std::string> expected(GetParam().files.begin(), GetParam().files.end());
+    EXPECT_EQ(namesIn(dir.file("out")), expected);
+}
+
+// A link at a name of the set is replaced by the new file; what it points to stays as it is.
+TEST_P(GeneratedSet, WritesNoFileThroughALink) {
+    const std::string first = GetParam().files[0];
+    const std::string victim = dir.write("victim.txt", "not to be touched\n");
+    fs::remove(dir.file("out/" + first));
+    fs::create_symlink(victim, dir.file("out/" + first));
+    ASSERT_EQ(run(GetParam(), dir), 0) << ScratchDir::read(dir.file("output.txt"));
+    EXPECT_EQ(ScratchDir::read(victim), "not to be touched\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("out/" + first))));
+    EXPECT_GT(ScratchDir::read(dir.file("out/" + first)).size(), 18u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Generators, GeneratedSet, ::testing::ValuesIn(generators),
                          [](const ::testing::TestParamInfo<Generator>& info) {
                              return std::string(info.param.program == std::string("ardevon-citygen")

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "city/City.h"
 #include "city/MessageList.h"
@@ -316,7 +317,7 @@ TEST_F(SimTest, CityFileErrorsGoToStandardErrorWithStatusOne) {
         const char* city;
         const char* message;
     } cases[] = {
-        {"missing", "Cannot open file <maps/missing.city>"},
+        {"missing", "Cannot open file <maps/missing.city> : No such file or directory"},
         {"broken", "Invalid file <maps/broken.city> : cannot find header [Zones]"},
     };
     for (const auto& c : cases) {
@@ -361,6 +362,25 @@ TEST_F(SimTest, RejectsBadArgumentsWithAUsageErrorAndAnUnwritableTraceWithStatus
         EXPECT_EQ(run.out, "") << joined;
         // One line, and no progress line into a pipe.
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << joined << run.err;
+    }
+}
+
+// A trace or stats file that fills its device (the file size limit, its signal ignored)
+// fails the run with the reason.
+TEST_F(SimTest, AnOutputThatCannotBeWrittenWholeSaysWhy) {
+    writeCity("loop", redLights);
+    for (const char* output : {"trace", "stats"}) {
+        const std::string script = dir.write(
+            "sim.sh", "cd '" + dir.path() + "'\n(trap '' XFSZ; ulimit -f 4; exec '" + simPath() +
+                          "' loop --vehicles 8 --frames 9000 --" + output + " out.csv) 2>&1 | cat" +
+                          " > output.txt\nexit ${PIPESTATUS[0]}\n");
+        const int status = std::system(("bash '" + script + "'").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+        const std::string said = ScratchDir::read(dir.file("output.txt"));
+        EXPECT_NE(
+            said.find(std::string("writing ") + output + " file out.csv failed: File too large\n"),
+            std::string::npos)
+            << said;
     }
 }
 

@@ -293,6 +293,33 @@ TEST(TgaImage, OnlyRegularFilesAreRead) {
     }
 }
 
+// Why a load failed, for the message that names the image: the system's reason, or what in
+// the file is not read; nothing after a load that worked.
+TEST(TgaImage, AFailedLoadSaysWhy) {
+    ScratchDir dir;
+    const struct {
+        std::string path;
+        int code;
+        const char* why;
+    } cases[] = {
+        {dir.file("absent.tga"), TGA_CANNOT_OPEN, "No such file or directory"},
+        {dir.path(), TGA_CANNOT_OPEN, "not a regular file"},
+        {dir.write("rle.tga", tga(10, 2, 1, 24, Bytes(6))), TGA_BAD_TYPE,
+         "type 10 is no uncompressed TGA image (2 or 3)"},
+        {dir.write("depth.tga", tga(2, 2, 1, 15, Bytes(4))), TGA_BAD_DEPTH,
+         "15 bits per pixel, not 8, 16, 24 or 32"},
+        {dir.write("flat.tga", tga(2, 0, 1, 24, {})), TGA_BAD_SIZE, "size 0 x 1"},
+        {dir.write("short.tga", tga(2, 2, 2, 24, Bytes(11))), TGA_BAD_SIZE,
+         "shorter than its 2 x 2 pixels"},
+        {dir.write("good.tga", startFile), TGA_OK, ""},
+    };
+    TgaImage image;
+    for (const auto& c : cases) {
+        EXPECT_EQ(image.load(c.path.c_str()), c.code) << c.path;
+        EXPECT_EQ(image.failure(), c.why) << c.path;
+    }
+}
+
 // Each load releases the buffer before it (the leak checker of the sanitizer build sees
 // any that is not), and only the last file's pixels remain.
 TEST(TgaImage, SixLoadsIntoOneImageHoldOnlyTheLast) {

@@ -1,5 +1,7 @@
 #include "tools/common/FileSet.h"
 
+#include "city/FileWrite.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,27 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The folder part of path, "." when it has none, so that the temporary file lies on the
-// same file system as the file it replaces and the rename cannot cross one.
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The mode a file made by fopen would get: what the process's umask leaves of rw-rw-rw-.
-mode_t newFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
 
 bool writeAll(int fd, const void* data, size_t size) {
     const char* bytes = static_cast<const char*>(data);
@@ -63,14 +44,14 @@ bool FileSet::fail(const std::string& path, int error) const {
 }
 
 bool FileSet::add(const std::string& path, const void* data, size_t size) {
-    std::string temporary = folderOf(path) + "/." + nameOf(path) + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    // The temporaries of a killed run of ours go first: they carry its pid.
+    std::string temporary;
+    const int fd = createTemporaryBeside(path, temporary);
     if (fd < 0)
         return fail(path, errno);
     entries_.push_back({path, temporary, "", false});
     // Complete means on the disk: a crash after the rename must not find the file empty.
-    const bool written =
-        fchmod(fd, newFileMode()) == 0 && writeAll(fd, data, size) && fsync(fd) == 0;
+    const bool written = writeAll(fd, data, size) && fsync(fd) == 0;
     const int error = errno;
     const bool closed = close(fd) == 0;
     if (!written || !closed)

@@ -1,7 +1,8 @@
 // A set of files that replaces its earlier version whole or not at all, for the programs
 // that write several files that belong together: each file goes to a temporary name in its
 // own folder, and only when every one of them is complete are they renamed into place. On
-// a failure the earlier files stay as they were and no temporary file is left.
+// a failure the earlier files stay as they were and no temporary file is left; those of a
+// run that was killed are removed by the next (see city/FileWrite.h).
 //
 //     FileSet files("ardevon-citygen");
 //     if (!files.add(base + ".city", city) || !files.add(base + ".gcity", buildings) ||

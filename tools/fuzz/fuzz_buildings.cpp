@@ -1,12 +1,14 @@
 // Fuzz target: the buildings file loader, on a fixed 16 x 16 city, then the city checks
-// over the buildings it accepted.
+// over the buildings it kept, each of which must be of a kind the file may name.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "city/Building.h"
 #include "city/City.h"
 #include "city/CityCheck.h"
 #include "city/MessageList.h"
+#include "city/Zone.h"
 
 namespace {
 const char* const cityText = "[Globals] fuzz 16 16 2 1 1\n"
@@ -22,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort(); // the fixed city must load
     city.loadBuildingsText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.gcity",
                            messages);
+    // Every building kept, whether the file was accepted or refused later, is of a kind
+    // of zoned land: no type outside the file's range is stored.
+    for (const auto& building : city.buildings()) {
+        if (building->type() < static_cast<int32_t>(ZoneType::Zone1) ||
+            building->type() > static_cast<int32_t>(ZoneType::Zone3))
+            std::abort();
+    }
     CityCheck check;
     check.checkCity(city);
     return 0;

@@ -151,15 +151,21 @@ void SimRun::runFrames() {
 
 bool SimRun::closeOutputs() {
     if (!trace_.close()) {
-        const std::string line = "writing trace file " + settings_.trace + " failed";
+        const std::string line =
+            "writing trace file " + settings_.trace + " failed: " + std::strerror(trace_.error());
         return fail(line, line);
     }
     if (stats_) {
-        const bool failed = std::ferror(stats_) != 0;
-        const bool closed = std::fclose(stats_) == 0;
+        // The first failure's reason: a flush that fails now, else an earlier one.
+        int error = std::fflush(stats_) != 0 ? errno : 0;
+        if (error == 0 && std::ferror(stats_) != 0)
+            error = EIO;
+        if (std::fclose(stats_) != 0 && error == 0)
+            error = errno;
         stats_ = nullptr;
-        if (!closed || failed) {
-            const std::string line = "writing stats file " + settings_.stats + " failed";
+        if (error != 0) {
+            const std::string line =
+                "writing stats file " + settings_.stats + " failed: " + std::strerror(error);
             return fail(line, line);
         }
     }

@@ -19,9 +19,14 @@ class SimTrace {
     bool open(const std::string& path);
     bool isOpen() const { return file_ != nullptr; }
     void write(long frame, const std::vector<Vehicle*>& vehicles);
-    // False when anything failed to reach the file.
+    // False when anything failed to reach the file; error() then gives the reason.
     bool close();
+    // The errno of the first write that failed, 0 while none did.
+    int error() const { return error_; }
 
   private:
+    void noteFailure();
+
     FILE* file_ = nullptr;
+    int error_ = 0;
 };
