@@ -1,11 +1,7 @@
 #include "app/Application.h"
 
-#include <chrono>
-#include <thread>
-
 #include <GL/freeglut.h>
 
-#include "app/ConsoleNotice.h"
 #include "app/Frame.h"
 #include "app/FrameTimer.h"
 #include "app/Input.h"
@@ -16,10 +12,6 @@
 namespace {
 // The application the toolkit's callbacks reach: the toolkit takes plain functions.
 Application* connected = nullptr;
-
-// How long to wait for the window to be shown before the console asks anyway.
-constexpr auto noticeShownWithin = std::chrono::seconds(2);
-constexpr auto noticePoll = std::chrono::milliseconds(5);
 } // namespace
 
 Application::~Application() {
@@ -39,18 +31,6 @@ void Application::connect() {
     glutMotionFunc([](int x, int y) { connected->mouseMotion(x, y); });
 }
 
-void Application::showConsoleNotice() {
-    showingNotice_ = true;
-    glutPostRedisplay();
-    const auto until = std::chrono::steady_clock::now() + noticeShownWithin;
-    while (!noticeShown_ && std::chrono::steady_clock::now() < until) {
-        glutMainLoopEvent();
-        if (!noticeShown_)
-            std::this_thread::sleep_for(noticePoll);
-    }
-    showingNotice_ = false;
-}
-
 void Application::runMainLoop() {
     // Closing the window ends the run as Esc does. Registered only now, so that a start-up
     // failure's exit, which takes the window down, does not end the run a second time.
@@ -62,11 +42,6 @@ void Application::runMainLoop() {
 }
 
 void Application::display() {
-    if (showingNotice_) {
-        drawConsoleNotice(scene.windowWidth, scene.windowHeight);
-        noticeShown_ = true;
-        return;
-    }
     // Nothing of the scene exists until it is built.
     if (scene.simulation)
         drawFrame(scene);

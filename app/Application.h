@@ -15,9 +15,6 @@ class Application {
 
     // Registers the callbacks with the toolkit; from now on they reach this application.
     void connect();
-    // Shows "Choose the city in the console" in the window while nothing of the scene
-    // exists, waiting a little for the window to be shown so that the notice is seen.
-    void showConsoleNotice();
     // The toolkit's main loop; closing the window ends the run as Esc does.
     void runMainLoop();
 
@@ -30,8 +27,4 @@ class Application {
     void mouseButton(int button, int state, int x, int y);
     void mouseMotion(int x, int y);
     [[noreturn]] void close();
-
-  private:
-    bool showingNotice_ = false;
-    bool noticeShown_ = false;
 };

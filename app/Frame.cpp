@@ -4,6 +4,7 @@
 
 #include "app/FrameTimer.h"
 #include "app/LiveStats.h"
+#include "app/Log.h"
 #include "app/OverlayLayout.h"
 #include "app/SceneState.h"
 #include "app/Screenshot.h"
@@ -25,7 +26,16 @@ DrawCounters drawFrame(SceneState& scene) {
     drawOverlay(scene, drawn);
     if (scene.screenshotWanted) {
         scene.screenshotWanted = false;
-        saveScreenshot(scene.windowWidth, scene.windowHeight, scene.city->name());
+        const std::string path =
+            saveScreenshot(scene.windowWidth, scene.windowHeight, scene.city->name());
+        // The next frames say it in the window; the picture saved has no notice. The
+        // reason of a failure is the end of the log's line, after its last colon.
+        const std::string& logged = lastLogLine();
+        const size_t colon = logged.rfind(": ");
+        const std::string reason = colon == std::string::npos ? logged : logged.substr(colon + 2);
+        scene.notice.show({path.empty() ? "Screenshot not saved: " + reason
+                                        : "Screenshot saved: " + path.substr(path.rfind('/') + 1)},
+                          glutGet(GLUT_ELAPSED_TIME));
     }
     glFlush();
     glutSwapBuffers();

@@ -12,6 +12,16 @@ namespace {
 constexpr int firstGlyph = 32; // space
 constexpr int lastGlyph = 126; // tilde
 constexpr int glyphCount = lastGlyph - firstGlyph + 1;
+#ifdef __EMSCRIPTEN__
+// The browser's GL samples alpha textures as black and knows no sized alpha format: the
+// canvas goes as white with its alpha, which the current colour modulates as it would the
+// alpha texture's.
+constexpr GLint texelFormat = GL_LUMINANCE_ALPHA;
+constexpr GLint texelInternalFormat = GL_LUMINANCE_ALPHA;
+#else
+constexpr GLint texelFormat = GL_ALPHA;
+constexpr GLint texelInternalFormat = GL_ALPHA8;
+#endif
 
 bool printable(char c) {
     const int code = static_cast<unsigned char>(c);
@@ -84,6 +94,35 @@ bool GlyphAtlas::build() {
     return complete;
 }
 
+const std::vector<GLubyte>& GlyphAtlas::glyphs() {
+    if (!prepare())
+        glyphs_.clear();
+    return glyphs_;
+}
+
+int GlyphAtlas::atlasWidth() const {
+    return cellWidth_ * glyphCount;
+}
+
+bool GlyphAtlas::useGlyphs(const std::vector<GLubyte>& alpha, int width, int height) {
+    tried_ = true;
+    built_ = width == atlasWidth() && height == cellHeight_ &&
+             alpha.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
+    glyphs_ = built_ ? alpha : std::vector<GLubyte>();
+    return built_;
+}
+
+const GLubyte* GlyphAtlas::texels() {
+    if (texelFormat == GL_ALPHA)
+        return canvas_.data();
+    texels_.resize(canvas_.size() * 2);
+    for (size_t i = 0; i < canvas_.size(); ++i) {
+        texels_[2 * i] = 255;
+        texels_[2 * i + 1] = canvas_[i];
+    }
+    return texels_.data();
+}
+
 void GlyphAtlas::paint(const std::vector<OverlayLine>& lines, int left, int bottom) {
     canvas_.assign(static_cast<size_t>(canvasWidth_) * static_cast<size_t>(canvasHeight_), 0);
     const size_t atlasWidth = static_cast<size_t>(cellWidth_) * glyphCount;
@@ -151,10 +190,10 @@ void GlyphAtlas::drawCanvas(int left, int bottom, int right, int top, bool resiz
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                     canvas_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, texelInternalFormat, w, h, 0, texelFormat, GL_UNSIGNED_BYTE,
+                     texels());
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_ALPHA, GL_UNSIGNED_BYTE, canvas_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, texelFormat, GL_UNSIGNED_BYTE, texels());
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_ALPHA_TEST);

@@ -26,6 +26,14 @@ class GlyphAtlas {
     // falls back to the toolkit's bitmaps where it cannot be built.
     void draw(const std::vector<OverlayLine>& lines);
 
+    // The glyphs, alpha, glyph i's cell at columns i * cellWidth, bottom row first: what
+    // the toolkit draws, captured on first use; empty where that cannot be done.
+    const std::vector<GLubyte>& glyphs();
+    int atlasWidth() const;
+    // Takes the glyphs from elsewhere (a font file, where the toolkit has no bitmap fonts)
+    // instead of capturing them; false, keeping none, when the size does not fit the cells.
+    bool useGlyphs(const std::vector<GLubyte>& alpha, int width, int height);
+
   private:
     // Builds the atlas unless tried before; true when it is there.
     bool prepare();
@@ -47,6 +55,8 @@ class GlyphAtlas {
     // Alpha, glyph i's cell at columns i * cellWidth_, bottom row first.
     std::vector<GLubyte> glyphs_;
     std::vector<GLubyte> canvas_; // alpha of the lines drawn last, bottom row first
+    std::vector<GLubyte> texels_; // the canvas as sent, where it cannot go as alpha
+    const GLubyte* texels();
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;
     GLuint texture_ = 0; // the canvas, sized to it

@@ -9,6 +9,7 @@
 #include "city/City.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
+#include "view/ThirdPersonCamera.h"
 
 namespace {
 constexpr const char* escapeKey = "\x1b";
@@ -87,6 +88,16 @@ void toggleOutlines(SceneState& scene, int, float) {
 void askScreenshot(SceneState& scene, int, float) {
     scene.screenshotWanted = true;
 }
+void resetCamera(SceneState& scene, int, float) {
+    scene.cameraSet->current()->reset();
+}
+// The third-person camera rides behind the vehicle clicked, and becomes the current one.
+void followSelected(SceneState& scene, int, float) {
+    if (!scene.thirdPerson || !scene.inspector.vehicle())
+        return;
+    scene.thirdPerson->follow(scene.inspector.vehicle());
+    scene.cameraSet->select(scene.thirdPerson);
+}
 } // namespace
 
 const std::vector<KeyBinding>& keyBindings() {
@@ -96,9 +107,12 @@ const std::vector<KeyBinding>& keyBindings() {
         {"p = stop vehicles", "p", 0, togglePause},
         {"n = one step of stopped vehicles", "n", 0, stepOnce},
         {"j,l = halve/double speed", "jl", 0, changeSpeed},
-        {"left,down,right,up,left mouse button", "", 0, nullptr},
+        {"arrows = move or steer current camera", "", 0, nullptr},
+        {"mouse drag: turn (Free), closer (others)", "", 0, nullptr},
         {"q,s,d,z = move current camera", "qsdz", 0, moveCamera},
         {"c = change current camera", "c", 0, nextCamera},
+        {"r = reset current camera", "r", 0, resetCamera},
+        {"wheel: zoom (Iso, Free)", "", 0, nullptr},
         {"+,= = add one vehicle", "+=", 0, addVehicle},
         {"- = del one vehicle", "-", 0, removeVehicle},
         {"t = show/hide black outlines", "t", 0, toggleOutlines},
@@ -106,6 +120,8 @@ const std::vector<KeyBinding>& keyBindings() {
         {"m = fill or line mode", "m", 0, togglePolygonMode},
         {"a = antialiasing on/off", "a", 0, toggleAntialiasing},
         {"g = show/hide traffic statistics", "g", 0, toggleStats},
+        {"click = inspect a vehicle or a junction", "", 0, nullptr},
+        {"v = follow the clicked vehicle", "v", 0, followSelected},
         {"F12 = save a screenshot", "", GLUT_KEY_F12, askScreenshot},
         {"esc = exit", escapeKey, 0, quitRun},
     };

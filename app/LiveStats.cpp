@@ -15,13 +15,8 @@ LiveStats::LiveStats(const City& city, VehicleList& vehicles)
 
 void LiveStats::addFrame(int frameMs) {
     vehicles_.clear();
-    if (Vehicle* const head = list_.head()) {
-        Vehicle* v = head;
-        do {
-            vehicles_.push_back(v);
-            v = v->nextVehicle();
-        } while (v != head);
-    }
+    for (Vehicle& v : list_)
+        vehicles_.push_back(&v);
     series_.addFrame(vehicles_, frameMs);
     lastFrameMs_ = frameMs;
 }

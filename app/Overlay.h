@@ -32,8 +32,22 @@ class Overlay {
     // 32 bits per pixel; nothing for an image without pixels, or whose pixels do not
     // fill its width and height (after a refused load).
     void drawImage(int x, int y, const TgaImage& image);
+    // The text drawn since the last begin, in order: what the overlay shows in words.
+    const std::vector<OverlayLine>& textDrawn() const { return textDrawn_; }
+
+    // Where the toolkit has no bitmap fonts (the browser), the 8 x 13 font's glyphs come
+    // from this image (gfx/), and all the text of a frame goes through the glyph atlas at
+    // end, over the rest of the overlay.
+    static constexpr const char* fontImageFile = "font-8x13.tga";
+    void useFontImage(const TgaImage& image);
 
   private:
+    void makeAtlas();
+    void drawImageAsQuad(int x, int y, const TgaImage& image);
     const float textColour_[3] = {1.0f, 1.0f, 1.0f};
     std::unique_ptr<GlyphAtlas> atlas_; // of the 8 x 13 font, made on first use
+    std::vector<OverlayLine> textDrawn_;
+    bool fontFromImage_ = false;
+    unsigned imageTexture_ = 0;               // drawImage's, where there are no raster images
+    const TgaImage* imageUploaded_ = nullptr; // into imageTexture_
 };

@@ -1,9 +1,11 @@
 #include "app/OverlayLayout.h"
 
+#include <algorithm>
 #include <string>
 
 #include <GL/freeglut.h>
 
+#include "app/Backdrop.h"
 #include "app/FrameTimer.h"
 #include "app/KeyBindings.h"
 #include "app/LiveStats.h"
@@ -37,16 +39,84 @@ constexpr int speedLineFromBottom = 35;
 
 constexpr int32_t msPerSecond = 1000;
 
+constexpr const char* pausedText = "Paused";
+constexpr int noticeFromTop = 35; // the notice's first baseline, under the paused line
+
+// The 8 x 13 font's cell around a baseline, and the backdrop's margin around text.
+constexpr int glyphWidth = 8;
+constexpr int glyphAbove = 12;
+constexpr int glyphBelow = 4;
+constexpr int backdropMargin = 3;
+
+// One translucent backdrop under each column of lines (the lines that share an x), so
+// that the text reads over any scene.
+void drawBackdrops(const std::vector<OverlayLine>& lines) {
+    std::vector<int> columns;
+    for (const OverlayLine& l : lines)
+        if (std::find(columns.begin(), columns.end(), l.x) == columns.end())
+            columns.push_back(l.x);
+    for (int x : columns) {
+        int right = x;
+        int bottom = 0;
+        int top = 0;
+        bool first = true;
+        for (const OverlayLine& l : lines) {
+            if (l.x != x)
+                continue;
+            right = std::max(right, x + glyphWidth * static_cast<int>(l.text.size()));
+            bottom = first ? l.y - glyphBelow : std::min(bottom, l.y - glyphBelow);
+            top = first ? l.y + glyphAbove : std::max(top, l.y + glyphAbove);
+            first = false;
+        }
+        Backdrop::fill(x - backdropMargin, bottom - backdropMargin, right - x + 2 * backdropMargin,
+                       top - bottom + 2 * backdropMargin, Backdrop::hud);
+    }
+}
+
 void drawLines(Overlay& overlay, const std::vector<OverlayLine>& lines) {
+    drawBackdrops(lines);
     for (const OverlayLine& l : lines)
         overlay.drawText(l, font);
 }
 
+// Lines against the right edge of a window of width w, the first with its baseline at y.
+std::vector<OverlayLine> rightAlignedLines(int w, int y, const std::vector<std::string>& texts) {
+    size_t widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, text.size());
+    const int x = std::max(leftMargin, w - leftMargin - glyphWidth * static_cast<int>(widest));
+    std::vector<OverlayLine> lines;
+    for (const std::string& text : texts) {
+        lines.push_back({x, y, text});
+        y -= lineSpacing;
+    }
+    return lines;
+}
+
+// Lines centred across a window of width w, the first with its baseline at y.
+std::vector<OverlayLine> centredLines(int w, int y, const std::vector<std::string>& texts) {
+    size_t widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, text.size());
+    const int x = std::max(leftMargin, (w - glyphWidth * static_cast<int>(widest)) / 2);
+    std::vector<OverlayLine> lines;
+    for (const std::string& text : texts) {
+        lines.push_back({x, y, text});
+        y -= lineSpacing;
+    }
+    return lines;
+}
+
 // The statistics panel, with the vehicle that the third-person camera follows.
 void drawStatsPanel(const SceneState& scene, Overlay& overlay, int w) {
+    // The vehicle clicked, else the one the third-person camera follows.
     const ThirdPersonCamera* follower = scene.thirdPerson;
     FollowedVehicle followed;
-    const bool following = follower && scene.stats->describe(follower->target(), followed);
+    bool following = scene.stats->describe(scene.inspector.vehicle(), followed);
+    if (following)
+        followed.selected = true;
+    else
+        following = follower && scene.stats->describe(follower->target(), followed);
     StatsPanel().draw(overlay, w, scene.stats->series(), following ? &followed : nullptr);
 }
 
@@ -114,24 +184,32 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
     const int h = scene.windowHeight;
     overlay.begin(w, h);
     if (scene.showFps)
-        overlay.drawText(OverlayLine::format(w - fpsFromRight, h - firstLineFromTop, "%d fps",
-                                             scene.timer->fps()),
-                         font);
+        drawLines(overlay, {OverlayLine::format(w - fpsFromRight, h - firstLineFromTop, "%d fps",
+                                                scene.timer->fps())});
     const std::string speed = scene.clock.speedText();
     if (scene.showInfo)
         drawLines(overlay, infoBlockLines(h, infoFigures(scene, drawn, speed)));
     if (scene.showHelp)
         drawHelp(scene, overlay, w, h);
+    std::vector<OverlayLine> cameraLines;
     // Away from the usual speed, it stays in view without the information block.
     if (scene.clock.speedShift() != 0)
-        overlay.drawText(
-            OverlayLine::format(leftMargin, speedLineFromBottom, "Speed : %s", speed.c_str()),
-            font);
+        cameraLines.push_back(
+            OverlayLine::format(leftMargin, speedLineFromBottom, "Speed : %s", speed.c_str()));
     if (scene.showStats)
         drawStatsPanel(scene, overlay, w);
-    overlay.drawText({leftMargin, cameraUnderlineFromBottom, "_________________"}, font);
-    overlay.drawText(OverlayLine::format(leftMargin, cameraLineFromBottom, "Camera : %s",
-                                         scene.cameraSet->current()->name()),
-                     font);
+    cameraLines.push_back({leftMargin, cameraUnderlineFromBottom, "_________________"});
+    cameraLines.push_back(OverlayLine::format(leftMargin, cameraLineFromBottom, "Camera : %s",
+                                              scene.cameraSet->current()->name()));
+    drawLines(overlay, cameraLines);
+    if (scene.paused)
+        drawLines(overlay, centredLines(w, h - firstLineFromTop, {pausedText}));
+    if (scene.inspector.intersection() >= 0)
+        drawLines(overlay,
+                  rightAlignedLines(w, h - noticeFromTop,
+                                    Inspector::intersectionLines(*scene.city, scene.vehicles,
+                                                                 scene.inspector.intersection())));
+    if (scene.notice.visible(glutGet(GLUT_ELAPSED_TIME)))
+        drawLines(overlay, centredLines(w, h - noticeFromTop, scene.notice.lines()));
     overlay.end();
 }

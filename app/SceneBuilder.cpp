@@ -2,10 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/CityProblems.h"
 #include "app/FrameTimer.h"
 #include "app/LiveStats.h"
 #include "app/Log.h"
@@ -24,6 +25,7 @@
 #include "view/GlContext.h"
 #include "view/IsoCamera.h"
 #include "view/KeptPicture.h"
+#include "view/ShaderBatches.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/ThirdPersonCamera.h"
@@ -31,6 +33,39 @@
 #include "view/VehicleDrawer.h"
 
 namespace {
+// Where the free camera may fly: from a third of a cell above the ground to half the sky
+// box's height, and up to 20 cells beyond the city's edges.
+constexpr float freeLowest = cellSize / 3.0f;
+constexpr float freeHighest = SkyBoxLayout::sizeY / 2.0f;
+constexpr float freeMargin = cellSize * 20.0f;
+
+// The program's reporter, keeping each message for the city check's summary too.
+class KeptLogReporter final : public Reporter {
+  public:
+    void report(const std::string& message) override {
+        log_.report(message);
+        messages.push_back(message);
+    }
+    std::vector<std::string> messages;
+
+  private:
+    LogReporter log_;
+};
+
+// A city that loaded with problems is said so on the console, in the log and in the
+// window, which keeps the notice until the first key or click; the run goes on.
+void reportProblems(SceneState& scene, const CityProblems& problems) {
+    const std::vector<std::string> lines = problems.summary();
+    if (lines.empty())
+        return;
+    for (const std::string& line : lines) {
+        std::printf("%s\n", line.c_str());
+        logMessage("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+    scene.notice.show(lines, 0, true);
+}
+
 // An image that cannot be used is said in the log and on the console, with the reason; the
 // run goes on without it.
 void reportImage(const std::string& path, int result, const TgaImage& image) {
@@ -45,6 +80,7 @@ void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& c
     scene.cameraSet->add(camera);
     scene.cameraSet->current()->set(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0.0f, 1.0f,
                                     0.0f);
+    camera->keepHome(); // the view the reset key goes back to
 }
 
 } // namespace
@@ -73,31 +109,28 @@ void addCameras(SceneState& scene) {
     addCamera(scene, new Camera(2, *name++), Vec3(-x, y, -z), fixedCentre);
     addCamera(scene, new Camera(3, *name++), Vec3(x, y, -z), fixedCentre);
     addCamera(scene, new Camera(6, *name++), Vec3(x, y, z), fixedCentre);
-    addCamera(scene, new FreeCamera(4, *name), Vec3(0.0f, 2.0f, 5.0f) * cellSize,
-              Vec3(0.0f, 2.0f, 0.0f) * cellSize);
+    auto* free = new FreeCamera(4, *name);
+    addCamera(scene, free, Vec3(0.0f, 2.0f, 5.0f) * cellSize, Vec3(0.0f, 2.0f, 0.0f) * cellSize);
+    // Above the ground and no further than a margin beyond the city's edges.
+    const float halfX = cellSize * 0.5f * scene.city->width() + freeMargin;
+    const float halfZ = cellSize * 0.5f * scene.city->height() + freeMargin;
+    free->setBounds(Vec3(-halfX, freeLowest, -halfZ), Vec3(halfX, freeHighest, halfZ));
 }
 
 int addStartVehicles(SceneState& scene, const SceneSettings& settings) {
     const int first = settings.seedGiven ? settings.seed : scene.elapsedMs;
-    for (int i = 0; i < settings.vehicles; ++i) {
-        const int32_t before = scene.vehicles.count();
-        scene.vehicles.addVehicle(*scene.city, first + i);
-        if (scene.vehicles.count() == before)
-            return i;
-    }
-    return settings.vehicles;
+    return static_cast<int>(
+        scene.vehicles.addVehicles(*scene.city, first, settings.vehicles).size());
 }
 
 void buildScene(SceneState& scene, const SceneSettings& settings) {
-    std::srand(settings.seedGiven ? static_cast<unsigned>(settings.seed)
-                                  : static_cast<unsigned>(std::time(nullptr)));
     scene.mouse = std::make_unique<MouseState>();
     scene.timer = std::make_unique<FrameTimer>();
     scene.cameraSet = std::make_unique<CameraSet>();
     scene.overlay = std::make_unique<Overlay>();
 
     scene.city = std::make_unique<City>();
-    LogReporter log;
+    KeptLogReporter log;
     if (!scene.city->load(scene.cityPath.c_str(), log, settings.quiet ? nullptr : &std::cout)) {
         // The loader's reason is the log's last line; the console repeats it.
         std::printf("Error see <log.txt> file\n%s\n", lastLogLine().c_str());
@@ -106,17 +139,25 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     }
     // A missing or faulty buildings file leaves the city without (some) buildings.
     scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
+    reportProblems(scene, CityProblems(*scene.city, log.messages));
     buildDrawing(scene);
     buildSky(scene, settings.gfxFolder);
     // Before the cameras, so that the third-person camera has a vehicle to follow.
     addStartVehicles(scene, settings);
     addCameras(scene);
     scene.stats = std::make_unique<LiveStats>(*scene.city, scene.vehicles);
+    scene.inspector.watch(scene.vehicles);
 }
 
 void buildDrawing(SceneState& scene) {
     scene.simulation = std::make_unique<Simulation>(*scene.city, scene.vehicles);
     scene.clock = SimulationClock();
+    if (scene.shaderDrawing) {
+        scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
+        scene.vehicleBatch = std::make_unique<VehicleBatch>();
+        scene.shaderBatches = std::make_unique<ShaderBatches>(*scene.city);
+        return;
+    }
     scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
     scene.vehicleDrawer = std::make_unique<VehicleDrawer>();
     if (glContextCurrent()) {
@@ -144,7 +185,8 @@ void buildSky(SceneState& scene, const std::string& gfxFolder) {
         else
             reportImage(path, result, scratch);
     }
-    scene.skyBox->build();
+    if (!scene.shaderDrawing) // the shaders draw the faces themselves
+        scene.skyBox->build();
 }
 
 void releaseScene(SceneState& scene) {
@@ -155,6 +197,7 @@ void releaseScene(SceneState& scene) {
     scene.cameraSet.reset();
     scene.thirdPerson = nullptr;
     scene.cameras.clear();
+    scene.shaderBatches.reset();
     scene.keptPicture.reset();
     scene.vehicleBatch.reset();
     scene.cityBatches.reset();
@@ -174,6 +217,8 @@ void releaseScene(SceneState& scene) {
     scene.showFps = false;
     scene.showStats = false;
     scene.screenshotWanted = false;
+    scene.notice = Notice();
+    scene.inspector.clear();
     scene.display = DisplayOptions();
     scene.elapsedMs = 0;
     scene.clock = SimulationClock();

@@ -10,7 +10,7 @@ struct SceneState;
 struct SceneSettings {
     std::string gfxFolder = "gfx/"; // prefix of the images, ending in '/'
     int vehicles = 1;               // at start, placed as the + key places them
-    bool seedGiven = false;         // false: the clock seeds the random choices
+    bool seedGiven = false;         // false: placed from the elapsed time, 0 at start
     int seed = 0;                   // the seed, and the time the first vehicle is placed at
     bool quiet = false;             // leaves the road link matrix off the console
 };

@@ -11,6 +11,7 @@
 #include "view/CityBatches.h"
 #include "view/CityDrawer.h"
 #include "view/KeptPicture.h"
+#include "view/ShaderBatches.h"
 #include "view/SkyBox.h"
 #include "view/TgaImage.h"
 #include "view/VehicleBatch.h"

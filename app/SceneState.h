@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Inspector.h"
+#include "app/Notice.h"
 #include "app/SimulationClock.h"
 #include "cli/ProgramInfo.h"
 #include "traffic/VehicleList.h"
@@ -24,6 +26,7 @@ class LiveStats;
 class MouseState;
 class Overlay;
 class Simulation;
+class ShaderBatches;
 class SkyBox;
 class TgaImage;
 class ThirdPersonCamera;
@@ -53,6 +56,11 @@ struct SceneState {
     // Drawing by prebuilt batches, made with the city when a rendering context exists.
     std::unique_ptr<CityBatches> cityBatches;
     std::unique_ptr<VehicleBatch> vehicleBatch;
+    // Set before the scene is built where the rendering context has no fixed-function
+    // pipeline of its own (the browser's): the batches and the sky box are then drawn
+    // through shaderBatches, and the object-by-object drawers are not made.
+    bool shaderDrawing = false;
+    std::unique_ptr<ShaderBatches> shaderBatches;
     // The city and sky of a view that holds still, kept between frames (made with the
     // batches, so that a new city starts without one).
     std::unique_ptr<KeptPicture> keptPicture;
@@ -67,6 +75,8 @@ struct SceneState {
     bool showFps = false;
     bool showStats = false;
     bool screenshotWanted = false; // the frame being drawn is saved before it is shown
+    Notice notice;                 // a saved screenshot, a city with problems
+    Inspector inspector;           // the vehicle or intersection clicked
     DisplayOptions display;        // outlines, polygon mode, smoothing
     // The city and vehicles drawn object by object, as the batches must look.
     bool referenceDraw = false;

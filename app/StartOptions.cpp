@@ -51,7 +51,7 @@ int StartOptions::parse(int argc, char** argv, std::ostream& out, std::ostream& 
         ->check(CLI::Range(0, INT_MAX));
     CLI::Option* seedOption =
         app.add_option("--seed", seed,
-                       "Random seed, replacing the clock; vehicle i is placed as at time S + i")
+                       "Random seed: vehicle i is placed as at time S + i (default: as at 0 + i)")
             ->type_name("S");
     CLI::Option* window = app.add_flag("--window", "Open a window without asking");
     CLI::Option* fullScreen = app.add_flag("--fullscreen", "Go to full screen without asking");
@@ -59,6 +59,7 @@ int StartOptions::parse(int argc, char** argv, std::ostream& out, std::ostream& 
     app.add_flag("--quiet", quiet, "Leave the road link matrix off the console");
     app.add_flag("--reference-draw", referenceDraw,
                  "Draw the city and the vehicles object by object instead of from batches");
+    app.add_flag("--paused", paused, "Start with the traffic paused (p runs it, n steps it)");
 
     const int status = line.parse(args, out, err);
     if (status != CommandLine::statusGoOn)
@@ -69,8 +70,5 @@ int StartOptions::parse(int argc, char** argv, std::ostream& out, std::ostream& 
         screen = Screen::Window;
     else if (fullScreen->count() > 0)
         screen = Screen::FullScreen;
-    // Vehicle i is placed at time seed + i, which must stay an int.
-    if (vehicles > 0 && seed > INT_MAX - (vehicles - 1))
-        return line.usageError("--seed plus --vehicles exceeds " + std::to_string(INT_MAX), err);
-    return CommandLine::statusGoOn;
+    return line.checkSeedAndVehicles(seed, vehicles, err);
 }

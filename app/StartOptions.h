@@ -14,11 +14,14 @@ struct StartOptions {
     std::string city;       // a name or a path to a .city file
     int vehicles = 1;       // placed as the + key places them, vehicle i at elapsed time seed + i
     bool seedGiven = false;
-    int seed = 0; // replaces the clock as the random seed when given
+    int seed = 0; // when given, vehicle i is placed as at elapsed time seed + i
     Screen screen = Screen::Ask;
     bool quiet = false; // leaves out the road link matrix
     // The city and the vehicles drawn object by object, the picture the batches must match.
     bool referenceDraw = false;
+    // The traffic starts paused, as after the p key: the first frames show the vehicles
+    // where they were placed.
+    bool paused = false;
     // The toolkit's own options (-display NAME, -geometry WxH+X+Y, -iconic, ...), with the
     // program name first, for glutInit.
     std::vector<std::string> toolkitArgs;

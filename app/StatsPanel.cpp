@@ -50,7 +50,9 @@ std::vector<OverlayLine> StatsPanel::lines(int w, const TrafficSeries& series,
         OverlayLine::format(x, 0, "Waiting for room : %.1f%%", f.shares[NoRoom]),
     };
     if (followed) {
-        text.push_back(OverlayLine::format(x, 0, "Followed : vehicle %d", followed->number));
+        text.push_back(OverlayLine::format(x, 0, "%s : vehicle %d",
+                                           followed->selected ? "Selected" : "Followed",
+                                           followed->number));
         text.push_back(OverlayLine::format(x, 0, "Its speed : %.2f cells/s", followed->speed));
         text.push_back(OverlayLine::format(
             x, 0, "%s", followed->stopped ? whyStopped(followed->reason) : "Moving"));

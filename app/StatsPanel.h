@@ -18,6 +18,7 @@ struct FollowedVehicle {
     double speed = 0.0; // cells per second over the last frame
     bool stopped = false;
     StopReason reason = Behind; // when stopped
+    bool selected = false;      // clicked, rather than followed by the third-person camera
 };
 
 class StatsPanel {

@@ -63,9 +63,13 @@ void askFullScreen(SceneState& scene, StartOptions::Screen screen) {
 }
 
 void quit(SceneState& scene) {
+    quit(scene.fullScreen);
+}
+
+void quit(bool fullScreen) {
     // The exit below takes the window down; that must not call quit again.
     glutCloseFunc(nullptr);
-    if (scene.fullScreen)
+    if (fullScreen)
         glutLeaveGameMode();
     finishRun();
     // A log that lost lines ends the run as a failure (said on the console when it happened).

@@ -12,6 +12,8 @@
 #include "view/CityDrawer.h"
 #include "view/FrameView.h"
 #include "view/KeptPicture.h"
+#include "view/SelectionMarker.h"
+#include "view/ShaderBatches.h"
 #include "view/SkyBox.h"
 #include "view/ThirdPersonCamera.h"
 #include "view/VehicleBatch.h"
@@ -36,7 +38,23 @@ void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& draw
         scene.cityDrawer->draw(&view.frustum, view.options, drawn);
         return;
     }
+    if (scene.shaderBatches) {
+        drawn.buildings += scene.cityBatches->select(view);
+        const Matrix4 viewProjection = view.projection * view.view;
+        scene.shaderBatches->drawCity(*scene.cityBatches, viewProjection.data(),
+                                      view.options.filled);
+        return;
+    }
     drawn.buildings += scene.cityBatches->draw(view, lampsUnlit);
+}
+
+void drawSky(const SceneState& scene, const FrameView& view) {
+    if (scene.shaderBatches) {
+        const Matrix4 viewProjection = view.projection * view.view;
+        scene.shaderBatches->drawSky(*scene.skyBox, viewProjection.data(), view.options.filled);
+    } else {
+        scene.skyBox->draw();
+    }
 }
 
 void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& drawn) {
@@ -46,15 +64,21 @@ void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& 
     }
     VehicleBatch& batch = *scene.vehicleBatch;
     batch.begin(view);
-    if (const Vehicle* const head = scene.vehicles.head()) {
-        const Vehicle* vehicle = head;
-        do {
-            if (batch.add(*vehicle, &view.frustum))
-                ++drawn.vehicles;
-            vehicle = vehicle->nextVehicle();
-        } while (vehicle != head);
+    for (const Vehicle& vehicle : scene.vehicles) {
+        if (batch.add(vehicle, &view.frustum))
+            ++drawn.vehicles;
     }
-    batch.draw();
+    if (scene.shaderBatches) {
+        const Matrix4 viewProjection = view.projection * view.view;
+        scene.shaderBatches->drawVehicles(batch, viewProjection.data(), view.options.filled);
+    } else {
+        batch.draw();
+    }
+}
+// The selected vehicle's mark, over everything, so that it shows from every camera.
+void drawSelection(const SceneState& scene) {
+    if (const Vehicle* selected = scene.inspector.vehicle())
+        SelectionMarker::draw(*selected);
 }
 } // namespace
 
@@ -96,13 +120,14 @@ DrawCounters drawWorld(const SceneState& scene, const FrameView& view) {
         drawCity(scene, view, drawn);
         drawVehicles(scene, view, drawn);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        scene.skyBox->draw();
+        drawSky(scene, view);
+        drawSelection(scene);
         return drawn;
     }
     if (use == KeptPicture::Keep) {
         drawCity(scene, view, drawn, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        scene.skyBox->draw();
+        drawSky(scene, view);
         picture->keep(drawn.buildings);
         glEnable(GL_POLYGON_OFFSET_FILL);
     } else {
@@ -111,6 +136,7 @@ DrawCounters drawWorld(const SceneState& scene, const FrameView& view) {
     scene.cityBatches->drawLitLamps();
     drawVehicles(scene, view, drawn);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    drawSelection(scene);
     return drawn;
 }
 

@@ -8,12 +8,13 @@
 #include <GL/freeglut.h>
 
 #include "app/Application.h"
-#include "app/CityMenu.h"
+#include "app/CityChoice.h"
 #include "app/GlStartState.h"
 #include "app/Log.h"
 #include "app/SceneBuilder.h"
 #include "app/StartOptions.h"
 #include "app/Window.h"
+#include "cli/CityCatalog.h"
 #include "cli/CityPaths.h"
 #include "cli/CommandLine.h"
 #include "cli/DataFolders.h"
@@ -53,16 +54,17 @@ int main(int argc, char** argv) {
     app.connect();
     initGlState();
     std::printf("\n%s\nrelease %s %s\n\n", programName, programVersion, programBuild);
-    std::printf("\nType H for help !\n");
+    std::printf("\nType h for help !\n");
     std::fflush(stdout);
 
+    const DataFolders folders;
     std::string name = options.city;
     if (!options.cityGiven) {
-        app.showConsoleNotice();
-        name = CityMenu::cityName(chooseCity());
+        const CityCatalog catalog(folders);
+        name = CityChoice(catalog, scene.fullScreen).run();
+        app.connect();
     }
-    const DataFolders folders;
-    const CityPaths paths = CityPaths::resolve(name, folders.folder("maps"));
+    const CityPaths paths = CityPaths::find(name, folders);
     scene.cityPath = paths.city;
     scene.buildingsPath = paths.buildings;
     scene.referenceDraw = options.referenceDraw;
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     settings.seed = options.seed;
     settings.quiet = options.quiet;
     buildScene(scene, settings);
+    scene.paused = options.paused;
     app.runMainLoop();
     return 0;
 }

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-int32_t Building::createdCount = 0;
-
 namespace {
 // Grid positions and sizes are 8-bit quantities.
 int byteOf(int value) {
@@ -11,10 +9,7 @@ int byteOf(int value) {
 }
 } // namespace
 
-Building::Building(int32_t type) : WorldObject(0, ""), type_(type) {
-    kind_ = KindBuilding;
-    ++createdCount;
-}
+Building::Building(int32_t type) : WorldObject(KindBuilding), type_(type) {}
 
 void Building::placeOnGrid(int col, int row, const Vec3& cityPosition) {
     setPosition(byteOf(col) * cellSize + cityPosition.x, cityPosition.y,

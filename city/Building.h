@@ -8,8 +8,6 @@
 
 class Building final : public WorldObject {
   public:
-    static int32_t createdCount; // buildings constructed, never decreased
-
     static constexpr float inset = cellSize / 6.0f; // 1.0 strip of the cells left visible
     // The bottom stands just above the ground so that it does not fight with the zones.
     static constexpr float baseHeight = 0.02f;

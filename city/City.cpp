@@ -4,9 +4,7 @@
 #include "city/Grid.h"
 #include "city/Intersection.h"
 
-City::City() : WorldObject(0, ""), graph_(new IntersectionGraph(0)), noRoad_(new Road()) {
-    kind_ = KindCity;
-}
+City::City() : WorldObject(KindCity), graph_(new IntersectionGraph(0)), noRoad_(new Road()) {}
 
 City::~City() = default;
 
@@ -17,9 +15,12 @@ void City::clear() {
     graph_.reset(new IntersectionGraph(0));
     zones_.clear();
     roads_.clear();
+    // Worked out from the grid that goes.
+    roadCells_.clear();
+    roadCellsKnown_ = false;
     width_ = 0;
     height_ = 0;
-    setName("");
+    name_.clear();
     setPosition(centreX, position_.y, centreZ);
 }
 

@@ -37,6 +37,8 @@ class City final : public WorldObject {
     bool loadBuildings(const char* path, Reporter& reporter);
     bool loadBuildingsText(const std::string& text, const char* name, Reporter& reporter);
 
+    // The name the city file gives; empty before a load.
+    const char* name() const { return name_.c_str(); }
     uint8_t width() const { return width_; }
     uint8_t height() const { return height_; }
     // The place of cell (col, row) in the row-major zone array. Unchecked.
@@ -87,12 +89,16 @@ class City final : public WorldObject {
     bool readZones(MapReader& reader, int32_t count);
     bool readBuildings(TokenReader& tokens, const char* path, Reporter& reporter);
     bool readBuilding(MapReader& reader);
-    // Back to an empty grid centred where the last one was.
+    // Back to an empty grid centred where the last one was, with nothing kept that was
+    // worked out from the old grid.
     void clear();
     // False, after reporting, when the road would cross or lie on another road or an
     // intersection; the city is unchanged then.
     bool layRoad(int32_t a, int32_t b, MapReader& reader);
 
+    void setName(const char* name) { name_ = name; }
+
+    std::string name_;
     std::vector<Zone> zones_;
     std::vector<std::unique_ptr<Building>> buildings_;
     uint8_t width_ = 0;

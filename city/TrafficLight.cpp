@@ -1,9 +1,7 @@
 #include "city/TrafficLight.h"
 
 TrafficLight::TrafficLight(int32_t state)
-    : WorldObject(0, ""), remainingMs_(durationOf(state)), state_(state) {
-    kind_ = KindTrafficLight;
-}
+    : WorldObject(KindTrafficLight), remainingMs_(durationOf(state)), state_(state) {}
 
 int32_t TrafficLight::durationOf(int32_t state) {
     switch (state) {

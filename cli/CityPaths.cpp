@@ -1,5 +1,9 @@
 #include "cli/CityPaths.h"
 
+#include <sys/stat.h>
+
+#include "cli/DataFolders.h"
+
 namespace {
 const std::string cityExtension = ".city";
 const std::string buildingsExtension = ".gcity";
@@ -14,4 +18,14 @@ CityPaths CityPaths::resolve(const std::string& nameOrPath, const std::string& m
         return {nameOrPath, stem + buildingsExtension};
     }
     return {mapsFolder + nameOrPath + cityExtension, mapsFolder + nameOrPath + buildingsExtension};
+}
+
+CityPaths CityPaths::find(const std::string& nameOrPath, const DataFolders& folders) {
+    for (const std::string& maps : folders.folders("maps")) {
+        const CityPaths paths = resolve(nameOrPath, maps);
+        struct stat info;
+        if (stat(paths.city.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return paths;
+    }
+    return resolve(nameOrPath, folders.folder("maps"));
 }

@@ -5,10 +5,16 @@
 
 #include <string>
 
+class DataFolders;
+
 struct CityPaths {
     std::string city;
     std::string buildings;
 
     // mapsFolder is a prefix ending in '/' ("maps/", from DataFolders).
     static CityPaths resolve(const std::string& nameOrPath, const std::string& mapsFolder);
+    // A name in the first maps folder that has NAME.city (the working directory's, then
+    // the installed one); in the working directory's when none has it, so that the
+    // loader's message names the path a user expects. A path as resolve takes it.
+    static CityPaths find(const std::string& nameOrPath, const DataFolders& folders);
 };

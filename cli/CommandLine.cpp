@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <climits>
 #include <iostream>
 
 #include "cli/ProgramInfo.h"
@@ -65,6 +66,12 @@ int CommandLine::parse(const std::vector<std::string>& args, std::ostream& out, 
 int CommandLine::usageError(const std::string& message, std::ostream& err) const {
     err << command_ << ": " << oneLine(message) << " (see " << command_ << " --help)\n";
     return statusUsage;
+}
+
+int CommandLine::checkSeedAndVehicles(long long seed, long long vehicles, std::ostream& err) const {
+    if (vehicles > 0 && seed > INT_MAX - (vehicles - 1))
+        return usageError("--seed plus --vehicles exceeds " + std::to_string(INT_MAX), err);
+    return statusGoOn;
 }
 
 int CommandLine::parse(int argc, char** argv) {

@@ -33,6 +33,10 @@ class CommandLine {
     // parser writes its own; returns statusUsage.
     int usageError(const std::string& message, std::ostream& err) const;
 
+    // Vehicle i of a run is placed at elapsed time seed + i, which must stay an int: the
+    // usage error when seed + vehicles - 1 passes INT_MAX, else statusGoOn.
+    int checkSeedAndVehicles(long long seed, long long vehicles, std::ostream& err) const;
+
     // Refuses an empty value (a file or folder name), saying "needs <what>".
     static CLI::Validator notEmpty(const std::string& what);
 

@@ -1,5 +1,6 @@
 #include "cli/DataFolders.h"
 
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -42,6 +43,25 @@ std::string DataFolders::folder(const std::string& name) const {
             return installed + "/";
     }
     return local + "/";
+}
+
+std::vector<std::string> DataFolders::folders(const std::string& name) const {
+    std::vector<std::string> found;
+    const std::string local = joined(workingDir_, name);
+    if (isFolder(local))
+        found.push_back(local + "/");
+    if (!installedDir_.empty()) {
+        const std::string installed = joined(installedDir_, name);
+        // The installed folder may be the working directory's own (run from share/ardevon).
+        char* a = realpath(local.c_str(), nullptr);
+        char* b = realpath(installed.c_str(), nullptr);
+        const bool same = a && b && std::string(a) == b;
+        std::free(a);
+        std::free(b);
+        if (isFolder(installed) && !same)
+            found.push_back(installed + "/");
+    }
+    return found;
 }
 
 std::string DataFolders::installedDir() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class DataFolders {
   public:
@@ -16,6 +17,9 @@ class DataFolders {
     // is in the working directory, INSTALLED/maps/ when only the installation has it, and
     // "maps/" when neither has it, so that messages name the path a user expects.
     std::string folder(const std::string& name) const;
+    // Every folder that holds name, the working directory's first, as prefixes ending in
+    // '/'; empty when neither has it.
+    std::vector<std::string> folders(const std::string& name) const;
 
     // The data folder of an installation: share/ardevon beside the running program's
     // bin/ when there is one, otherwise the one the build was configured to install into.

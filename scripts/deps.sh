@@ -2,6 +2,9 @@
 # Installs the Debian packages that a purpose needs, when some are missing:
 #   scripts/deps.sh run    to build and run the program
 #   scripts/deps.sh test   to build and run the test suite (and the benchmarks, fuzzers)
+#   scripts/deps.sh web-build  to build the web page (emscripten)
+#   scripts/deps.sh web    to build, serve and test it: also Chromium, node, and npm's
+#                          puppeteer-core in build/web-node (driving the system's Chromium)
 # As root it uses apt-get, otherwise sudo when that works without a password; when neither
 # can, it prints the packages to install and fails.
 #
@@ -15,11 +18,17 @@ run_packages=(cmake g++ make "libglut-dev|freeglut3-dev" libglu1-mesa-dev libgl1
 test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth xdotool imagemagick x11-apps
     clang clang-format libclang-rt-dev libbenchmark-dev parallel)
 
+web_build_packages=(emscripten python3 libcli11-dev)
+# npm comes with Debian's nodejs as a package of its own, and inside other builds of it.
+web_packages=("${web_build_packages[@]}" chromium nodejs)
+
 case "${1:-run}" in
 run) wanted=("${run_packages[@]}") ;;
 test) wanted=("${test_packages[@]}") ;;
+web-build) wanted=("${web_build_packages[@]}") ;;
+web) wanted=("${web_packages[@]}") ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|web-build|web" >&2
     exit 2
     ;;
 esac
@@ -40,7 +49,24 @@ for entry in "${wanted[@]}"; do
     done
     [ $found = yes ] || missing+=("$entry")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The web tests' browser driver, from npm, into a folder of the project's build tree.
+puppeteer() {
+    [ "${1}" = web ] || return 0
+    local folder=build/web-node
+    [ -d "$folder/node_modules/puppeteer-core" ] && return 0
+    if ! command -v npm >/dev/null 2>&1; then
+        echo "npm is missing: apt-get install npm, then run $0 web again" >&2
+        return 1
+    fi
+    mkdir -p "$folder"
+    echo "Installing puppeteer-core into $folder"
+    (cd "$folder" && npm install --no-audit --no-fund --loglevel=error puppeteer-core)
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+    cd "$(dirname "$0")/.." && puppeteer "${1:-run}"
+    exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
     apt_get=(apt-get)
@@ -73,3 +99,4 @@ for entry in "${missing[@]}"; do
 done
 echo "Installing: ${to_install[*]}"
 "${apt_get[@]}" install -y -qq "${to_install[@]}"
+cd "$(dirname "$0")/.." && puppeteer "${1:-run}"

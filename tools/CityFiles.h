@@ -14,8 +14,8 @@
 class CityFiles {
   public:
     // A name is looked up as NAME.city and NAME.gcity in the maps folder (the working
-    // directory's, else the installed one), as ardevon does; a path ending in .city names the
-    // city file itself, and its buildings file is the same path ending in .gcity.
+    // directory's, else the installed one); a path ending in .city
+    // names the city file itself, and its buildings file is the same path ending in .gcity.
     explicit CityFiles(const std::string& nameOrPath) {
         const CityPaths paths = CityPaths::resolve(nameOrPath, DataFolders().folder("maps"));
         cityPath_ = paths.city;

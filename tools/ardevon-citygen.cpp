@@ -3,13 +3,14 @@
 //
 //   ardevon-citygen --width W --height H --seed S --name NAME [--out DIR]
 //
-// writes DIR/NAME.city and DIR/NAME.gcity (DIR defaults to maps) and prints one summary
-// line. The town itself is TownGenerator's; this is its command line. The two files
-// replace the earlier pair together or not at all.
+// writes DIR/NAME.city and DIR/NAME.gcity (DIR defaults to maps, made when missing) and
+// prints one summary line. The town itself is TownGenerator's; this is its command line. The two
+// files replace the earlier pair together or not at all.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "cli/CommandLine.h"
@@ -98,6 +99,14 @@ int main(int argc, char** argv) {
     std::string problem;
     if (!town.build(problem)) {
         std::fprintf(stderr, "ardevon-citygen: internal fault, %s\n", problem.c_str());
+        return 1;
+    }
+    // The folder is made when missing, as a fresh checkout or install has no maps/ of its own.
+    std::error_code made;
+    std::filesystem::create_directories(options.out, made);
+    if (made) {
+        std::fprintf(stderr, "ardevon-citygen: cannot make folder %s: %s\n", options.out.c_str(),
+                     made.message().c_str());
         return 1;
     }
     const std::string base = options.out + "/" + options.name;

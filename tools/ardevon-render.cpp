@@ -143,11 +143,7 @@ int parseOptions(int argc, char** argv, Options& options) {
         return status;
     if (!size.empty())
         parseSize(size, options.width, options.height);
-    // Vehicle i is placed while the elapsed time is seed + i, which must stay an int.
-    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1))
-        return line.usageError("--seed plus --vehicles exceeds " + std::to_string(INT_MAX),
-                               std::cerr);
-    return CommandLine::statusGoOn;
+    return line.checkSeedAndVehicles(options.seed, options.vehicles, std::cerr);
 }
 
 Camera* findCamera(const SceneState& scene, const std::string& name) {
@@ -216,7 +212,6 @@ int main(int argc, char** argv) {
     settings.vehicles = options.vehicles;
     settings.seedGiven = true;
     settings.seed = options.seed;
-    std::srand(static_cast<unsigned>(options.seed)); // as buildScene seeds it
     const int placed = addStartVehicles(scene, settings);
     if (placed < options.vehicles)
         std::fprintf(stderr, "ardevon-render: only %d of %d vehicles fit on the roads\n", placed,

@@ -51,15 +51,15 @@ int parseOptions(int argc, char** argv, SimSettings& options) {
     app.add_flag("--reference-scan", options.referenceScan,
                  "Vehicles look ahead by walking the whole list (slow, same results)");
     app.add_flag("--design-junctions", options.designJunctions,
-                 "The junction stop rules of the original design, for comparison");
+                 "The junction stop rules of the original design (as --junction-rules design)");
+    app.add_option("--junction-rules", options.junctionRules,
+                   "design, lane (the rules before the box) or box (the default)")
+        ->type_name("RULES")
+        ->check(CLI::IsMember({"design", "lane", "box"}));
     const int status = line.parse(argc, argv);
     if (status != CommandLine::statusGoOn)
         return status;
-    // Vehicle i is added while the elapsed time is seed + i, which must stay an int.
-    if (options.vehicles > 0 && options.seed > INT_MAX - (options.vehicles - 1))
-        return line.usageError("--seed plus --vehicles exceeds " + std::to_string(INT_MAX),
-                               std::cerr);
-    return CommandLine::statusGoOn;
+    return line.checkSeedAndVehicles(options.seed, options.vehicles, std::cerr);
 }
 
 // Whether a file can be made at path: asked before the run, so that a record that could

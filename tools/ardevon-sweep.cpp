@@ -115,9 +115,9 @@ template <typename T> void addOnce(std::vector<T>& list, const T& value) {
 
 // The lists of the command line as a sweep; false with the usage error in *error.
 bool makeSpec(const Options& options, bool densitiesGiven, bool vehiclesGiven, bool seedListGiven,
-              SweepSpec& spec, std::string* error) {
+              SweepRequest& request, std::string* error) {
     for (const std::string& city : options.cities)
-        addOnce(spec.cities, city);
+        addOnce(request.cities, city);
     std::vector<std::string> items;
     if (densitiesGiven || !vehiclesGiven) {
         const std::string text = densitiesGiven ? options.densities : defaultDensities;
@@ -134,7 +134,7 @@ bool makeSpec(const Options& options, bool densitiesGiven, bool vehiclesGiven, b
                 *error = "--densities: " + item + " is outside (0, 1]";
                 return false;
             }
-            addOnce(spec.densities, density);
+            addOnce(request.densities, density);
         }
     }
     if (vehiclesGiven) {
@@ -144,7 +144,7 @@ bool makeSpec(const Options& options, bool densitiesGiven, bool vehiclesGiven, b
             long n = 0;
             if (!parseLongItem(item, "--vehicles", 1, INT_MAX, &n, error))
                 return false;
-            addOnce(spec.vehicles, n);
+            addOnce(request.vehicles, n);
         }
     }
     if (seedListGiven) {
@@ -154,11 +154,11 @@ bool makeSpec(const Options& options, bool densitiesGiven, bool vehiclesGiven, b
             long seed = 0;
             if (!parseLongItem(item, "--seed-list", INT_MIN, INT_MAX, &seed, error))
                 return false;
-            addOnce(spec.seeds, seed);
+            addOnce(request.seeds, seed);
         }
     } else {
         for (long k = 0; k < options.seeds; ++k)
-            spec.seeds.push_back(k * seedSpacing);
+            request.seeds.push_back(k * seedSpacing);
     }
     if (!splitList(options.rules, "--rules", items, error))
         return false;
@@ -167,9 +167,9 @@ bool makeSpec(const Options& options, bool densitiesGiven, bool vehiclesGiven, b
             *error = "--rules: unknown rule set " + item + " (known: " + SweepRules::names() + ")";
             return false;
         }
-        addOnce(spec.rules, item);
+        addOnce(request.rules, item);
     }
-    spec.frames = options.frames;
+    request.frames = options.frames;
     return true;
 }
 
@@ -491,14 +491,14 @@ int main(int argc, char** argv) {
         return line.usageError("CITY is required", std::cerr);
     if (options.out.empty())
         return line.usageError("--out is required", std::cerr);
-    SweepSpec spec;
+    SweepRequest request;
     std::string error;
     if (!makeSpec(options, densities->count() > 0, vehicles->count() > 0, seedList->count() > 0,
-                  spec, &error))
+                  request, &error))
         return line.usageError(error, std::cerr);
 
     SweepPlan plan;
-    if (!plan.make(spec, &error)) {
+    if (!plan.make(request, &error)) {
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return 1;
     }

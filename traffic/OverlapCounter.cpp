@@ -1,9 +1,12 @@
 #include "traffic/OverlapCounter.h"
 
+#include <algorithm>
+
 #include "city/City.h"
 #include "city/Zone.h"
-#include "traffic/Turn.h"
+#include "traffic/Footprint.h"
 #include "traffic/Vehicle.h"
+#include "traffic/VehicleIndex.h"
 
 namespace {
 constexpr int gridCells = 256; // columns and rows in 8 bits
@@ -20,57 +23,81 @@ bool insideJunction(const City& city, const Vehicle& v) {
 } // namespace
 
 int OverlapCounter::count(const City& city, const Vehicle* head) {
+    nextRunning_.clear();
+    pairs_ = 0;
+    const VehicleIndex* index = head ? head->index() : nullptr;
+    if (index) {
+        struct Context {
+            OverlapCounter* counter;
+            const City* city;
+        } context{this, &city};
+        index->visitClosePairs(
+            Footprint::clearDistanceSquared,
+            [](const Vehicle& a, const Vehicle& b, void* c) {
+                Context* at = static_cast<Context*>(c);
+                at->counter->look(*at->city, a, b);
+            },
+            &context);
+    } else {
+        walkIntoBuckets(city, head);
+    }
+    std::sort(nextRunning_.begin(), nextRunning_.end());
+    running_.swap(nextRunning_);
+    return pairs_;
+}
+
+void OverlapCounter::walkIntoBuckets(const City& city, const Vehicle* head) {
+    if (!head)
+        return;
     if (heads_.empty())
         heads_.assign(static_cast<size_t>(gridCells * gridCells), none);
     listed_.clear();
     next_.clear();
-    if (head) {
-        const Vehicle* v = head;
-        do {
-            if (!insideJunction(city, *v)) {
-                const int32_t bucket = bucketOf(v->col(), v->row());
-                next_.push_back(heads_[static_cast<size_t>(bucket)]);
-                heads_[static_cast<size_t>(bucket)] = static_cast<int32_t>(listed_.size());
-                listed_.push_back(v);
-            }
-            v = v->nextVehicle();
-        } while (v != head);
-    }
-
-    // Vehicles closer than a length lie in the same cell or in neighbouring ones; each
-    // pair is met from its vehicle listed later.
-    std::map<Pair, int> running;
-    int pairs = 0;
-    for (size_t i = 0; i < listed_.size(); ++i) {
-        const Vehicle& a = *listed_[i];
+    const Vehicle* v = head;
+    do {
+        // Overlapping footprints have centres in the same cell or neighbouring ones; each
+        // pair is met from its vehicle listed later.
+        const Vehicle& a = *v;
         for (int dc = -1; dc <= 1; ++dc) {
             for (int dr = -1; dr <= 1; ++dr) {
                 int32_t j = heads_[static_cast<size_t>(bucketOf(a.col() + dc, a.row() + dr))];
                 for (; j != none; j = next_[static_cast<size_t>(j)]) {
-                    if (static_cast<size_t>(j) >= i)
-                        continue;
                     const Vehicle& b = *listed_[static_cast<size_t>(j)];
-                    if (a.direction() != b.direction())
-                        continue;
                     const float dx = a.position().x - b.position().x;
                     const float dz = a.position().z - b.position().z;
-                    const float length = a.length() < b.length() ? a.length() : b.length();
-                    if (dx * dx + dz * dz >= length * length)
-                        continue;
-                    ++pairs;
-                    const Pair pair = &a < &b ? Pair{&a, &b} : Pair{&b, &a};
-                    const auto before = running_.find(pair);
-                    const int frames = before == running_.end() ? 1 : before->second + 1;
-                    running[pair] = frames;
-                    if (frames > longest_)
-                        longest_ = frames;
+                    if (dx * dx + dz * dz < Footprint::clearDistanceSquared)
+                        look(city, a, b);
                 }
             }
         }
-    }
-    for (const Vehicle* v : listed_)
-        heads_[static_cast<size_t>(bucketOf(v->col(), v->row()))] = none;
-    running_.swap(running);
-    pairFrames_ += static_cast<uint64_t>(pairs);
-    return pairs;
+        const int32_t bucket = bucketOf(a.col(), a.row());
+        next_.push_back(heads_[static_cast<size_t>(bucket)]);
+        heads_[static_cast<size_t>(bucket)] = static_cast<int32_t>(listed_.size());
+        listed_.push_back(v);
+        v = v->nextVehicle();
+    } while (v != head);
+    for (const Vehicle* listed : listed_)
+        heads_[static_cast<size_t>(bucketOf(listed->col(), listed->row()))] = none;
+}
+
+void OverlapCounter::look(const City& city, const Vehicle& a, const Vehicle& b) {
+    if (!Footprint(a).overlaps(Footprint(b)))
+        return;
+    ++pairs_;
+    if (insideJunction(city, a) || insideJunction(city, b))
+        ++junctionPairFrames_;
+    else
+        ++roadPairFrames_;
+    const Pair pair = &a < &b ? Pair{&a, &b} : Pair{&b, &a};
+    const auto before =
+        std::lower_bound(running_.begin(), running_.end(), std::make_pair(pair, 0),
+                         [](const std::pair<Pair, int>& x, const std::pair<Pair, int>& y) {
+                             return x.first < y.first;
+                         });
+    const bool continues = before != running_.end() && before->first == pair;
+    const int frames = continues ? before->second + 1 : 1;
+    if (!continues)
+        ++episodes_;
+    nextRunning_.emplace_back(pair, frames);
+    longest_ = std::max(longest_, frames);
 }

@@ -28,12 +28,12 @@ void Simulation::tickLights(int frameMs) {
 }
 
 void Simulation::updateVehicles() {
-    Vehicle* head = vehicles_.head();
-    if (!head)
-        return;
-    Vehicle* vehicle = head;
-    do {
-        vehicle->update(city_);
-        vehicle = vehicle->nextVehicle();
-    } while (vehicle != head);
+    for (Vehicle& vehicle : vehicles_) {
+        vehicle.update(city_);
+        if (vehicle.needsLastResort())
+            stuck_.push_back(&vehicle);
+    }
+    for (Vehicle* stuck : stuck_)
+        vehicles_.moveOn(*stuck, city_);
+    stuck_.clear();
 }

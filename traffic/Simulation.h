@@ -6,6 +6,7 @@
 
 class City;
 class Intersection;
+class Vehicle;
 class VehicleList;
 
 class Simulation {
@@ -19,7 +20,8 @@ class Simulation {
     // The lights of the intersections standing on their cells, column by column, each
     // intersection's in its light order.
     void tickLights(int frameMs);
-    // Every vehicle once, from the list head round the list.
+    // Every vehicle once, from the list head round the list; then the last resort for any
+    // that has stood too long under the box rules.
     void updateVehicles();
 
   private:
@@ -27,4 +29,5 @@ class Simulation {
     VehicleList& vehicles_;
     // The intersections that carry a light, column by column.
     std::vector<Intersection*> signalled_;
+    std::vector<Vehicle*> stuck_; // kept to spare an allocation per frame
 };

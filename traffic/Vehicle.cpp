@@ -1,13 +1,13 @@
 #include "traffic/Vehicle.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "city/City.h"
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
 #include "city/Road.h"
 #include "city/Zone.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/VehicleIndex.h"
 
 namespace {
@@ -24,11 +24,11 @@ int cellOf(float relative) {
 }
 } // namespace
 
-Vehicle::Vehicle(int id, const char* name) : WorldObject(id, name), nextVehicle_(this) {
-    kind_ = KindVehicle;
-}
+Vehicle::Vehicle(RandomSequence& turnDraws)
+    : WorldObject(KindVehicle), nextVehicle_(this), turnDraws_(turnDraws) {}
 
 Vehicle::~Vehicle() {
+    leaveBoxes();
     if (index_)
         index_->remove(*this);
 }
@@ -42,6 +42,7 @@ void Vehicle::place(int col, int row, int direction, int fromId, int toId, City&
     row_ = row;
     fromId_ = fromId;
     toId_ = toId;
+    aheadFor_ = -2;
     // Traffic keeps to the right, halfway along the cell.
     switch (direction) {
     case PlusRow:
@@ -69,6 +70,20 @@ void Vehicle::place(int col, int row, int direction, int fromId, int toId, City&
 }
 
 void Vehicle::update(City& city) {
+    const Vec3 before = position_;
+    const float headingBefore = heading_;
+    if (rules_ == JunctionRules::Box) {
+        updateBox(city);
+    } else {
+        updateByLanes(city);
+    }
+    const bool still =
+        position_.x == before.x && position_.z == before.z && heading_ == headingBefore;
+    stillUpdates_ = still ? stillUpdates_ + 1 : 0;
+}
+
+void Vehicle::updateByLanes(City& city) {
+    const bool design = rules_ == JunctionRules::Design;
     updating_ = true;
     frameParity_ = !frameParity_;
     if (!stopped_)
@@ -79,7 +94,7 @@ void Vehicle::update(City& city) {
 
     blockedAhead_ = scanAhead();
     int blockerDepth = 0;
-    if (!designJunctions_)
+    if (!design)
         blockedAhead_ = pathBlocked(city, &blockerDepth);
 
     if (crossing_ != -1 && !stopped_) {
@@ -88,7 +103,7 @@ void Vehicle::update(City& city) {
                row_ == ahead->zone()->row()) {
         // A held vehicle waits where it stands, even with its centre already in the cell
         // (after a turn into an adjacent intersection), until the approach releases it.
-        if (!designJunctions_ && exitTaken(city))
+        if (!design && exitTaken(city))
             heldAtEntry_ = true;
         else
             enterIntersection(city);
@@ -98,10 +113,10 @@ void Vehicle::update(City& city) {
 
     stopped_ = heldAtEntry_ || blockedAhead_;
     // By the design a vehicle inside a junction always drives on.
-    if (crossing_ != -1 && designJunctions_)
+    if (crossing_ != -1 && design)
         stopped_ = false;
     waitDepth_ = 0;
-    if (!designJunctions_ && stopped_ && blockedAhead_ && !heldAtEntry_) {
+    if (!design && stopped_ && blockedAhead_ && !heldAtEntry_) {
         const bool inJunction =
             city.contains(col_, row_) && city.zoneAt(col_, row_).type() == ZoneType::Intersection;
         waitDepth_ = blockerDepth + (inJunction ? 1 : 0);
@@ -255,37 +270,54 @@ void Vehicle::chooseNextTurn(City& city) {
         return;
     }
 
+    // The box rules drew the turns through a box before entering it.
+    if (rules_ == JunctionRules::Box && routeNext_ < routeLength_) {
+        plannedTurn_ = routeTurns_[routeNext_];
+        nextDirection_ = routeDirections_[routeNext_];
+        ++routeNext_;
+        reindex();
+        return;
+    }
+    routeLength_ = 0;
+    routeNext_ = 0;
+    routePlanned_ = false;
+
+    drawTurn(*junction, fromId_, direction_, plannedTurn_, nextDirection_);
+    reindex();
+}
+
+void Vehicle::drawTurn(const Intersection& junction, int fromId, int direction, int32_t& turn,
+                       int32_t& next) {
     // The draw below ends only when some direction it can reach has a road; it is kept
-    // exactly so, rand calls included, wherever it can end.
-    const int arrival = junction->directionOf(fromId_);
+    // exactly so, draws included, wherever it can end.
+    const int arrival = junction.directionOf(fromId);
     bool drawCanEnd = false;
     for (int c = TurnRight; c <= TurnLeft; ++c)
-        drawCanEnd = drawCanEnd || junction->neighbour((arrival + c) % 4) != -1;
+        drawCanEnd = drawCanEnd || junction.neighbour((arrival + c) % 4) != -1;
     if (drawCanEnd) {
         int c = 0;
         int d = 0;
         do {
-            c = std::rand() % 3 + 1;
+            c = turnDraws_.below(3) + 1;
             d = (arrival + c) % 4;
-        } while (junction->neighbour(d) == -1);
-        plannedTurn_ = c;
-        nextDirection_ = d;
-        reindex();
+        } while (junction.neighbour(d) == -1);
+        turn = c;
+        next = d;
         return;
     }
 
     // A dead end: turn back onto the other side of the road, or take whatever road leaves
     // when the arrival side is unknown. With no road out the vehicle waits at the entry.
-    plannedTurn_ = noExit;
-    nextDirection_ = back;
+    const int back = oppositeOf(direction);
+    turn = noExit;
+    next = back;
     for (int i = 0; i < 4; ++i) {
         const int d = (back + i) % 4;
-        if (junction->neighbour(d) == -1)
+        if (junction.neighbour(d) == -1)
             continue;
         static constexpr int turnByOffset[4] = {Straight, TurnLeft, uTurn, TurnRight};
-        plannedTurn_ = turnByOffset[(d - direction_ + 4) % 4];
-        nextDirection_ = d;
+        turn = turnByOffset[(d - direction + 4) % 4];
+        next = d;
         break;
     }
-    reindex();
 }

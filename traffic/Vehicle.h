@@ -5,9 +5,13 @@
 #include <cstdint>
 
 #include "city/WorldObject.h"
+#include "traffic/JunctionRules.h"
 #include "traffic/Turn.h"
 
 class City;
+class Intersection;
+class JunctionBoxes;
+class RandomSequence;
 class Road;
 class VehicleIndex;
 class VehicleList;
@@ -32,7 +36,9 @@ class Vehicle final : public WorldObject {
     // 0 faces -z.
     static constexpr int32_t headings[4] = {180, 270, 0, 90};
 
-    Vehicle(int id, const char* name);
+    // Turns are drawn from turnDraws, which outlives the vehicle: the list's sequence
+    // for the vehicles of a list.
+    explicit Vehicle(RandomSequence& turnDraws);
     ~Vehicle();
 
     // Puts the vehicle mid-lane, halfway along the cell, heading along direction, and
@@ -83,12 +89,34 @@ class Vehicle final : public WorldObject {
     // The index that files this vehicle, or null.
     const VehicleIndex* index() const { return index_; }
 
-    // Stops at junctions and behind other vehicles by the junction design (a vehicle
-    // inside a junction never stops, and each sees only its own road side) or by the rules
-    // that keep every vehicle out of the others' way (PathRules, the default). The list
-    // sets it on its vehicles.
-    void setDesignJunctions(bool design) { designJunctions_ = design; }
-    bool designJunctions() const { return designJunctions_; }
+    // The rules by which the vehicle stops at junctions and behind others; the list sets
+    // them on its vehicles. setDesignJunctions picks the design's (true) or the lane
+    // rules (false).
+    void setJunctionRules(JunctionRules rules) { rules_ = rules; }
+    JunctionRules junctionRules() const { return rules_; }
+    void setDesignJunctions(bool design) {
+        rules_ = design ? JunctionRules::Design : JunctionRules::Lane;
+    }
+    bool designJunctions() const { return rules_ == JunctionRules::Design; }
+    // What the box rules share among the vehicles of a list; without it the box rules
+    // keep no box and remedy no gridlock.
+    void setJunctionBoxes(JunctionBoxes* boxes) { boxes_ = boxes; }
+    // Updates in a row, up to the latest, at which neither position nor heading changed.
+    int32_t stillUpdates() const { return stillUpdates_; }
+    // Under the box rules: the box the vehicle holds, or -1.
+    int boxHeld() const { return boxId_; }
+    uint64_t boxTicket() const { return boxTicket_; }
+    // Under the box rules: the vehicle has stood so long that only the last resort moves
+    // it on.
+    bool needsLastResort() const;
+    // Takes the vehicle out of its box and clears its waiting, before the last resort
+    // places it elsewhere.
+    void leaveBoxes();
+    // Forgets a vehicle about to be destroyed wherever this one remembers it.
+    void forgetVehicle(const Vehicle* gone) {
+        if (leader_ == gone)
+            leader_ = nullptr;
+    }
     // Flips at every update: vehicles with the same parity as one inside its update have
     // had theirs in the current frame. A vehicle joining between frames takes the parity
     // of those already there.
@@ -118,6 +146,10 @@ class Vehicle final : public WorldObject {
     // The steps of update.
     void advance(float step, const Vec3& origin);
     void chooseNextTurn(City& city);
+    // The turn drawn at junction for a vehicle come from fromId in direction, and the
+    // direction it leads to.
+    void drawTurn(const Intersection& junction, int fromId, int direction, int32_t& turn,
+                  int32_t& next);
     void crossStep(City& city);
     void enterIntersection(City& city);
     // Looks at the other vehicles only: true when one on the same road side is too close
@@ -130,11 +162,38 @@ class Vehicle final : public WorldObject {
     void approachDecision(City& city, int intersectionAhead);
     // The cell one grid step behind the centre cell, in 8-bit column and row arithmetic.
     void cellBehind(int& col, int& row) const;
+    // The update under the design's or the lane rules.
+    void updateByLanes(City& city);
+    // The update under the box rules, and its parts.
+    void updateBox(City& city);
+    // Advances unless the move would bring the footprint onto another vehicle's; false
+    // when it stood still.
+    bool guardedAdvance(City& city);
+    // Whether the pose (x, z, heading) meets another vehicle's footprint that the pose now
+    // held either does not meet or meets and is drawing away from.
+    bool poseBlocked(float x, float z, float heading) const;
+    // The junction toId names, its cell and box, looked up again only when toId changes.
+    const Intersection* junctionAhead(const City& city);
+    // The scan for vehicles ahead under the box rules, spared while the leader found last
+    // stays too close.
+    bool scanBehindLeader();
+    void approachBox(City& city, const Intersection& ahead);
+    // The turns through the junctions joined to ahead without a road between, drawn once
+    // before entering; the road beyond the last of them, and its direction.
+    void planRoute(const City& city, const Intersection& ahead);
+    // Whether the road beyond the box has room for this vehicle behind those holding the
+    // box on their way to it.
+    bool roomBeyond(const City& city, int box) const;
+    // A new turn among the exits of ahead with room; false when none has.
+    bool chooseAgain(const City& city, const Intersection& ahead);
+    bool conflictsInBox(int box, int col, int row) const;
+    void releaseBox(const City& city);
     // Files the vehicle again in its index after a change that other vehicles' scans read:
     // position, cells, road, direction, crossing, planned turn, stop flag.
     void reindex();
 
     Vehicle* nextVehicle_;
+    RandomSequence& turnDraws_;
     int32_t direction_ = 0;
     int32_t nextDirection_ = 0;
     float heading_ = 0.0f;
@@ -155,8 +214,45 @@ class Vehicle final : public WorldObject {
     bool mustYield_ = false;
     Road* reservedRoad_ = nullptr;
     int32_t reservedSide_ = 0;
-    bool designJunctions_ = false;
+    JunctionRules rules_ = JunctionRules::Lane;
     bool frameParity_ = false;
+    int32_t stillUpdates_ = 0;
+    // The box rules' state.
+    JunctionBoxes* boxes_ = nullptr;
+    bool holding_ = false; // the decision of the last update: do not advance at the next
+    int32_t boxId_ = -1;
+    uint64_t boxTicket_ = 0; // the order of joining: earlier holders go first
+    bool nearBox_ = false;   // the front came within reach of the box ahead
+    // The vehicle last found too close ahead on the road side: while it stays so the scan
+    // is spared. Cleared by the list when that vehicle is removed.
+    const Vehicle* leader_ = nullptr;
+    // Updates for which no vehicle can come too close ahead on the road side: the nearest
+    // one ahead was too far to be caught up sooner. For the side and the placements count
+    // it was found with.
+    int32_t freeUpdates_ = 0;
+    int32_t freeFrom_ = -1;
+    int32_t freeTo_ = -1;
+    uint64_t freePlacements_ = 0;
+    int32_t aheadFor_ = -2; // the toId the three below were looked up for
+    const Intersection* ahead_ = nullptr;
+    int32_t aheadCol_ = 0;
+    int32_t aheadRow_ = 0;
+    int32_t aheadBox_ = -1;
+    int32_t boxArrival_ = 0; // direction of travel on entering the box
+    int32_t boxTurn_ = 0;    // turn at the first junction of the box
+    int32_t boxEntryCol_ = 0;
+    int32_t boxEntryRow_ = 0;
+    const Road* exitRoad_ = nullptr; // the road beyond the box, when known
+    int32_t exitDirection_ = 0;
+    static constexpr int maxRoute = 8;
+    int32_t routeTurns_[maxRoute] = {};
+    int32_t routeDirections_[maxRoute] = {};
+    int32_t routeLength_ = 0;
+    int32_t routeNext_ = 0;
+    bool routePlanned_ = false;
+    int32_t claimBox_ = -1;
+    int32_t noRoomUpdates_ = 0;
+    int32_t conflictUpdates_ = 0;
     int32_t waitDepth_ = 0;
     VehicleIndex* index_ = nullptr;
     int32_t indexSlot_ = -1; // place among the index's entries

@@ -98,6 +98,7 @@ void VehicleIndex::insert(Vehicle& vehicle, int64_t order) {
     road_.push_back(RoadLink{0.0f, none});
     centre_.push_back(CentreLink{0, none});
     nearNext_.push_back(none);
+    ground_.push_back(Ground{vehicle.position().x, vehicle.position().z});
     entries_.back().near = centreSlot(vehicle.col(), vehicle.row());
     linkNear(vehicle.indexSlot_);
     file(vehicle.indexSlot_);
@@ -121,6 +122,7 @@ void VehicleIndex::remove(Vehicle& vehicle) {
         road_[to] = road_.back();
         centre_[to] = centre_.back();
         nearNext_[to] = nearNext_.back();
+        ground_[to] = ground_.back();
         moved.vehicle->indexSlot_ = slot;
         if (moved.nearPrev != none)
             nearNext_[static_cast<size_t>(moved.nearPrev)] = slot;
@@ -150,6 +152,7 @@ void VehicleIndex::remove(Vehicle& vehicle) {
     road_.pop_back();
     centre_.pop_back();
     nearNext_.pop_back();
+    ground_.pop_back();
     vehicle.index_ = nullptr;
     vehicle.indexSlot_ = -1;
 }
@@ -170,6 +173,7 @@ void VehicleIndex::clear() {
     vehiclesOn_.clear();
     nearHeads_.clear();
     nearNext_.clear();
+    ground_.clear();
 }
 
 void VehicleIndex::refresh(const Vehicle& vehicle) {
@@ -214,6 +218,7 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle, bool sideBlocks) c
                 if (!blocked || visitedBefore(order, blocker, ownOrder)) {
                     blocked = true;
                     blocker = order;
+                    result.leader = entries_[static_cast<size_t>(slot)].vehicle;
                 }
             }
         };
@@ -274,6 +279,85 @@ bool VehicleIndex::visitNear(const Vehicle& vehicle, Visit visit, const void* co
         }
     }
     return false;
+}
+
+bool VehicleIndex::visitSide(int32_t a, int32_t b, int direction, float low, float high,
+                             Visit visit, const void* context) const {
+    const auto found = sideIds_.find(SideKey{std::min(a, b), std::max(a, b), direction});
+    if (found == sideIds_.end())
+        return false;
+    return visitSideLists(sides_[static_cast<size_t>(found->second)], none, low, high, visit,
+                          context);
+}
+
+bool VehicleIndex::visitOwnSide(const Vehicle& vehicle, float low, float high, Visit visit,
+                                const void* context) const {
+    if (vehicle.index_ != this)
+        return false;
+    const Entry& entry = entries_[static_cast<size_t>(vehicle.indexSlot_)];
+    if (entry.side == none)
+        return false;
+    return visitSideLists(sides_[static_cast<size_t>(entry.side)], vehicle.indexSlot_, low, high,
+                          visit, context);
+}
+
+bool VehicleIndex::visitSideLists(const RoadSide& side, int32_t skip, float low, float high,
+                                  Visit visit, const void* context) const {
+    auto visitList = [&](int32_t slot) {
+        for (; slot != none; slot = road_[static_cast<size_t>(slot)].next) {
+            const float along = road_[static_cast<size_t>(slot)].along;
+            if (slot != skip && along >= low && along <= high &&
+                visit(*entries_[static_cast<size_t>(slot)].vehicle, context))
+                return true;
+        }
+        return false;
+    };
+    if (std::fabs(low) < queryLimit && std::fabs(high) < queryLimit && side.cells > 0) {
+        const int32_t first =
+            std::max<int32_t>(side.firstCell, static_cast<int32_t>(std::floor(low / cellSize)));
+        const int32_t last = std::min<int32_t>(side.firstCell + side.cells - 1,
+                                               static_cast<int32_t>(std::floor(high / cellSize)));
+        for (int32_t c = first; c <= last; ++c) {
+            if (visitList(cellHeads_[static_cast<size_t>(side.offset + c - side.firstCell)]))
+                return true;
+        }
+    }
+    return visitList(side.stray);
+}
+
+void VehicleIndex::visitClosePairs(float distanceSquared, PairVisit visit, void* context) const {
+    // Each pair once: within a cell from its vehicle of the larger slot, across cells from
+    // the cell whose forward neighbour (next column, or same column and next row) the other
+    // is.
+    static constexpr int forward[4][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}};
+    const int32_t slots = static_cast<int32_t>(entries_.size());
+    for (int32_t a = 0; a < slots; ++a) {
+        const Ground here = ground_[static_cast<size_t>(a)];
+        const int32_t near = entries_[static_cast<size_t>(a)].near;
+        auto meet = [&](int32_t b) {
+            const Ground there = ground_[static_cast<size_t>(b)];
+            const float dx = here.x - there.x;
+            const float dz = here.z - there.z;
+            if (dx * dx + dz * dz < distanceSquared)
+                visit(*entries_[static_cast<size_t>(a)].vehicle,
+                      *entries_[static_cast<size_t>(b)].vehicle, context);
+        };
+        for (int32_t b = nearHeads_[static_cast<size_t>(near)]; b != none;
+             b = nearNext_[static_cast<size_t>(b)]) {
+            if (b < a)
+                meet(b);
+        }
+        const int col = near / gridCells;
+        const int row = near % gridCells;
+        for (const auto& step : forward) {
+            const int32_t cell = centreSlot(col + step[0], row + step[1]);
+            if (cell == near)
+                continue; // a grid one cell across wraps onto itself
+            for (int32_t b = nearHeads_[static_cast<size_t>(cell)]; b != none;
+                 b = nearNext_[static_cast<size_t>(b)])
+                meet(b);
+        }
+    }
 }
 
 int32_t VehicleIndex::sideFor(const SideKey& key) {
@@ -439,6 +523,7 @@ void VehicleIndex::file(int32_t slot) {
     entry.key = key;
 
     road_[static_cast<size_t>(slot)].along = along;
+    ground_[static_cast<size_t>(slot)] = Ground{vehicle.position().x, vehicle.position().z};
 
     const int32_t centre = centreSlot(vehicle.col(), vehicle.row());
     if (entry.near != centre) {

@@ -17,6 +17,7 @@ class VehicleIndex {
     struct Scan {
         bool blockedAhead = false;
         bool mustYield = false;
+        const Vehicle* leader = nullptr; // the vehicle too close ahead the walk meets first
     };
 
     // The list position as a number: walking on from a vehicle visits the vehicles of
@@ -47,6 +48,21 @@ class VehicleIndex {
     // and one row (in 8 bits) from this one's, until it returns true; true if it did.
     using Visit = bool (*)(const Vehicle& other, const void* context);
     bool visitNear(const Vehicle& vehicle, Visit visit, const void* context) const;
+
+    // Calls visit for every indexed vehicle on a road (not crossing a junction) between the
+    // junctions a and b, in either order, travelling in direction, whose coordinate along
+    // that direction lies in [low, high], until it returns true; true if it did.
+    bool visitSide(int32_t a, int32_t b, int direction, float low, float high, Visit visit,
+                   const void* context) const;
+    // The same on the road side of an indexed vehicle, itself left out.
+    bool visitOwnSide(const Vehicle& vehicle, float low, float high, Visit visit,
+                      const void* context) const;
+
+    // Calls visit once for every pair of indexed vehicles whose centres are closer than
+    // the root of distanceSquared, read from the positions the index keeps, so that the
+    // vehicles themselves are not read; pairs lie in neighbouring centre cells.
+    using PairVisit = void (*)(const Vehicle& a, const Vehicle& b, void* context);
+    void visitClosePairs(float distanceSquared, PairVisit visit, void* context) const;
 
     // Whether an indexed vehicle's own cell is (col, row).
     bool vehicleOn(int col, int row) const;
@@ -104,6 +120,8 @@ class VehicleIndex {
     };
 
     int32_t sideFor(const SideKey& key);
+    bool visitSideLists(const RoadSide& side, int32_t skip, float low, float high, Visit visit,
+                        const void* context) const;
     int32_t& roadHead(const Entry& entry);
     int32_t& centreHead(const Entry& entry);
     void linkRoad(int32_t slot);
@@ -135,6 +153,12 @@ class VehicleIndex {
     // by slot.
     std::vector<int32_t> nearHeads_;
     std::vector<int32_t> nearNext_;
+    // Every vehicle's position on the ground by slot.
+    struct Ground {
+        float x;
+        float z;
+    };
+    std::vector<Ground> ground_;
     // How many indexed vehicles stand on each cell of the largest grid, made with centres_.
     std::vector<int32_t> vehiclesOn_;
 };

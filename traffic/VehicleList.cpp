@@ -1,11 +1,11 @@
 #include "traffic/VehicleList.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "city/City.h"
 #include "city/Road.h"
 #include "city/Zone.h"
+#include "traffic/Footprint.h"
 #include "traffic/Vehicle.h"
 
 VehicleList::~VehicleList() {
@@ -27,10 +27,12 @@ void VehicleList::clear() {
     }
     delete head_;
     head_ = nullptr;
+    // The boxes belong to the city the vehicles drove in; the next city finds its own.
+    boxes_ = JunctionBoxes();
 }
 
 void VehicleList::addVehicle(City& city, int elapsedMs) {
-    std::srand(static_cast<unsigned>(elapsedMs));
+    draws_.reseed(static_cast<uint32_t>(elapsedMs));
 
     const std::vector<int32_t>& roadCells = city.roadCells();
     const int k = static_cast<int>(roadCells.size());
@@ -40,16 +42,18 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
 
     Zone choice;
     do
-        choice = city.zoneAt(roadCells[static_cast<size_t>(std::rand() % k)]);
+        choice = city.zoneAt(roadCells[static_cast<size_t>(draws_.below(k))]);
     while (vehicleOn(choice.col(), choice.row()));
 
-    Vehicle* vehicle = new Vehicle(0, "");
-    vehicle->setDesignJunctions(designJunctions_);
+    Vehicle* vehicle = new Vehicle(draws_);
+    vehicle->setJunctionRules(rules_);
+    vehicle->setJunctionBoxes(&boxes_);
     // Between frames every vehicle has had as many updates as the head.
     if (head_)
         vehicle->setFrameParity(head_->frameParity());
     Road* road = choice.road();
     vehicle->place(choice.col(), choice.row(), road->direction(), road->from(), road->to(), city);
+    ++boxes_.placements;
     // No capacity test: a new vehicle may fill a side beyond its length.
     road->addOccupied(sideOf(road->direction()), roadShare);
     ++count_;
@@ -68,17 +72,25 @@ void VehicleList::addVehicle(City& city, int elapsedMs) {
     }
 }
 
+std::vector<Vehicle*> VehicleList::addVehicles(City& city, int firstMs, int count) {
+    std::vector<Vehicle*> added;
+    for (int i = 0; i < count; ++i) {
+        const int32_t before = count_;
+        addVehicle(city, firstMs + i);
+        if (count_ == before)
+            break; // as many vehicles as road cells
+        added.push_back(before == 0 ? head_ : head_->nextVehicle());
+    }
+    return added;
+}
+
 bool VehicleList::vehicleOn(int col, int row) const {
     if (!referenceScan_)
         return index_.vehicleOn(col, row);
-    if (!head_)
-        return false;
-    const Vehicle* v = head_;
-    do {
-        if (v->col() == col && v->row() == row)
+    for (const Vehicle& v : *this) {
+        if (v.col() == col && v.row() == row)
             return true;
-        v = v->nextVehicle();
-    } while (v != head_);
+    }
     return false;
 }
 
@@ -98,6 +110,11 @@ void VehicleList::removeVehicle(City& city) {
         reserved->removeOccupied(victim->reservedSide(), roadShare);
     }
 
+    for (Vehicle* v = head_->nextVehicle();; v = v->nextVehicle()) {
+        v->forgetVehicle(victim);
+        if (v == head_)
+            break;
+    }
     for (const RemovalListener& listener : removalListeners_)
         listener(victim);
     delete victim;
@@ -114,27 +131,61 @@ void VehicleList::setReferenceScan(bool reference) {
 }
 
 void VehicleList::setDesignJunctions(bool design) {
-    designJunctions_ = design;
-    if (!head_)
-        return;
-    Vehicle* v = head_;
-    do {
-        v->setDesignJunctions(design);
-        v = v->nextVehicle();
-    } while (v != head_);
+    setJunctionRules(design ? JunctionRules::Design : JunctionRules::Lane);
+}
+
+void VehicleList::setJunctionRules(JunctionRules rules) {
+    rules_ = rules;
+    for (Vehicle& v : *this)
+        v.setJunctionRules(rules);
+}
+
+bool VehicleList::moveOn(Vehicle& vehicle, City& city) {
+    const std::vector<int32_t>& roadCells = city.roadCells();
+    const int k = static_cast<int>(roadCells.size());
+    if (k == 0)
+        return false;
+    // A bounded number of draws: a city so full that they all fail leaves the vehicle.
+    constexpr int tries = 64;
+    for (int i = 0; i < tries; ++i) {
+        const Zone choice = city.zoneAt(roadCells[static_cast<size_t>(draws_.below(k))]);
+        Road* road = choice.road();
+        if (vehicleOn(choice.col(), choice.row()) || !road->canEnter(sideOf(road->direction())))
+            continue;
+        Vehicle probe(draws_);
+        probe.place(choice.col(), choice.row(), road->direction(), road->from(), road->to(), city);
+        bool free = true;
+        const Footprint there(probe);
+        for (const Vehicle& q : *this) {
+            if (&q != &vehicle && there.overlaps(Footprint(q))) {
+                free = false;
+                break;
+            }
+        }
+        if (!free)
+            continue;
+        if (Road* from = city.roadAt(vehicle.col(), vehicle.row()))
+            from->removeOccupied(sideOf(vehicle.direction()), roadShare);
+        else if (Road* reserved = vehicle.reservedRoad())
+            reserved->removeOccupied(vehicle.reservedSide(), roadShare);
+        vehicle.leaveBoxes();
+        vehicle.place(choice.col(), choice.row(), road->direction(), road->from(), road->to(),
+                      city);
+        road->addOccupied(sideOf(road->direction()), roadShare);
+        ++boxes_.lastResortMoves;
+        ++boxes_.placements;
+        return true;
+    }
+    return false;
 }
 
 void VehicleList::indexAll() {
     index_.clear();
-    if (!head_)
-        return;
-    int64_t behindHead = 0;
-    for (const Vehicle* v = head_->nextVehicle(); v != head_; v = v->nextVehicle())
-        ++behindHead;
-    index_.insert(*head_, VehicleIndex::headOrder);
+    // After the head, the orders fall from the newest vehicle to the oldest.
+    const int64_t behindHead = count_ > 0 ? count_ - 1 : 0;
     int64_t order = behindHead;
-    for (Vehicle* v = head_->nextVehicle(); v != head_; v = v->nextVehicle())
-        index_.insert(*v, --order);
+    for (Vehicle& v : *this)
+        index_.insert(v, &v == head_ ? VehicleIndex::headOrder : --order);
     nextOrder_ = behindHead;
 }
 

@@ -18,7 +18,7 @@ constexpr int cellUnits = static_cast<int>(cellSize);
 bool Vehicle::scanAhead() {
     if (!index_)
         return referenceScanAhead();
-    const VehicleIndex::Scan scan = index_->scan(*this, designJunctions_);
+    const VehicleIndex::Scan scan = index_->scan(*this, rules_ != JunctionRules::Lane);
     mustYield_ = scan.mustYield;
     return scan.blockedAhead;
 }
@@ -33,9 +33,10 @@ bool Vehicle::referenceScanAhead() {
     for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_) {
         const bool sameRoad = (q->fromId_ == fromId_ && q->toId_ == toId_) ||
                               (q->fromId_ == toId_ && q->toId_ == fromId_);
-        // Under the rules that keep vehicles apart PathRules decides who is in the way,
-        // and the walk looks at every vehicle for giving way.
-        if (designJunctions_ && sameRoad && q->direction_ == direction_ && q->crossing_ == -1) {
+        // Under the lane rules PathRules decides who is in the way, and the walk looks at
+        // every vehicle for giving way.
+        if (rules_ != JunctionRules::Lane && sameRoad && q->direction_ == direction_ &&
+            q->crossing_ == -1) {
             // Centres at most length + gap (3.4) apart are too close; the sum adds the
             // length first, then the gap, each addition rounded to float.
             bool ahead = false;
@@ -60,8 +61,10 @@ bool Vehicle::referenceScanAhead() {
             default:
                 break;
             }
-            if (ahead && tooClose)
+            if (ahead && tooClose) {
+                leader_ = q;
                 return true;
+            }
         }
 
         // Before turning left, give way to a moving oncoming vehicle that is about to
@@ -97,7 +100,7 @@ void Vehicle::approachDecision(City& city, int intersectionAhead) {
         // lets the vehicle through.
         // Nor while a vehicle of another approach inside leaves by the same exit.
         if ((!beyond || beyond->canEnter(sideOf(nextDirection_))) &&
-            (designJunctions_ || !exitTaken(city))) {
+            (rules_ == JunctionRules::Design || !exitTaken(city))) {
             mayEnter_ = true;
             heldAtEntry_ = false;
         } else {

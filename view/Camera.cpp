@@ -38,3 +38,17 @@ void Camera::moveByArrow(int key, float step) {
         break;
     }
 }
+
+void Camera::zoom(float) {}
+
+void Camera::keepHome() {
+    homeEye_ = position_;
+    homeCentre_ = centre_;
+    homeUp_ = up_;
+}
+
+void Camera::reset() {
+    position_ = homeEye_;
+    centre_ = homeCentre_;
+    up_ = homeUp_;
+}

@@ -20,6 +20,13 @@ class Camera : public SceneObject {
     virtual void drag(int x, int y, int lastX, int lastY, float scale);
     virtual void special(int key, float step);
     virtual void update();
+    // The mouse wheel: notches towards the scene (negative: away); only the moving kinds
+    // that look over the city zoom.
+    virtual void zoom(float notches);
+    // Keeps the present view as the one reset() goes back to.
+    void keepHome();
+    // Back to the view keepHome kept.
+    virtual void reset();
 
     void set(float eyeX, float eyeY, float eyeZ, float centreX, float centreY, float centreZ,
              float upX, float upY, float upZ);
@@ -46,4 +53,7 @@ class Camera : public SceneObject {
 
     Vec3 centre_{0.0f, 1.0f, 0.5f};
     Vec3 up_{0.0f, 0.0f, 1.0f};
+    Vec3 homeEye_{0.0f, 0.0f, 0.0f};
+    Vec3 homeCentre_{0.0f, 1.0f, 0.5f};
+    Vec3 homeUp_{0.0f, 0.0f, 1.0f};
 };

@@ -12,6 +12,12 @@ void CameraSet::updateAll() {
         camera->update();
 }
 
+void CameraSet::select(Camera* camera) {
+    for (Camera* c : cameras_)
+        if (c == camera)
+            current_ = camera;
+}
+
 void CameraSet::next() {
     if (cameras_.empty() || current_ == nullptr)
         return;

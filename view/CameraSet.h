@@ -14,6 +14,8 @@ class CameraSet {
     void updateAll();
     // The camera after the one whose id is the current camera's; after the last, the first.
     void next();
+    // Makes camera current when it is one of the set's.
+    void select(Camera* camera);
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
   private:

@@ -90,6 +90,16 @@ class CityBatches {
     }
     // vertexCount() positions, then as many colours (the lamps' unused), 3 floats each.
     uint32_t buffer() const { return buffer_; }
+    // The blocks the last select chose, and the cells of one, for a drawing of the
+    // ground's cells of its own (line mode).
+    const std::vector<int32_t>& visibleBlocks() const { return visible_; }
+    struct CellRange {
+        int col0, row0, cols, rows;
+    };
+    CellRange blockCellsOf(int block) const {
+        const Block& b = blocks_[static_cast<size_t>(block)];
+        return {b.col0, b.row0, b.cols, b.rows};
+    }
 
   private:
     // A lamp's six faces, six indices each in lampIndices_, each sent under its face key.

@@ -1,5 +1,6 @@
 #include "view/FreeCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 FreeCamera::FreeCamera(int id, const char* name) : Camera(id, name) {}
@@ -10,12 +11,14 @@ void FreeCamera::strafe(float step) {
     centre_.x += right.x * step;
     position_.z += right.z * step;
     centre_.z += right.z * step;
+    keepInside();
 }
 
 void FreeCamera::forward(float step) {
     const Vec3 move = (centre_ - position_).normalised() * step;
     position_ = position_ + move;
     centre_ = centre_ + move;
+    keepInside();
 }
 
 void FreeCamera::drag(int x, int y, int lastX, int lastY, float scale) {
@@ -53,4 +56,31 @@ void FreeCamera::rotateView(float angle, float axisX, float axisY, float axisZ) 
         (t * ax * ay + s * az) * v.x + (t * ay * ay + c) * v.y + (t * ay * az - s * ax) * v.z,
         (t * ax * az - s * ay) * v.x + (t * ay * az + s * ax) * v.y + (t * az * az + c) * v.z};
     centre_ = position_ + turned;
+}
+
+void FreeCamera::zoom(float notches) {
+    forward(notches * zoomStep);
+}
+
+void FreeCamera::reset() {
+    Camera::reset();
+    const Vec3 view = (centre_ - position_).normalised();
+    pitch_ = std::asin(std::max(-1.0f, std::min(1.0f, view.y)));
+}
+
+void FreeCamera::setBounds(const Vec3& low, const Vec3& high) {
+    bounded_ = true;
+    low_ = low;
+    high_ = high;
+    keepInside();
+}
+
+void FreeCamera::keepInside() {
+    if (!bounded_)
+        return;
+    const Vec3 inside(std::max(low_.x, std::min(high_.x, position_.x)),
+                      std::max(low_.y, std::min(high_.y, position_.y)),
+                      std::max(low_.z, std::min(high_.z, position_.z)));
+    centre_ = centre_ + (inside - position_);
+    position_ = inside;
 }

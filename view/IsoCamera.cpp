@@ -34,3 +34,18 @@ void IsoCamera::drag(int, int y, int, int lastY, float scale) {
 void IsoCamera::special(int key, float step) {
     moveByArrow(key, step);
 }
+
+void IsoCamera::zoom(float notches) {
+    const Vec3 view = (centre_ - position_).normalised();
+    if (view.y >= 0.0f || position_.y <= 0.0f)
+        return;
+    // The distance along the view to the ground, and what the zoom keeps of it.
+    const float toGround = -position_.y / view.y;
+    const float nearest = nearestGround / -view.y;
+    float distance = toGround * zoomShare * notches;
+    if (toGround - distance < nearest)
+        distance = toGround - nearest;
+    const Vec3 move = view * distance;
+    position_ = position_ + move;
+    centre_ = centre_ + move;
+}

@@ -71,6 +71,19 @@ void SkyBox::build() {
     glEndList();
 }
 
+SkyBox::Quad SkyBox::quad(int index) const {
+    const Vec3 low = position_ - size_ * 0.5f;
+    const Vec3 high = low + size_;
+    const SkyQuad& q = quads[index];
+    Quad out{q.face, {}};
+    for (int i = 0; i < 4; ++i) {
+        const SkyVertex& v = q.vertices[i];
+        out.corners[i] = {v.s, v.t,
+                          Vec3(v.x ? high.x : low.x, v.y ? high.y : low.y, v.z ? high.z : low.z)};
+    }
+    return out;
+}
+
 void SkyBox::draw() {
     // Seen from inside, the box's faces are the ones the rest of the scene culls.
     glCullFace(GL_BACK);

@@ -20,6 +20,19 @@ class SkyBox : public SceneObject {
     unsigned int texture(int face) const { return textures_[face]; }
     unsigned int list() const { return list_; }
 
+    // The faces as build draws them, for a drawing of its own: the image and, per corner,
+    // its texture coordinates and world position, counter-clockwise seen from inside.
+    static constexpr int quadCount = 6;
+    struct Corner {
+        float s, t;
+        Vec3 at;
+    };
+    struct Quad {
+        SkyFace face;
+        Corner corners[4];
+    };
+    Quad quad(int index) const;
+
   private:
     Vec3 size_;
     unsigned int textures_[6] = {0, 0, 0, 0, 0, 0};

@@ -80,3 +80,9 @@ void ThirdPersonCamera::watch(VehicleList& list) {
             target_ = list.head();
     });
 }
+
+void ThirdPersonCamera::reset() {
+    distanceFactor_ = 1.0f;
+    heightFactor_ = 1.0f;
+    update();
+}

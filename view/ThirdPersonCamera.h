@@ -24,9 +24,13 @@ class ThirdPersonCamera final : public Camera {
     void drag(int x, int y, int lastX, int lastY, float scale) override;
     void special(int key, float step) override;
     void update() override;
+    // Back to the start's distance and height behind the vehicle.
+    void reset() override;
 
     // Follows head while there is no target.
     void retarget(Vehicle* head);
+    // Rides behind vehicle from the next update on (one of the watched list's).
+    void follow(Vehicle* vehicle) { target_ = vehicle; }
     // From now on, when the list removes the target, the camera follows the list's head
     // before the vehicle is destroyed, so it never reads a removed vehicle. The list must
     // not notify after the camera is gone.

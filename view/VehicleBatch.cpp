@@ -209,6 +209,10 @@ void VehicleBatch::draw() {
                        outlineIndices_.data());
     }
     glDisableClientState(GL_VERTEX_ARRAY);
+    clear();
+}
+
+void VehicleBatch::clear() {
     bodies_.clear();
     outlines_.clear();
     bodyIndices_.clear();

@@ -33,6 +33,15 @@ class VehicleBatch {
     // Sends what was added and empties the batch.
     void draw();
 
+    // What draw sends, for a drawing of its own: world-space corners (x, y, z), the
+    // bodies' quads in VehicleShape's body colour and the outlines' line pairs in black, indices
+    // into their own corners; clear empties the batch as draw does.
+    const std::vector<float>& bodyVertices() const { return bodies_; }
+    const std::vector<uint32_t>& bodyFaces() const { return bodyIndices_; }
+    const std::vector<float>& outlineVertices() const { return outlines_; }
+    const std::vector<uint32_t>& outlineLinePairs() const { return outlineIndices_; }
+    void clear();
+
   private:
     // The shape shared by all vehicles, in the model frame, as the batch reads it.
     struct Face {

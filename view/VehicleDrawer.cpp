@@ -75,12 +75,6 @@ void VehicleDrawer::draw(const Vehicle& vehicle, const Frustum* frustum,
 
 void VehicleDrawer::drawAll(const VehicleList& vehicles, const Frustum* frustum,
                             const DisplayOptions& options, DrawCounters& counters) const {
-    const Vehicle* const head = vehicles.head();
-    if (!head)
-        return;
-    const Vehicle* vehicle = head;
-    do {
-        draw(*vehicle, frustum, options, counters);
-        vehicle = vehicle->nextVehicle();
-    } while (vehicle != head);
+    for (const Vehicle& vehicle : vehicles)
+        draw(vehicle, frustum, options, counters);
 }

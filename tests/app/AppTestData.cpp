@@ -19,6 +19,13 @@ tiny 5 5 4 4 2
 2 1 2
 )";
 
+const char* const tinyCheckLog =
+    "City check: 2 problems\n"
+    "  intersection 1 at (4, 0): crossing approaches +row (amber) and -col (red) are not in "
+    "opposite phases\n"
+    "  intersection 2 at (0, 4): crossing approaches -row (green) and +col (amber) are not in "
+    "opposite phases\n";
+
 const char* const tinyBuildings = R"([Globals]
 1
 [Buildings]

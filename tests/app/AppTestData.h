@@ -10,6 +10,9 @@ class ScratchDir;
 // "tiny": intersections at the four corners, 12 road cells, two zoned cells. Lights start
 // red, green and amber, so that one changes within the first 1.5 seconds.
 extern const char* const tinyCity;
+// What the city check writes to the log for tiny after its load: its lights do not start
+// one red and one green at two crossings.
+extern const char* const tinyCheckLog;
 // One green building, one cell wide and two cell edges high, on cell (2, 2).
 extern const char* const tinyBuildings;
 

@@ -2,7 +2,6 @@
 // effects read from screenshots.
 #include <cstdlib>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,14 +9,19 @@
 
 #include "AppTestData.h"
 #include "support/Polling.h"
+#include "support/ProgramEnd.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
+#include "support/TextLines.h"
 
 namespace {
 constexpr int windowWidth = 640;
 constexpr int windowHeight = 480;
 // How long a key may take to show on the screen (a frame or more after it is sent).
 constexpr int screenMs = 15000;
+// How long a light may take to change: simulated seconds, which a loaded machine draws
+// slower than the clock.
+constexpr int lightChangeMs = 60000;
 
 // A screen rectangle, rows from the top, both ends included.
 struct Rect {
@@ -85,14 +89,6 @@ int differingPixels(const RgbImage& a, const RgbImage& b, const Rect& r) {
     return count;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Overlay places in the 640 x 480 window.
 const Rect fpsLine = textRect(windowWidth - 67, windowHeight - 15, 6);
 const Rect blockTitle = textRect(5, windowHeight - 15, 12);           // "Informations"
@@ -134,16 +130,7 @@ class EndToEnd : public ::testing::Test {
 
     void quitWithEsc() {
         ASSERT_TRUE(run_->key("Escape"));
-        ASSERT_TRUE(run_->finish()) << "still running after Esc";
-        EXPECT_EQ(run_->exitStatus(), 0) << run_->err();
-        const auto log = linesOf(run_->log());
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.back(), "-- Closing Log...");
-        const auto out = linesOf(run_->out());
-        ASSERT_GE(out.size(), 3u);
-        EXPECT_EQ(out[out.size() - 3], "");
-        EXPECT_FALSE(out[out.size() - 2].empty());
-        EXPECT_FALSE(out.back().empty());
+        EXPECT_TRUE(endedWithCredits(*run_, "Esc"));
     }
 
     ScratchDir dir_;
@@ -166,7 +153,7 @@ TEST_F(EndToEnd, TranscriptWindowAndOverlayKeys) {
                                                   "release 1.0 b030520",
                                                   "",
                                                   "",
-                                                  "Type H for help !",
+                                                  "Type h for help !",
                                                   "     0  1  2  3 ",
                                                   " 0|  0  1  1  0 ",
                                                   " 1|  1  0  0  1 ",
@@ -226,26 +213,23 @@ TEST_F(EndToEnd, VehiclesMoveStopWithPAndAreCountedInTheInformationBlock) {
     start();
     if (HasFatalFailure())
         return;
-    // Enough vehicles to be seen from the free camera, paused at once. An amber light
-    // turns red 1.5 seconds after start (or, on a slow machine, another light later).
-    ASSERT_TRUE(run_->key("plus plus plus plus plus plus plus plus p"));
-    // Paused from the frame after the key: two screenshots in a row then agree.
-    std::vector<int> previous = orangePixels(run_->capture());
-    const RgbImage paused1 = waitFor(
-        [&](const RgbImage& s) {
-            const auto now = orangePixels(s);
-            const bool still = now == previous;
-            previous = now;
-            return still;
-        },
-        "p: vehicles stop");
+    // Enough vehicles to be seen from the free camera, paused at once. Keys take effect in
+    // the order sent, so every frame from the one that shows the information block that i
+    // opened, and the one that i closed again, is paused, however late it is drawn.
+    ASSERT_TRUE(run_->key("plus plus plus plus plus plus plus plus p i"));
+    waitFor([](const RgbImage& s) { return whiteIn(s, blockTitle) > 20; }, "i: the block");
+    ASSERT_TRUE(run_->key("i"));
+    const RgbImage paused1 =
+        waitFor([](const RgbImage& s) { return whiteIn(s, blockTitle) == 0; }, "i: no block");
     const auto parked = orangePixels(paused1);
     ASSERT_FALSE(parked.empty()) << "no vehicle in sight";
+    // The lights run on: an amber light turns red 1.5 simulated seconds after start, the
+    // others later.
     const Rect whole = {0, 0, windowWidth - 1, windowHeight - 1};
     bool lightsChanged = false;
     const RgbImage paused2 = run_->waitForCapture(
         [&](const RgbImage& s) { return differingPixels(s, paused1, whole) > 0; }, &lightsChanged,
-        10000);
+        lightChangeMs);
     EXPECT_TRUE(lightsChanged) << "the lights stood still too";
     EXPECT_EQ(orangePixels(paused2), parked) << "vehicles moved while paused";
 
@@ -311,7 +295,12 @@ TEST_F(EndToEnd, WithoutGfxTheSevenImagesAreLoggedAndTheProgramRuns) {
         "Unable to load \"gfx/sbox_front.tga\" image : error 0 (No such file or directory)",
         "Unable to load \"gfx/sbox_back.tga\" image : error 0 (No such file or directory)",
     };
-    EXPECT_EQ(log, expected);
+    // The city check's lines come first, on the console's standard output.
+    std::vector<std::string> logged = {expected.front()};
+    for (const std::string& line : linesOf(tinyCheckLog))
+        logged.push_back(line);
+    logged.insert(logged.end(), expected.begin() + 1, expected.end());
+    EXPECT_EQ(log, logged);
     // The console says the same.
     for (size_t i = 1; i < expected.size(); ++i)
         EXPECT_NE(run_->err().find(expected[i] + "\n"), std::string::npos) << expected[i];
@@ -339,7 +328,7 @@ TEST(EndToEndLoad, CityFileThatFailsToLoadSaysWhyAndEndsTheRunWithStatusOne) {
     // The console points to the log and repeats its last line, the reason.
     EXPECT_EQ(out[out.size() - 2], "Error see <log.txt> file");
     EXPECT_EQ(out.back(), "Invalid file <maps/broken.city> : cannot find header [Zones]");
-    EXPECT_EQ(out[out.size() - 3], "Type H for help !") << "something came before the error";
+    EXPECT_EQ(out[out.size() - 3], "Type h for help !") << "something came before the error";
     EXPECT_EQ(run.log, "Ardevon -- Log Init...\n"
                        "Invalid file <maps/broken.city> : cannot find header [Zones]\n");
 }

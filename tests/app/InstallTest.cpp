@@ -18,10 +18,11 @@ TEST(Install, InstalledProgramsRunFromAnotherFolder) {
     const ProgramResult installed =
         runProgram(ARDEVON_CMAKE_COMMAND, prefix.path(), install, 60000);
     ASSERT_EQ(installed.exitStatus, 0) << installed.out << installed.err;
-    for (const char* file : {"bin/ardevon", "bin/ardevon-sim", "bin/ardevon-sweep",
-                             "bin/ardevon-check", "bin/ardevon-citygen", "bin/ardevon-skygen",
-                             "share/ardevon/maps/small.city", "share/ardevon/maps/big.gcity",
-                             "share/ardevon/gfx/opengl.tga", "share/ardevon/gfx/sbox_top.tga"})
+    for (const char* file :
+         {"bin/ardevon", "bin/ardevon-sim", "bin/ardevon-sweep", "bin/ardevon-check",
+          "bin/ardevon-citygen", "bin/ardevon-skygen", "bin/ardevon-render",
+          "share/ardevon/maps/small.city", "share/ardevon/maps/big.gcity",
+          "share/ardevon/gfx/opengl.tga", "share/ardevon/gfx/sbox_top.tga"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix.file(file))) << file;
 
     ScratchDir elsewhere;
@@ -49,12 +50,44 @@ TEST(Install, InstalledProgramsRunFromAnotherFolder) {
         runProgram(prefix.file("bin/ardevon-check"), elsewhere.path(), check);
     EXPECT_EQ(checkRun.exitStatus, 0) << checkRun.out << checkRun.err;
 
+    // A maps/ of one's own, made by the installed generator: ardevon still finds the
+    // shipped cities by name.
+    ScratchDir own;
+    RunOptions generate;
+    generate.args = {"--width", "12", "--height", "10", "--seed", "1", "--name", "mine"};
+    generate.withDisplay = false;
+    const ProgramResult generated =
+        runProgram(prefix.file("bin/ardevon-citygen"), own.path(), generate);
+    ASSERT_EQ(generated.exitStatus, 0) << generated.err;
+    check.args = {"mine"};
+    const ProgramResult ownCheck = runProgram(prefix.file("bin/ardevon-check"), own.path(), check);
+    EXPECT_EQ(ownCheck.exitStatus, 0) << ownCheck.out << ownCheck.err;
+    for (const char* city : {"mine", "medium"}) {
+        RunOptions program;
+        program.args = {city, "--window", "--quiet"};
+        ProgramRun shipped(prefix.file("bin/ardevon"), own.path(), program);
+        ASSERT_TRUE(shipped.start()) << shipped.error();
+        ASSERT_TRUE(shipped.waitForWindow()) << shipped.out() << shipped.err();
+        ASSERT_TRUE(shipped.waitForOutput("Type h for help !"));
+        ASSERT_TRUE(shipped.key("Escape"));
+        ASSERT_TRUE(shipped.finish());
+        EXPECT_EQ(shipped.exitStatus(), 0) << city << ": " << shipped.out() << shipped.err();
+        EXPECT_EQ(shipped.log().find("Cannot open"), std::string::npos) << city << shipped.log();
+    }
+
+    RunOptions render;
+    render.args = {"small", "--frames", "1", "--size", "64x48", "--out", "pictures"};
+    const ProgramResult rendered =
+        runProgram(prefix.file("bin/ardevon-render"), elsewhere.path(), render, 60000);
+    EXPECT_EQ(rendered.exitStatus, 0) << rendered.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(elsewhere.file("pictures/small-000000.png")));
+
     RunOptions options;
     options.args = {"small", "--window", "--quiet"};
     ProgramRun run(prefix.file("bin/ardevon"), elsewhere.path(), options);
     ASSERT_TRUE(run.start()) << run.error();
     ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
-    ASSERT_TRUE(run.waitForOutput("Type H for help !"));
+    ASSERT_TRUE(run.waitForOutput("Type h for help !"));
     ASSERT_TRUE(run.key("Escape"));
     ASSERT_TRUE(run.finish());
     EXPECT_EQ(run.exitStatus(), 0) << run.err();

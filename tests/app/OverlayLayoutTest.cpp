@@ -35,32 +35,34 @@ TEST(OverlayBlocks, InformationLinesReadTheFiguresWithTimeInWholeSeconds) {
 
 TEST(OverlayBlocks, HelpKeysTopLeftAndCreditsBottomRight) {
     const auto lines = helpBlockLines(640, 480);
-    ASSERT_EQ(lines.size(), 24u);
+    ASSERT_EQ(lines.size(), 29u);
     EXPECT_EQ(lines[0], (OverlayLine{5, 465, "Ardevon v1.0 b030520"}));
     EXPECT_EQ(lines[1], (OverlayLine{5, 460, std::string(24, '_')}));
     EXPECT_EQ(lines[2], (OverlayLine{5, 440, "i = show/hide informations"}));
-    EXPECT_EQ(lines[16], (OverlayLine{5, 230, "g = show/hide traffic statistics"}));
-    EXPECT_EQ(lines[17], (OverlayLine{5, 215, "F12 = save a screenshot"}));
-    EXPECT_EQ(lines[18], (OverlayLine{5, 200, "esc = exit"}));
-    // Every key that acts is listed, each line 15 pixels under the one before.
+    EXPECT_EQ(lines[19], (OverlayLine{5, 185, "g = show/hide traffic statistics"}));
+    EXPECT_EQ(lines[20], (OverlayLine{5, 170, "click = inspect a vehicle or a junction"}));
+    EXPECT_EQ(lines[21], (OverlayLine{5, 155, "v = follow the clicked vehicle"}));
+    EXPECT_EQ(lines[22], (OverlayLine{5, 140, "F12 = save a screenshot"}));
+    EXPECT_EQ(lines[23], (OverlayLine{5, 125, "esc = exit"}));
+    // Every key that acts is listed with what it does, each line 15 pixels under the one
+    // before; the mouse's line names its action.
     std::string keys;
-    for (int i = 2; i <= 18; ++i) {
+    for (int i = 2; i <= 23; ++i) {
         EXPECT_EQ(lines[i].y, 440 - 15 * (i - 2));
         keys += lines[i].text.substr(0, lines[i].text.find(" = ")) + ",";
     }
-    EXPECT_EQ(
-        keys,
-        "i,h,p,n,j,l,left,down,right,up,left mouse button,q,s,d,z,c,+,=,-,t,f,m,a,g,F12,esc,");
+    EXPECT_EQ(keys, "i,h,p,n,j,l,arrows,mouse drag: turn (Free), closer (others),q,s,d,z,c,r,"
+                    "wheel: zoom (Iso, Free),+,=,-,t,f,m,a,g,click,v,F12,esc,");
     const int creditRows[] = {56, 44, 40, 27, 14};
     for (int i = 0; i < 5; ++i) {
-        const OverlayLine& credit = lines[19 + i];
+        const OverlayLine& credit = lines[24 + i];
         EXPECT_EQ(credit.x, 380);
         EXPECT_EQ(credit.y, creditRows[i]);
         EXPECT_FALSE(credit.text.empty());
         // Every credit fits between its left edge and the window's right edge.
         EXPECT_LE(credit.text.size() * 8, 260u);
     }
-    EXPECT_EQ(lines[21].text, std::string(31, '_'));
+    EXPECT_EQ(lines[26].text, std::string(31, '_'));
 }
 
 namespace {
@@ -118,9 +120,31 @@ TEST_F(OverlayLayout, BlocksAndHelpImageSitAtTheirPlacesIn800By600) {
     const DrawCounters nothingDrawn;
     const auto overlay = [&] { drawOverlay(scene, nothingDrawn); };
 
-    // Start-up shows only the camera line.
+    // The tiny city's lights fail the city check: the notice says so at the top, centred,
+    // until the first key or click.
+    const std::vector<std::string>& notice = scene.notice.lines();
+    ASSERT_GE(notice.size(), 2u);
+    EXPECT_EQ(notice[0], "City check: 2 problems");
     auto primitives = captureFeedback(overlay);
+    std::vector<TextRun> withNotice(cameraRuns, cameraRuns + 2);
+    size_t widest = 0;
+    for (const std::string& line : notice)
+        widest = std::max(widest, line.size());
+    for (size_t i = 0; i < notice.size(); ++i)
+        withNotice.push_back({std::max(5, static_cast<int>(800 - 8 * widest) / 2),
+                              565 - 15 * static_cast<int>(i), notice[i].size()});
+    EXPECT_EQ(textRuns(primitives), withNotice);
+    scene.notice.dismiss();
+
+    // Then only the camera line; paused, "Paused" centred at the top.
+    primitives = captureFeedback(overlay);
     EXPECT_EQ(textRuns(primitives), std::vector<TextRun>(cameraRuns, cameraRuns + 2));
+    scene.paused = true;
+    primitives = captureFeedback(overlay);
+    std::vector<TextRun> paused(cameraRuns, cameraRuns + 2);
+    paused.push_back({376, 585, 6});
+    EXPECT_EQ(textRuns(primitives), paused);
+    scene.paused = false;
 
     scene.showFps = true;
     scene.showHelp = true;

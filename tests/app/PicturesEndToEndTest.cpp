@@ -1,10 +1,12 @@
 // Pictures of the running program and of ardevon-render, read back from their PNG files:
 // the screenshot key, the statistics panel's text read glyph by glyph, and the render
 // tool's frames against the program's own screenshot.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +25,8 @@
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "traffic/TrafficSeries.h"
+#include "view/FrameView.h"
+#include "view/Matrix4.h"
 #include "view/Picture.h"
 
 namespace {
@@ -113,21 +117,32 @@ std::string readLine(const Picture& picture, int x, int baseline, int characters
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+std::string lastLogLineOf(const std::string& log) {
+    const size_t end = log.find_last_not_of('\n');
+    const size_t start = log.rfind('\n', end);
+    return log.substr(start == std::string::npos ? 0 : start + 1,
+                      end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+// Long enough for a first frame of the sanitizer build on a loaded machine.
+constexpr int slowWaitMs = 30000;
+
 void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 class PicturesEndToEnd : public ::testing::Test {
   protected:
-    void start(const std::string& city) {
+    void start(const std::string& city, const std::vector<std::string>& more = {}) {
         writeMaps(dir_, "tiny", city, tinyBuildings);
         writeImages(dir_);
         RunOptions options;
         options.args = {"tiny"};
+        options.args.insert(options.args.end(), more.begin(), more.end());
         run_ = std::make_unique<ProgramRun>(ardevonPath(), dir_.path(), options);
         ASSERT_TRUE(run_->start()) << run_->error();
         ASSERT_TRUE(run_->waitForWindow()) << run_->out() << run_->err();
-        ASSERT_TRUE(run_->waitForOutput("Type H for help")) << run_->out();
+        ASSERT_TRUE(run_->waitForOutput("Type h for help")) << run_->out();
     }
 
     // Presses F12 and reads the picture it saved; empty when none was saved in time.
@@ -135,6 +150,19 @@ class PicturesEndToEnd : public ::testing::Test {
         const size_t before = run_->out().size();
         EXPECT_TRUE(run_->key("F12"));
         return savedPicture(before);
+    }
+
+    // Screenshots again and again until accept says yes of one, or timeoutMs has passed:
+    // for figures that come with simulated seconds, which a loaded machine draws slower
+    // than the clock. Returns the last one.
+    Picture screenshotUntil(const std::function<bool(const Picture&)>& accept,
+                            int timeoutMs = 60000) {
+        for (int waited = 0;; waited += 250) {
+            Picture picture = screenshot();
+            if (picture.width() == 0 || accept(picture) || waited >= timeoutMs)
+                return picture;
+            sleepMs(250);
+        }
     }
 
     // The picture whose path the console names after its first `before` characters.
@@ -217,6 +245,63 @@ TEST_F(PicturesEndToEnd, ScreenshotKeySavesTheFrameWithItsOverlayAndSurvivesAFai
     quitWithEsc();
 }
 
+// The window says what happened: the city check's findings until the first key, "Paused"
+// while paused, the screenshot's file name or why it failed, each centred at the top.
+TEST_F(PicturesEndToEnd, TheWindowSaysWhatStateItIsIn) {
+    start(tinyCity);
+    if (HasFatalFailure())
+        return;
+    const auto asPicture = [](const RgbImage& image) {
+        Picture picture(image.width, image.height);
+        picture.rgb() = image.rgb;
+        return picture;
+    };
+    // Text centred across the window with its baseline y pixels from the top edge.
+    const auto centred = [](const Picture& shot, int fromTop, size_t length) {
+        const int x = std::max(5, (windowWidth - cellWidth * static_cast<int>(length)) / 2);
+        return readLine(shot, x, windowHeight - fromTop, static_cast<int>(length));
+    };
+    const std::string widest =
+        "  intersection 1 at (4, 0): crossing approaches +row (amber) and -col (red) are not in "
+        "opposite phases";
+    bool shown = false;
+    run_->waitForCapture(
+        [&](const RgbImage& s) {
+            return readLine(asPicture(s), std::max(5, (windowWidth - 8 * int(widest.size())) / 2),
+                            windowHeight - 35, 22) == "City check: 2 problems";
+        },
+        &shown, slowWaitMs);
+    EXPECT_TRUE(shown) << "no city check notice";
+
+    ASSERT_TRUE(run_->key("p"));
+    run_->waitForCapture(
+        [&](const RgbImage& s) { return centred(asPicture(s), 15, 6) == "Paused"; }, &shown,
+        slowWaitMs);
+    EXPECT_TRUE(shown) << "no Paused";
+    EXPECT_NE(centred(asPicture(run_->capture()), 35, widest.size()).rfind("City check", 0), 0u)
+        << "the key did not dismiss the city check";
+
+    screenshot();
+    const std::string file = lastPath_.substr(lastPath_.rfind('/') + 1);
+    const std::string saved = "Screenshot saved: " + file;
+    run_->waitForCapture(
+        [&](const RgbImage& s) { return centred(asPicture(s), 35, saved.size()) == saved; }, &shown,
+        slowWaitMs);
+    EXPECT_TRUE(shown) << "no notice naming " << file;
+
+    ASSERT_EQ(std::system(("rm -rf '" + dir_.file("screenshots") + "'").c_str()), 0);
+    dir_.write("screenshots", "in the way");
+    ASSERT_TRUE(run_->key("F12"));
+    ASSERT_TRUE(waitForLog("Unable to save screenshot"));
+    const std::string logged = lastLogLineOf(run_->log());
+    const std::string reason = "Screenshot not saved: " + logged.substr(logged.rfind(": ") + 2);
+    run_->waitForCapture(
+        [&](const RgbImage& s) { return centred(asPicture(s), 35, reason.size()) == reason; },
+        &shown, slowWaitMs);
+    EXPECT_TRUE(shown) << "no notice saying " << reason;
+    quitWithEsc();
+}
+
 TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
     start(tinyCity);
     if (HasFatalFailure())
@@ -231,9 +316,10 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
 
     const Picture without = screenshot();
     EXPECT_EQ(text(without, 0), "");
+    // The panel's figures are those of the last simulated second once one has passed.
     ASSERT_TRUE(run_->key("g"));
-    sleepMs(2500); // a few simulated seconds
-    const Picture with = screenshot();
+    const Picture with =
+        screenshotUntil([&](const Picture& shot) { return text(shot, 1) == "Vehicles : 1"; });
     EXPECT_EQ(text(with, 0), "Traffic, last second");
     EXPECT_EQ(text(with, 1), "Vehicles : 1");
     double speed = -1.0;
@@ -250,21 +336,152 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
 
     // Paused, the vehicles stand: the next seconds' mean speed is nought.
     ASSERT_TRUE(run_->key("plus p"));
-    sleepMs(2500);
-    const Picture paused = screenshot();
+    const Picture paused = screenshotUntil([&](const Picture& shot) {
+        return text(shot, 1) == "Vehicles : 2" && text(shot, 2) == "Mean speed : 0.00 cells/s";
+    });
     EXPECT_EQ(text(paused, 1), "Vehicles : 2");
     EXPECT_EQ(text(paused, 2), "Mean speed : 0.00 cells/s");
     EXPECT_EQ(text(paused, 8), "Its speed : 0.00 cells/s");
 
     ASSERT_TRUE(run_->key("g"));
-    sleepMs(500);
-    EXPECT_EQ(text(screenshot(), 0), "");
+    EXPECT_EQ(text(screenshotUntil([&](const Picture& shot) { return text(shot, 0).empty(); }), 0),
+              "");
     quitWithEsc();
 }
 
-// Frame f of ardevon-render is the program's frame f at the 30 fps cap, the world after
-// f + 1 steps: one of the rendered frames is the program's screenshot, but for the
-// overlay's camera line.
+// A click inspects what the frame drew under the pointer, from every camera: a vehicle's
+// pixel selects that vehicle, which every view then marks and the statistics panel names;
+// a click beside every vehicle clears it; a click on a junction reads out its lights and
+// queues.
+bool vehicleBody(const RgbImage::Pixel& p) {
+    return std::abs(p.r - 245) <= 2 && std::abs(p.g - 145) <= 2 && std::abs(p.b - 25) <= 2;
+}
+bool markerYellow(const RgbImage::Pixel& p) {
+    return p.r == 255 && p.g == 242 && p.b == 0;
+}
+// A pixel of a vehicle's body whose neighbours two pixels round are the body too.
+bool interiorVehiclePixel(const RgbImage& image, int& x, int& y) {
+    for (int j = 40; j < image.height - 40; ++j)
+        for (int i = 2; i < image.width - 2; ++i) {
+            bool inside = true;
+            for (int dy = -2; dy <= 2 && inside; ++dy)
+                for (int dx = -2; dx <= 2 && inside; ++dx)
+                    inside = vehicleBody(image.at(i + dx, j + dy));
+            if (inside) {
+                x = i;
+                y = j;
+                return true;
+            }
+        }
+    return false;
+}
+int markerPixelsNear(const RgbImage& image, int x, int y, int reach) {
+    int count = 0;
+    for (int j = std::max(0, y - reach); j < std::min(image.height, y + reach); ++j)
+        for (int i = std::max(0, x - reach); i < std::min(image.width, x + reach); ++i)
+            count += markerYellow(image.at(i, j));
+    return count;
+}
+// A pixel below the top lines of text with no vehicle or mark within 20 pixels.
+bool clearPixel(const RgbImage& image, int& x, int& y) {
+    for (int j = 60; j < image.height - 60; j += 10)
+        for (int i = 20; i < image.width - 20; i += 10) {
+            bool clear = true;
+            for (int dy = -20; dy <= 20 && clear; ++dy)
+                for (int dx = -20; dx <= 20 && clear; ++dx) {
+                    const RgbImage::Pixel p = image.at(i + dx, j + dy);
+                    clear = !vehicleBody(p) && !markerYellow(p);
+                }
+            if (clear) {
+                x = i;
+                y = j;
+                return true;
+            }
+        }
+    return false;
+}
+int markerPixels(const RgbImage& image) {
+    return markerPixelsNear(image, 0, 0, std::max(image.width, image.height) * 2);
+}
+
+TEST_F(PicturesEndToEnd, AClickInspectsWhatIsDrawnUnderThePointerFromEveryCamera) {
+    start(tinyCity, {"--vehicles", "6", "--seed", "5"});
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(run_->key("p g")); // the vehicles stand; the panel names the selected one
+    City none;
+    TrafficSeries empty(none);
+    FollowedVehicle followed;
+    const std::vector<OverlayLine> at = StatsPanel::lines(windowWidth, empty, &followed);
+    const auto asPicture = [](const RgbImage& image) {
+        Picture picture(image.width, image.height);
+        picture.rgb() = image.rgb;
+        return picture;
+    };
+    const char* const cameras[] = {"Free",    "Third person", "Iso",    "Fixed 1",
+                                   "Fixed 2", "Fixed 3",      "Fixed 4"};
+    for (const char* camera : cameras) {
+        SCOPED_TRACE(camera);
+        bool shown = false;
+        RgbImage image = run_->waitForCapture(
+            [&](const RgbImage& s) {
+                return readLine(asPicture(s), 5, 5, 24) == std::string("Camera : ") + camera &&
+                       markerPixels(s) == 0;
+            },
+            &shown, slowWaitMs);
+        ASSERT_TRUE(shown) << "not at the camera, or a vehicle still marked";
+        int x = 0, y = 0;
+        ASSERT_TRUE(interiorVehiclePixel(image, x, y)) << "no vehicle in view";
+        ASSERT_TRUE(run_->click(x, y));
+        image = run_->waitForCapture(
+            [&](const RgbImage& s) { return markerPixelsNear(s, x, y, 60) > 10; }, &shown,
+            slowWaitMs);
+        EXPECT_TRUE(shown) << "the vehicle at " << x << ", " << y << " was not marked";
+        const std::string named = readLine(asPicture(image), at[7].x, at[7].y, 33);
+        EXPECT_EQ(named.rfind("Selected : vehicle ", 0), 0u) << named;
+        // Somewhere far from every vehicle drawn: nothing to inspect there, the mark goes.
+        int ex = -1, ey = -1;
+        ASSERT_TRUE(clearPixel(image, ex, ey)) << "no place without vehicles";
+        ASSERT_TRUE(run_->click(ex, ey));
+        run_->waitForCapture([](const RgbImage& s) { return markerPixels(s) == 0; }, &shown,
+                             slowWaitMs);
+        EXPECT_TRUE(shown) << "a click on the sky kept the selection";
+        ASSERT_TRUE(run_->key("c"));
+    }
+
+    // From Iso, which starts looking at the grid's centre from 5 cells up and 3 back, the
+    // junction on cell (0, 0) of the 5 x 5 grid: its centre at (-12, 0, -12).
+    ASSERT_TRUE(run_->key("c c"));
+    const Matrix4 view =
+        Matrix4::lookAt(Vec3(0.0f, 30.0f, 18.0f), Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f));
+    const Matrix4 projection = FrameView::projectionFor(windowWidth, windowHeight);
+    const Matrix4 clip = projection * view;
+    const float p[4] = {-12.0f, 0.0f, -12.0f, 1.0f};
+    float c[4];
+    for (int r = 0; r < 4; ++r)
+        c[r] = clip.at(r, 0) * p[0] + clip.at(r, 1) * p[1] + clip.at(r, 2) * p[2] + clip.at(r, 3);
+    const int jx = static_cast<int>((c[0] / c[3] + 1.0f) * 0.5f * windowWidth);
+    const int jy = static_cast<int>((1.0f - c[1] / c[3]) * 0.5f * windowHeight);
+    ASSERT_TRUE(run_->click(jx, jy));
+    // "Intersection 0 at (0, 0)" against the right edge, under the paused line.
+    const std::string title = "Intersection 0 at (0, 0)";
+    bool shown = false;
+    run_->waitForCapture(
+        [&](const RgbImage& s) {
+            const Picture shot = asPicture(s);
+            for (int length = static_cast<int>(title.size()); length <= 40; ++length)
+                if (readLine(shot, windowWidth - 5 - 8 * length, windowHeight - 35,
+                             static_cast<int>(title.size())) == title)
+                    return true;
+            return false;
+        },
+        &shown, slowWaitMs);
+    EXPECT_TRUE(shown) << "no reading of the junction clicked at " << jx << ", " << jy;
+    quitWithEsc();
+}
+
+// Frame f of ardevon-render is the program's frame f at the 30 fps cap: the program paused
+// after some frames shows one of the rendered frames, but for its HUD.
 // tiny with lights that start red or green, so that none changes in the first 7 seconds.
 std::string steadyLitTinyCity() {
     std::string city = tinyCity;
@@ -273,75 +490,73 @@ std::string steadyLitTinyCity() {
     return city;
 }
 
-TEST_F(PicturesEndToEnd, RenderedFrameZeroIsTheProgramsFirstFrameButForTheHud) {
-    // The program waits at the city menu with its window open; the keys typed meanwhile
-    // (three cameras on to Fixed 1, screenshot) are read before its first frame, so that
-    // the screenshot is that frame, the vehicles moved by its one step.
+TEST_F(PicturesEndToEnd, RenderedFramesHoldTheProgramsPausedFrameButForTheHud) {
+    // The city is chosen in the window; the run starts paused, makes the one step that the
+    // first rendered frame makes, is turned to Fixed 1 and its frame saved.
     const std::string vehicles = "6";
     const std::string seed = "11";
     writeMaps(dir_, "small", steadyLitTinyCity(), tinyBuildings);
     writeImages(dir_);
     RunOptions options;
-    options.args = {"--vehicles", vehicles, "--seed", seed, "--window"};
+    options.args = {"--vehicles", vehicles, "--seed", seed, "--window", "--paused"};
     options.closeInput = false;
     run_ = std::make_unique<ProgramRun>(ardevonPath(), dir_.path(), options);
     ASSERT_TRUE(run_->start()) << run_->error();
     ASSERT_TRUE(run_->waitForWindow()) << run_->out() << run_->err();
     ASSERT_TRUE(run_->waitForOutput("Choice : ? ")) << run_->out();
-    bool noticeShown = false;
-    run_->waitForCapture(
-        [](const RgbImage& s) {
-            for (int x = 0; x < s.width; ++x)
-                if (s.at(x, s.height / 2 - 5) == RgbImage::Pixel{255, 255, 255})
-                    return true;
-            return false;
-        },
-        &noticeShown);
-    ASSERT_TRUE(noticeShown) << "the window never showed the console notice";
+    ASSERT_TRUE(run_->key("Return"));
+    ASSERT_TRUE(run_->waitForOutput("Choice : ? small\n")) << run_->out();
     const size_t before = run_->out().size();
-    ASSERT_TRUE(run_->key("c c c F12"));
-    sleepMs(300);
-    run_->writeInput("1\n");
+    ASSERT_TRUE(run_->key("n c c c F12"));
     const Picture shot = savedPicture(before);
     ASSERT_EQ(shot.width(), windowWidth);
     ASSERT_EQ(readLine(shot, 5, 5, 24), "Camera : Fixed 1");
     quitWithEsc();
 
+    constexpr int frames = 3;
     RunOptions renderOptions;
-    renderOptions.args = {"small",   "--vehicles", vehicles, "--seed", seed,    "--camera",
-                          "Fixed 1", "--frames",   "1",      "--out",  "frames"};
+    renderOptions.args = {
+        "small",    "--vehicles",           vehicles, "--seed", seed, "--camera", "Fixed 1",
+        "--frames", std::to_string(frames), "--out",  "frames"};
     renderOptions.withDisplay = false;
     const ProgramResult render =
-        runProgram(binaryDir() + "/ardevon-render", dir_.path(), renderOptions, 120000);
+        runProgram(binaryDir() + "/ardevon-render", dir_.path(), renderOptions, 240000);
     ASSERT_EQ(render.exitStatus, 0) << render.err;
+    // The HUD is the camera line with its underline and "Paused" centred at the top, each
+    // on its backdrop: the bottom-left corner and a box at the top. Everything else is the
+    // same in the first frame, lamps and vehicles included, and not in the later ones,
+    // where the vehicles have moved on.
+    const int hudRight = 5 + cellWidth * 17 + 3;
+    const int hudTop = windowHeight - 1 - (20 + 12 + 3);
+    const int pausedLeft = (windowWidth - cellWidth * 6) / 2 - 3;
+    const int pausedRight = pausedLeft + cellWidth * 6 + 6;
+    const int pausedBottom = 15 + 4 + 3;
+    std::vector<int> matching; // the frames that are the program's outside the HUD
+    int hudDiffering = 0;      // in the first frame
     Picture frame;
     std::string error;
-    ASSERT_TRUE(frame.readPng(dir_.file("frames/tiny-000000.png"), error)) << error;
-    ASSERT_EQ(frame.width(), windowWidth);
-    ASSERT_EQ(frame.height(), windowHeight);
-    // The HUD is the camera line and its underline, with the glyphs' reach: the bottom-left
-    // corner. Everything else is the same, lamps and vehicles included.
-    const int hudRight = 5 + cellWidth * 17;
-    const int hudTop = windowHeight - 1 - (20 + 13);
-    int differing = 0;
-    int hudDiffering = 0;
-    for (int y = 0; y < windowHeight; ++y)
-        for (int x = 0; x < windowWidth; ++x) {
-            const bool hud = x <= hudRight && y >= hudTop;
-            const bool same = frame.at(x, y) == shot.at(x, y);
-            (hud ? hudDiffering : differing) += same ? 0 : 1;
-        }
-    EXPECT_EQ(differing, 0) << "pixels outside the HUD differ";
+    for (int f = 0; f < frames; ++f) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frames/tiny-%06d.png", f);
+        ASSERT_TRUE(frame.readPng(dir_.file(name), error)) << error;
+        ASSERT_EQ(frame.width(), windowWidth);
+        ASSERT_EQ(frame.height(), windowHeight);
+        int differing = 0;
+        for (int y = 0; y < windowHeight; ++y)
+            for (int x = 0; x < windowWidth; ++x) {
+                const bool hud = (x <= hudRight && y >= hudTop) ||
+                                 (x >= pausedLeft && x <= pausedRight && y <= pausedBottom);
+                const bool same = frame.at(x, y) == shot.at(x, y);
+                if (!hud)
+                    differing += same ? 0 : 1;
+                else if (f == 0)
+                    hudDiffering += same ? 0 : 1;
+            }
+        if (differing == 0)
+            matching.push_back(f);
+    }
+    EXPECT_EQ(matching, std::vector<int>{0});
     EXPECT_GT(hudDiffering, 0) << "the HUD should be the program's alone";
-
-    // The next frame is another picture: the vehicles are in view, and they move.
-    renderOptions.args[8] = "2"; // --frames
-    ASSERT_EQ(
-        runProgram(binaryDir() + "/ardevon-render", dir_.path(), renderOptions, 120000).exitStatus,
-        0);
-    Picture next;
-    ASSERT_TRUE(next.readPng(dir_.file("frames/tiny-000001.png"), error)) << error;
-    EXPECT_FALSE(next.rgb() == frame.rgb()) << "frame 1 is frame 0";
 }
 
 TEST(Render, SameArgumentsGiveTheSameBytesWithoutADisplay) {

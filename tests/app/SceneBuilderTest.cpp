@@ -102,15 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SceneFixture, MissingImagesAreLoggedInLoadOrderAndStartUpGoesOn) {
     build(tinyCity, tinyBuildings, false);
-    EXPECT_EQ(log(),
-              "Ardevon -- Log Init...\n"
-              "Unable to load \"gfx/opengl.tga\" image : error 0 (No such file or directory)\n"
-              "Unable to load \"gfx/sbox_bottom.tga\" image : error 0 (No such file or directory)\n"
-              "Unable to load \"gfx/sbox_right.tga\" image : error 0 (No such file or directory)\n"
-              "Unable to load \"gfx/sbox_left.tga\" image : error 0 (No such file or directory)\n"
-              "Unable to load \"gfx/sbox_top.tga\" image : error 0 (No such file or directory)\n"
-              "Unable to load \"gfx/sbox_front.tga\" image : error 0 (No such file or directory)\n"
-              "Unable to load \"gfx/sbox_back.tga\" image : error 0 (No such file or directory)\n");
+    EXPECT_EQ(
+        log(),
+        "Ardevon -- Log Init...\n" + std::string(tinyCheckLog) +
+            "Unable to load \"gfx/opengl.tga\" image : error 0 (No such file or directory)\n"
+            "Unable to load \"gfx/sbox_bottom.tga\" image : error 0 (No such file or directory)\n"
+            "Unable to load \"gfx/sbox_right.tga\" image : error 0 (No such file or directory)\n"
+            "Unable to load \"gfx/sbox_left.tga\" image : error 0 (No such file or directory)\n"
+            "Unable to load \"gfx/sbox_top.tga\" image : error 0 (No such file or directory)\n"
+            "Unable to load \"gfx/sbox_front.tga\" image : error 0 (No such file or directory)\n"
+            "Unable to load \"gfx/sbox_back.tga\" image : error 0 (No such file or directory)\n");
     EXPECT_EQ(scene.helpImage->pixels(), nullptr);
     EXPECT_EQ(scene.city->buildings().size(), 1u);
     EXPECT_EQ(scene.vehicles.count(), 1);
@@ -118,7 +119,7 @@ TEST_F(SceneFixture, MissingImagesAreLoggedInLoadOrderAndStartUpGoesOn) {
 
 TEST_F(SceneFixture, ImagesAndBuildingsLoadWithoutMessages) {
     build(tinyCity, tinyBuildings, true);
-    EXPECT_EQ(log(), "Ardevon -- Log Init...\n");
+    EXPECT_EQ(log(), "Ardevon -- Log Init...\n" + std::string(tinyCheckLog));
     ASSERT_NE(scene.helpImage->pixels(), nullptr);
     EXPECT_EQ(scene.helpImage->width(), 128);
     EXPECT_EQ(scene.helpImage->height(), 64);

@@ -12,32 +12,20 @@
 #include "support/GlTest.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
+#include "support/TextLines.h"
 #include "view/TgaImage.h"
 
 namespace {
 constexpr int windowWidth = 640;
 constexpr int windowHeight = 480;
 // How long a change may take to show on the screen.
-constexpr int screenMs = 8000;
+constexpr int screenMs = 15000;
 
 // Three buildings in the middle of the tiny city, all in the free camera's first view.
 constexpr const char* threeBuildings = "[Globals] 3 [Buildings]\n"
                                        "1 2 0 1 1 1\n"
                                        "2 2 2 1 2 1\n"
                                        "3 1 2 1 1 1\n";
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return lines;
-}
 
 // Which pixels of a band of the window a line of bitmap text lights, drawn in white with
 // the program's font at (x, baseline) in window pixels; rendered in this process's own
@@ -183,6 +171,9 @@ TEST(SkyAndBuildingsEndToEnd, ShippedSkyShowsAboveTheHorizonFromTheFreeCamera) {
     ASSERT_TRUE(run.start()) << run.error();
     ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
     EXPECT_EQ(run.log().find("Unable to load"), std::string::npos) << run.log();
+    // tiny's lights fail the city check; its notice at the top goes at the first key, here
+    // one that does nothing else.
+    ASSERT_TRUE(run.key("k"));
 
     const float tanHalf = std::tan(22.5f * static_cast<float>(M_PI) / 180.0f);
     const float aspect = static_cast<float>(windowWidth) / windowHeight;

@@ -40,12 +40,14 @@ TEST(StartOptions, NoArgumentsAskAsBefore) {
     EXPECT_EQ(parsed.options.screen, StartOptions::Screen::Ask);
     EXPECT_FALSE(parsed.options.quiet);
     EXPECT_FALSE(parsed.options.referenceDraw);
+    EXPECT_FALSE(parsed.options.paused);
     EXPECT_EQ(parsed.options.toolkitArgs, std::vector<std::string>{"ardevon"});
 }
 
 TEST(StartOptions, EveryOptionAndTheToolkitsOwn) {
-    const Parsed parsed = parse({"-display", ":7", "maps/mytown.city", "--vehicles", "40", "--seed",
-                                 "-3", "--fullscreen", "-iconic", "--quiet", "--reference-draw"});
+    const Parsed parsed =
+        parse({"-display", ":7", "maps/mytown.city", "--vehicles", "40", "--seed", "-3",
+               "--fullscreen", "-iconic", "--quiet", "--reference-draw", "--paused"});
     ASSERT_EQ(parsed.status, CommandLine::statusGoOn) << parsed.err;
     EXPECT_TRUE(parsed.options.cityGiven);
     EXPECT_EQ(parsed.options.city, "maps/mytown.city");
@@ -55,6 +57,7 @@ TEST(StartOptions, EveryOptionAndTheToolkitsOwn) {
     EXPECT_EQ(parsed.options.screen, StartOptions::Screen::FullScreen);
     EXPECT_TRUE(parsed.options.quiet);
     EXPECT_TRUE(parsed.options.referenceDraw);
+    EXPECT_TRUE(parsed.options.paused);
     EXPECT_EQ(parsed.options.toolkitArgs,
               (std::vector<std::string>{"ardevon", "-display", ":7", "-iconic"}));
     EXPECT_EQ(parse({"--window"}).options.screen, StartOptions::Screen::Window);

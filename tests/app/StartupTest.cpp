@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -11,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ProgramEnd.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
+#include "support/TextLines.h"
 
 namespace {
 
-constexpr const char* banner = "\nArdevon\nrelease 1.0 b030520\n\n\nType H for help !\n";
+constexpr const char* banner = "\nArdevon\nrelease 1.0 b030520\n\n\nType h for help !\n";
 constexpr const char* menu =
     "\nLoad the city :\n  [1] Small\n  [2] Medium\n  [3] Big\n\nChoice : ? ";
 constexpr const char* menuError = "\nError, enter your choice : ? ";
@@ -37,14 +38,6 @@ constexpr const char* tinyCity = "[Globals]\n"
                                  "[Roads]\n"
                                  "0 1\n"
                                  "[Zones]\n";
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The console after the driver's three lines (vendor, renderer, version), which depend
 // on the machine; those must be there and not empty.
@@ -102,19 +95,6 @@ TEST(Startup, MenuRepeatsUntilAnAnswerFromOneToThree) {
         expected += missingCity(c.city);
         EXPECT_EQ(afterDriverLines(run.out), expected);
         EXPECT_NE(run.log.find("<maps/" + c.city + ".city>"), std::string::npos) << run.log;
-    }
-}
-
-TEST(Startup, EndOfInputAtTheMenuEndsTheRunWithStatusOne) {
-    for (const std::string input : {"", "abc\n", "0\n"}) {
-        SCOPED_TRACE("input " + input);
-        ScratchDir dir;
-        const ProgramResult run = runProgram(ardevonPath(), dir.path(), withArgs({}, input));
-        ASSERT_TRUE(run.started) << run.error;
-        EXPECT_FALSE(run.timedOut) << "the menu kept reading after the end of its input";
-        EXPECT_EQ(run.exitStatus, 1);
-        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
-        EXPECT_EQ(run.out.find(loadFailure), std::string::npos);
     }
 }
 
@@ -271,19 +251,7 @@ TEST(Startup, WindowOpensAndEscEndsTheRunInOrder) {
     EXPECT_TRUE(drawn) << "no frame drawn";
 
     ASSERT_TRUE(run.key("Escape"));
-    ASSERT_TRUE(run.finish()) << "still running after Esc";
-    EXPECT_EQ(run.exitStatus(), 0) << run.err();
-    const std::vector<std::string> log = linesOf(run.log());
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.front(), "Ardevon -- Log Init...");
-    EXPECT_EQ(log.back(), "-- Closing Log...");
-    // The credits: an empty line, then two lines, and nothing after them.
-    const std::vector<std::string> out = linesOf(run.out());
-    ASSERT_GE(out.size(), 3u);
-    EXPECT_EQ(out[out.size() - 3], "");
-    EXPECT_FALSE(out[out.size() - 2].empty());
-    EXPECT_FALSE(out.back().empty());
-    EXPECT_EQ(run.out().back(), '\n');
+    EXPECT_TRUE(endedWithCredits(run, "Esc"));
 }
 
 TEST(Startup, FullScreenQuestionAtATerminal) {

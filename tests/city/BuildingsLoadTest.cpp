@@ -123,17 +123,13 @@ TEST_F(BuildingsLoad, RecordsChecksAndMessages) {
 }
 
 TEST_F(BuildingsLoad, BuildingStandsOnItsCellWithTheCornersOfItsSize) {
-    const int created = Building::createdCount;
     const std::string path = dir.write("test.gcity", "[Globals] 1 [Buildings] 2 3 4 1 2 1\n");
     ASSERT_TRUE(city.loadBuildings(path.c_str(), messages));
     ASSERT_EQ(city.buildings().size(), 1u);
-    EXPECT_EQ(Building::createdCount, created + 1);
 
     const Building& b = *city.buildings()[0];
     EXPECT_EQ(city.position(), Vec3(-30, 0, -30));
     EXPECT_EQ(b.kind(), KindBuilding);
-    EXPECT_EQ(b.id(), 0);
-    EXPECT_STREQ(b.name(), "");
     EXPECT_EQ(b.type(), static_cast<int32_t>(ZoneType::Zone2));
     EXPECT_EQ(b.position(), Vec3(-12, 0, -6));
     const Vec3 expected[8] = {{1, 0.02f, 1}, {5, 0.02f, 1}, {5, 0.02f, 5}, {1, 0.02f, 5},

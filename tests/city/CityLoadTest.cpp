@@ -467,7 +467,6 @@ TEST(CityLoad, LongTokensAreReadSafely) {
 
 TEST(CityModel, EmptyCityAndCheckedRoadQuery) {
     City empty;
-    EXPECT_EQ(empty.id(), 0);
     EXPECT_STREQ(empty.name(), "");
     EXPECT_EQ(empty.kind(), KindCity);
     EXPECT_EQ(empty.position(), Vec3(0, 0, 0));

@@ -9,6 +9,7 @@
 #include "city/IntersectionGraph.h"
 #include "city/TrafficLight.h"
 #include "city/Zone.h"
+#include "support/TextLines.h"
 
 namespace {
 
@@ -116,13 +117,6 @@ std::string chainDump(int count) {
     return out.str();
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 } // namespace
 
 // Up to the limit the full matrix; past it, where the matrix would grow with the square

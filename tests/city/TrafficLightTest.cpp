@@ -14,8 +14,6 @@ TEST(TrafficLight, StartsInItsStateWithTheFullDuration) {
         EXPECT_EQ(light.state(), c.state);
         EXPECT_EQ(light.remainingMs(), c.duration);
         EXPECT_EQ(light.kind(), KindTrafficLight);
-        EXPECT_EQ(light.id(), 0);
-        EXPECT_STREQ(light.name(), "");
         EXPECT_EQ(light.position(), Vec3(0, 0, 0));
     }
 }

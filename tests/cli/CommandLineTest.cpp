@@ -86,3 +86,34 @@ TEST(CommandLine, AcceptedArgumentsLetTheProgramRun) {
 }
 
 } // namespace
+
+// Vehicle i starts at elapsed time seed + i: the last one's time must still be an int.
+TEST(CommandLine, SeedPlusVehiclesMustStayAnInt) {
+    const struct {
+        long long seed;
+        long long vehicles;
+        bool accepted;
+    } cases[] = {{0, 0, true},
+                 {INT_MAX, 0, true},
+                 {INT_MAX, 1, true},
+                 {INT_MAX, 2, false},
+                 {INT_MAX - 9, 10, true},
+                 {INT_MAX - 9, 11, false},
+                 {INT_MIN, INT_MAX, true},
+                 {1, INT_MAX, true},
+                 {2, INT_MAX, false},
+                 {-1, INT_MAX, true}};
+    const CommandLine line("ardevon-demo", "Demonstrates the shared command line.");
+    for (const auto& c : cases) {
+        std::ostringstream err;
+        const int status = line.checkSeedAndVehicles(c.seed, c.vehicles, err);
+        if (c.accepted) {
+            EXPECT_EQ(status, CommandLine::statusGoOn) << c.seed << " + " << c.vehicles;
+            EXPECT_EQ(err.str(), "");
+        } else {
+            EXPECT_EQ(status, CommandLine::statusUsage) << c.seed << " + " << c.vehicles;
+            EXPECT_EQ(err.str(), "ardevon-demo: --seed plus --vehicles exceeds 2147483647 (see "
+                                 "ardevon-demo --help)\n");
+        }
+    }
+}

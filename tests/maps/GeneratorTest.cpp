@@ -64,7 +64,8 @@ TEST(Citygen, RejectsBadArgumentsWithoutWritingFiles) {
         {"--width 24 --height 24 --seed 1 --name abcdefghijklmnopqrstuvwxyz1234", 2},
         {"--width 24 --height 24 --seed 1 --name town --colour red", 2},
         {"--width 24 --height 24 --seed 1 --name", 2},
-        {"--width 24 --height 24 --seed 1 --name town --out missing/folder", 1},
+        // A folder that cannot be made: below a file.
+        {"--width 24 --height 24 --seed 1 --name town --out output.txt/folder", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,15 @@ constexpr int exitPollMs = 20;
 
 std::string ardevonPath() {
     return binaryDir() + "/ardevon";
+}
+
+bool programBuilt(const std::string& name) {
+    std::istringstream names(ARDEVON_PROGRAMS);
+    for (std::string built; names >> built;) {
+        if (built == name)
+            return true;
+    }
+    return false;
 }
 
 ProgramRun::ProgramRun(std::string program, std::string workDir, RunOptions options)
@@ -135,6 +146,10 @@ bool ProgramRun::key(const std::string& keys) {
 
 bool ProgramRun::drag(int x0, int y0, int x1, int y1, int steps) {
     return dragPointer(display(), window_, x0, y0, x1, y1, steps);
+}
+
+bool ProgramRun::click(int x, int y, int button, int count) {
+    return clickPointer(display(), window_, x, y, button, count);
 }
 
 bool ProgramRun::screenshot(const std::string& pngPath, bool wholeScreen) {

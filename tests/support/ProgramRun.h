@@ -35,6 +35,9 @@
 
 // binaryDir() + "/ardevon"
 std::string ardevonPath();
+// Whether this configuration builds the program called name: without GL, the program
+// itself and the tools that draw are not built.
+bool programBuilt(const std::string& name);
 
 struct RunOptions {
     std::vector<std::string> args; // after the program name
@@ -86,6 +89,8 @@ class ProgramRun {
     // Presses the left button at (x0, y0) of the window, moves in steps to (x1, y1) and
     // releases it there.
     bool drag(int x0, int y0, int x1, int y1, int steps = 8);
+    // Clicks button (1 left, 3 right, 4 and 5 the wheel) at (x, y) of the window.
+    bool click(int x, int y, int button = 1, int count = 1);
     // Saves the window (or the whole screen) as a PNG picture.
     bool screenshot(const std::string& pngPath, bool wholeScreen = false);
     // screenshot() read back; empty on failure.

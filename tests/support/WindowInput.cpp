@@ -98,3 +98,15 @@ bool dragPointer(const std::string& display, unsigned long window, int x0, int y
     argv.insert(argv.end(), {"sleep", "0.05", "mouseup", "1"});
     return runCommand(argv, display, nullptr, xdotoolMs);
 }
+
+bool clickPointer(const std::string& display, unsigned long window, int x, int y, int button,
+                  int count) {
+    if (window == 0)
+        return false;
+    const std::string id = std::to_string(window);
+    std::vector<std::string> argv{"xdotool",         "mousemove",       "--window", id,
+                                  std::to_string(x), std::to_string(y), "sleep",    "0.05"};
+    for (int i = 0; i < count; ++i)
+        argv.insert(argv.end(), {"click", std::to_string(button), "sleep", "0.03"});
+    return runCommand(argv, display, nullptr, xdotoolMs);
+}

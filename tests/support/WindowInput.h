@@ -23,3 +23,7 @@ bool sendKeys(const std::string& display, unsigned long window, const std::strin
 // releases it there.
 bool dragPointer(const std::string& display, unsigned long window, int x0, int y0, int x1, int y1,
                  int steps);
+// Moves the pointer to (x, y) of the window and clicks button there (1 left, 3 right, 4
+// and 5 the wheel's turns up and down), count times.
+bool clickPointer(const std::string& display, unsigned long window, int x, int y, int button,
+                  int count = 1);

@@ -9,6 +9,7 @@
 
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
+#include "support/TextLines.h"
 
 namespace {
 
@@ -45,19 +46,6 @@ struct Case {
     int status;
     std::vector<std::string> lines;
 };
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 TEST(CheckTest, ReportsEachFaultOnItsOwnLine) {
     const std::vector<Case> cases = {

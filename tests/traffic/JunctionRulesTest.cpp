@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +14,9 @@
 #include "city/City.h"
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
-#include "city/MessageList.h"
 #include "city/TrafficLight.h"
 #include "city/Zone.h"
+#include "support/FloatBits.h"
 #include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
@@ -163,18 +161,6 @@ TEST(JunctionRules, CoincidingVehiclesSeparate) {
 }
 
 namespace {
-uint32_t bitsOf(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-struct World {
-    City city;
-    VehicleList list;
-    std::unique_ptr<Simulation> simulation;
-};
-
 struct Drive {
     const char* city; // a shipped city, or "cluster"
     bool design;
@@ -185,14 +171,6 @@ struct Drive {
 void PrintTo(const Drive& drive, std::ostream* os) {
     *os << drive.city << (drive.design ? ", design" : ", default") << ", " << drive.vehicles
         << " vehicles";
-}
-
-// A shipped city with its buildings.
-bool load(City& city, const std::string& name) {
-    const std::string base = "maps/" + name;
-    MessageList messages;
-    return city.load((base + ".city").c_str(), messages, nullptr) &&
-           city.loadBuildings((base + ".gcity").c_str(), messages);
 }
 
 class JunctionRulesLookUps : public testing::TestWithParam<Drive> {};
@@ -210,7 +188,7 @@ TEST_P(JunctionRulesLookUps, IndexDrivesExactlyAsTheWalk) {
             cities[w] = loadCity(clusterCityText());
             city[w] = cities[w].get();
         } else {
-            ASSERT_TRUE(load(worlds[w].city, run.city));
+            ASSERT_TRUE(loadShipped(worlds[w].city, run.city));
             city[w] = &worlds[w].city;
         }
         worlds[w].simulation = std::make_unique<Simulation>(*city[w], worlds[w].list);
@@ -233,10 +211,8 @@ TEST_P(JunctionRulesLookUps, IndexDrivesExactlyAsTheWalk) {
                     worlds[w].list.addVehicle(*city[w], frame * frameMs + i);
             }
         }
-        for (int w = 0; w < 2; ++w) {
-            std::srand(static_cast<unsigned>(frame));
+        for (int w = 0; w < 2; ++w)
             worlds[w].simulation->step(frameMs);
-        }
         const Vehicle* a = walked.head();
         const Vehicle* b = indexed.head();
         int n = 0;
@@ -274,8 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
 // vehicles over 3000 frames, written row by row as the tool writes it, hashes as before.
 TEST(JunctionRules, DesignRulesKeepTheirTrace) {
     World world;
-    ASSERT_TRUE(load(world.city, "small"));
-    world.simulation = std::make_unique<Simulation>(world.city, world.list);
+    ASSERT_TRUE(world.load("small"));
     world.list.setDesignJunctions(true);
     std::vector<const Vehicle*> vehicles;
     for (int i = 0; i < 50; ++i) {

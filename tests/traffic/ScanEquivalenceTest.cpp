@@ -3,8 +3,6 @@
 // identical to the bit in every vehicle and every road side at every frame (the big city
 // walks only from its congested frames on: Drive::walkFrom).
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -14,8 +12,8 @@
 
 #include "TrafficFixture.h"
 #include "city/City.h"
-#include "city/MessageList.h"
 #include "city/Road.h"
+#include "support/FloatBits.h"
 #include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
@@ -23,31 +21,6 @@
 namespace {
 
 constexpr int frameMs = 33;
-
-uint32_t bitsOf(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-struct World {
-    City city;
-    VehicleList list;
-    std::unique_ptr<Simulation> simulation;
-    std::vector<Road*> roads;
-};
-
-bool loadWorld(World& world, const std::string& name) {
-    const std::string base = "maps/" + name;
-    MessageList messages;
-    const bool loaded = world.city.load((base + ".city").c_str(), messages, nullptr) &&
-                        world.city.loadBuildings((base + ".gcity").c_str(), messages);
-    if (!loaded)
-        return false;
-    world.simulation = std::make_unique<Simulation>(world.city, world.list);
-    world.roads = roadsOf(world.city);
-    return true;
-}
 
 struct Drive {
     const char* city;
@@ -107,12 +80,12 @@ TEST_P(ScanEquivalence, IndexedScanDrivesExactlyAsTheWalk) {
     const Drive run = GetParam();
     World walked;
     World indexed;
-    ASSERT_TRUE(loadWorld(walked, run.city));
-    ASSERT_TRUE(loadWorld(indexed, run.city));
+    ASSERT_TRUE(walked.load(run.city));
+    ASSERT_TRUE(indexed.load(run.city));
     walked.list.setReferenceScan(run.walkFrom == 0);
     ASSERT_FALSE(indexed.list.referenceScan());
 
-    // addVehicle seeds rand itself; each frame is seeded alike in both worlds so that the
+    // Each world's list draws from its own sequence, seeded alike by addVehicle, so the
     // turns drawn on the way match while the two behave alike.
     for (int i = 0; i < run.vehicles; ++i) {
         walked.list.addVehicle(walked.city, i);
@@ -152,9 +125,7 @@ TEST_P(ScanEquivalence, IndexedScanDrivesExactlyAsTheWalk) {
         }
         if (run.toggleEvery && frame % run.toggleEvery == 0)
             indexed.list.setReferenceScan(!indexed.list.referenceScan());
-        std::srand(static_cast<unsigned>(frame));
         walked.simulation->step(frameMs);
-        std::srand(static_cast<unsigned>(frame));
         indexed.simulation->step(frameMs);
         long walkedBlocked = 0;
         long walkedYielding = 0;

@@ -122,11 +122,27 @@ std::vector<Road*> roadsOf(const City& city) {
     return roads;
 }
 
+bool loadShipped(City& city, const std::string& name) {
+    const std::string base = "maps/" + name;
+    MessageList messages;
+    return city.load((base + ".city").c_str(), messages, nullptr) &&
+           city.loadBuildings((base + ".gcity").c_str(), messages);
+}
+
+bool World::load(const std::string& name) {
+    if (!loadShipped(city, name))
+        return false;
+    simulation = std::make_unique<Simulation>(city, list);
+    roads = roadsOf(city);
+    return true;
+}
+
 Vehicle& Ring::add(City& city, int col, int row, int direction, int fromId, int toId, int turn,
                    int nextDirection) {
-    vehicles_.push_back(std::make_unique<Vehicle>(0, ""));
+    vehicles_.push_back(std::make_unique<Vehicle>(draws_));
     Vehicle& vehicle = *vehicles_.back();
-    vehicle.setDesignJunctions(designJunctions_);
+    vehicle.setJunctionRules(rules_);
+    vehicle.setJunctionBoxes(&boxes_);
     vehicle.place(col, row, direction, fromId, toId, city);
     vehicle.setPlannedTurn(turn);
     vehicle.setNextDirection(nextDirection);

@@ -10,10 +10,13 @@
 
 #include "TrafficFixture.h"
 #include "VehicleTestAccess.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleIndex.h"
 
 namespace {
+// The sequence that the vehicles made here draw their turns from.
+RandomSequence draws;
 constexpr int noLights[4] = {-1, -1, -1, -1};
 
 // Files the ring's vehicles with orders that fall along the ring from its first vehicle,
@@ -215,10 +218,10 @@ TEST(VehicleIndex, YieldCellsStepInEightBits) {
 TEST(VehicleIndex, VehiclesLeaveItWhenRemovedOrDestroyed) {
     auto city = loadCity(crossCityText(noLights));
     // The design's scan, and the nearby vehicles that the default rules look at.
-    Vehicle v(0, "");
+    Vehicle v(draws);
     v.setDesignJunctions(true);
     v.place(5, 3, PlusRow, 1, 0, *city);
-    auto ahead = std::make_unique<Vehicle>(0, "");
+    auto ahead = std::make_unique<Vehicle>(draws);
     ahead->setDesignJunctions(true);
     ahead->place(5, 3, PlusRow, 1, 0, *city);
     ahead->setPosition(v.position().x, 0.0f, v.position().z + 2.0f);

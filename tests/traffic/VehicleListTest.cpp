@@ -4,10 +4,13 @@
 
 #include "TrafficFixture.h"
 #include "city/Road.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 
 namespace {
+// The sequence that the vehicles made here draw their turns from.
+RandomSequence draws;
 constexpr int noLights[4] = {-1, -1, -1, -1};
 
 std::vector<const Vehicle*> walk(const VehicleList& list) {
@@ -69,7 +72,7 @@ TEST(VehicleList, HeadThenNewestFirstAndOnlyTheHeadsSuccessorIsRemoved) {
 
     {
         // A vehicle outside the list is not one of its vehicles.
-        Vehicle outside(0, "");
+        Vehicle outside(draws);
         EXPECT_EQ(list.count(), 2);
         EXPECT_EQ(outside.kind(), KindVehicle);
     }

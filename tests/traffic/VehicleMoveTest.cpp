@@ -1,14 +1,16 @@
 #include <cmath>
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "TrafficFixture.h"
 #include "VehicleTestAccess.h"
 #include "city/Road.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/Vehicle.h"
 
 namespace {
+// The sequence that the vehicles made here draw their turns from.
+RandomSequence draws;
 constexpr int noLights[4] = {-1, -1, -1, -1};
 constexpr float step = 0.3f;
 
@@ -37,7 +39,7 @@ TEST(VehicleMove, StepsAlongEachAxisAndSlowerOnTheDiagonal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction);
-        Vehicle v(0, "");
+        Vehicle v(draws);
         v.place(c.col, c.row, c.direction, c.fromId, c.toId, *city);
         const Vec3 before = v.position();
         v.update(*city);
@@ -47,7 +49,7 @@ TEST(VehicleMove, StepsAlongEachAxisAndSlowerOnTheDiagonal) {
         EXPECT_TRUE(inCell(v, c.col, c.row));
     }
 
-    Vehicle diagonal(0, "");
+    Vehicle diagonal(draws);
     diagonal.place(5, 2, PlusRow, 1, 0, *city);
     diagonal.setHeading(45.0f);
     const Vec3 before = diagonal.position();
@@ -69,7 +71,7 @@ TEST(VehicleMove, PlacementPutsTheVehicleInItsLaneHalfwayAlongTheCell) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction);
-        Vehicle v(0, "");
+        Vehicle v(draws);
         v.place(c.col, c.row, c.direction, 0, 4, *city);
         EXPECT_FLOAT_EQ(relative(*city, v).x, c.x);
         EXPECT_FLOAT_EQ(relative(*city, v).z, c.z);
@@ -139,12 +141,12 @@ TEST(VehicleMove, TurnsLeaveByTheRightSideInTheNewLaneAndMoveTheRoadShare) {
 
 TEST(VehicleMove, TurnChoiceIsEvenOverTheExitsThatExist) {
     auto city = loadCity(teeCityText());
-    Vehicle v(0, "");
+    RandomSequence seeded(7);
+    Vehicle v(seeded);
     v.place(5, 3, PlusRow, 1, 0, *city);
-    std::srand(7);
-    constexpr int draws = 3000;
+    constexpr int choices = 3000;
     int counts[4] = {0, 0, 0, 0};
-    for (int i = 0; i < draws; ++i) {
+    for (int i = 0; i < choices; ++i) {
         VehicleTestAccess::chooseNextTurn(v, *city);
         ASSERT_GE(v.plannedTurn(), TurnRight);
         ASSERT_LE(v.plannedTurn(), TurnLeft);
@@ -152,13 +154,13 @@ TEST(VehicleMove, TurnChoiceIsEvenOverTheExitsThatExist) {
         EXPECT_EQ(v.nextDirection(), v.plannedTurn() == Straight ? PlusRow : PlusCol);
     }
     EXPECT_EQ(counts[TurnRight], 0);
-    EXPECT_NEAR(counts[Straight], draws / 2, draws * 0.05);
-    EXPECT_NEAR(counts[TurnLeft], draws / 2, draws * 0.05);
+    EXPECT_NEAR(counts[Straight], choices / 2, choices * 0.05);
+    EXPECT_NEAR(counts[TurnLeft], choices / 2, choices * 0.05);
 }
 
 TEST(VehicleMove, DeadEndIsLeftByAUTurnOntoTheOtherSideOfTheRoad) {
     auto city = loadCity(crossCityText(noLights));
-    Vehicle v(0, "");
+    Vehicle v(draws);
     v.place(8, 5, PlusCol, 0, 2, *city); // towards junction 2, whose only road is this one
     EXPECT_EQ(v.plannedTurn(), Vehicle::uTurn);
     EXPECT_EQ(v.nextDirection(), MinusCol);

@@ -9,9 +9,11 @@
 #include "TrafficFixture.h"
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
+#include "city/MessageList.h"
 #include "city/Road.h"
 #include "city/TrafficLight.h"
 #include "traffic/OverlapCounter.h"
+#include "traffic/RunHealth.h"
 #include "traffic/Simulation.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
@@ -157,18 +159,20 @@ TEST(VehicleSoak, ThreeHundredVehiclesKeepToTheRoadsAndTheirShares) {
 }
 
 // Adjacent junctions in pairs and blocks of four, where the design's vehicles drive through
-// each other most: the default rules keep them apart without locking any of them up.
+// each other most and the lane rules' still meet inside the junctions: the box rules keep
+// every footprint apart without locking any vehicle up.
 TEST(VehicleSoak, AdjacentJunctionsNeitherOverlapNorLockUp) {
-    auto city = loadCity(clusterCityText());
     struct Run {
         uint64_t pairFrames;
         int longest;
         int stillSince;
-    } runs[2] = {};
+    } runs[3] = {};
     constexpr int soakFrames = 9000;
-    for (int design = 0; design < 2; ++design) {
+    const JunctionRules rules[3] = {JunctionRules::Design, JunctionRules::Lane, JunctionRules::Box};
+    for (int r = 0; r < 3; ++r) {
+        auto city = loadCity(clusterCityText());
         VehicleList list;
-        list.setDesignJunctions(design == 1);
+        list.setJunctionRules(rules[r]);
         Movement movement(list);
         OverlapCounter overlaps;
         Simulation simulation(*city, list);
@@ -190,12 +194,47 @@ TEST(VehicleSoak, AdjacentJunctionsNeitherOverlapNorLockUp) {
             } while (v != list.head());
             overlaps.count(*city, list.head());
         }
-        runs[design] = {overlaps.pairFrames(), overlaps.longest(), movement.stillSince()};
+        runs[r] = {overlaps.pairFrames(), overlaps.longest(), movement.stillSince()};
     }
-    const Run& kept = runs[0];
-    const Run& design = runs[1];
+    const Run& design = runs[0];
+    const Run& lane = runs[1];
+    const Run& box = runs[2];
     EXPECT_GT(design.pairFrames, 1000u);
-    EXPECT_LE(kept.pairFrames * 100, design.pairFrames);
-    EXPECT_LE(kept.longest, longestOverlap);
-    EXPECT_GE(kept.stillSince, soakFrames - moveWithin);
+    EXPECT_LT(lane.pairFrames, design.pairFrames);
+    EXPECT_EQ(box.pairFrames, 0u);
+    EXPECT_GE(lane.stillSince, soakFrames - moveWithin);
+    EXPECT_GE(box.stillSince, soakFrames - moveWithin);
+}
+
+// A city with vehicles on seven road cells in ten runs twenty thousand frames (eleven
+// simulated minutes): no vehicle stands for a minute, none meets another, and the last
+// resort is not needed.
+TEST(VehicleSoak, SeventyPercentOfTheRoadCellsKeepMoving) {
+    std::unique_ptr<City> city = std::make_unique<City>();
+    MessageList messages;
+    ASSERT_TRUE(city->load("maps/small.city", messages, nullptr)) << messages.text();
+    const int vehicles = static_cast<int>(city->roadCells().size()) * 7 / 10;
+    VehicleList list;
+    for (int i = 0; i < vehicles; ++i)
+        list.addVehicle(*city, i);
+    ASSERT_EQ(list.count(), vehicles);
+    Simulation simulation(*city, list);
+    OverlapCounter overlaps;
+    int mostStill = 0; // updates
+    for (int frame = 0; frame < 20000; ++frame) {
+        simulation.step(frameMs);
+        overlaps.count(*city, list.head());
+        const Vehicle* v = list.head();
+        do {
+            mostStill = std::max(mostStill, static_cast<int>(v->stillUpdates()));
+            v = v->nextVehicle();
+        } while (v != list.head());
+    }
+    const RunHealth health = RunHealth::of(overlaps, list, frameMs);
+    EXPECT_EQ(health.frozenVehicles, 0);
+    EXPECT_LT(static_cast<int64_t>(mostStill) * frameMs, RunHealth::frozenAfterMs);
+    EXPECT_EQ(overlaps.pairFrames(), 0u);
+    EXPECT_EQ(health.lastResortMoves, 0u);
+    EXPECT_GT(health.turnsChosenAgain, 0u); // the roads filled up enough to need it
+    checkShares(*city, list, 20000);
 }

@@ -59,3 +59,20 @@ TEST_F(SceneObjectDraw, MarkerLinesAndLettersStartAtTheTips) {
     EXPECT_FLOAT_EQ(colour[1], 0.0f);
     EXPECT_FLOAT_EQ(colour[2], 1.0f);
 }
+
+TEST(SceneObject, StoresNameAndIdAndStartsPlainAtOrigin) {
+    const std::string name31(31, 'n');
+    const SceneObject full(3, name31.c_str());
+    EXPECT_STREQ(full.name(), name31.c_str());
+    EXPECT_EQ(full.id(), 3);
+    EXPECT_EQ(full.kind(), KindPlain);
+    EXPECT_EQ(full.position(), Vec3(0, 0, 0));
+
+    const SceneObject empty;
+    EXPECT_STREQ(empty.name(), "");
+    EXPECT_EQ(empty.id(), 0);
+
+    const std::string name40(40, 'm');
+    const SceneObject cut(0, name40.c_str());
+    EXPECT_EQ(std::string(cut.name()), std::string(31, 'm'));
+}

@@ -4,6 +4,7 @@
 #include "city/City.h"
 #include "city/MessageList.h"
 #include "support/GlTest.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
 #include "view/CameraSet.h"
@@ -11,6 +12,8 @@
 #include "view/ThirdPersonCamera.h"
 
 namespace {
+// The turns of the vehicles made here, which never reach an intersection.
+RandomSequence draws;
 void expectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -28,7 +31,7 @@ TEST(ThirdPersonCamera, EyeRunsAlongTheSquareBehindTheVehicle) {
         {180, {10, 3, -10}}, {225, {7, 3, -7}},  {270, {4, 3, -4}},  {315, {7, 3, -1}},
         {360, {10, 3, 2}},   {-10, {10, 3, -4}}, {370, {10, 3, -4}},
     };
-    Vehicle vehicle(0, "");
+    Vehicle vehicle(draws);
     vehicle.setPosition(10, 0, -4);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heading);
@@ -47,7 +50,7 @@ TEST(ThirdPersonCamera, EyeRunsAlongTheSquareBehindTheVehicle) {
 }
 
 TEST(ThirdPersonCamera, DistanceAndHeightStayWithinTheirLimits) {
-    Vehicle vehicle(0, "");
+    Vehicle vehicle(draws);
     vehicle.setHeading(90);
     ThirdPersonCamera camera(7, "Third person", &vehicle);
     camera.set(0, 0, 0, 0, 0, 0, 0, 1, 0);
@@ -84,12 +87,12 @@ TEST(ThirdPersonCamera, DistanceAndHeightStayWithinTheirLimits) {
 }
 
 TEST(ThirdPersonCamera, RightArrowStepsToTheNextVehicle) {
-    Vehicle alone(0, "");
+    Vehicle alone(draws);
     ThirdPersonCamera single(7, "Third person", &alone);
     single.special(KeyRight, 1);
     EXPECT_EQ(single.target(), &alone);
 
-    Vehicle a(0, ""), b(0, "");
+    Vehicle a(draws), b(draws);
     a.setNextVehicle(&b);
     b.setNextVehicle(&a);
     b.setPosition(30, 0, 0);
@@ -110,7 +113,7 @@ TEST(ThirdPersonCamera, WithoutTargetKeepsItsViewUntilRetargeted) {
     EXPECT_EQ(camera.eye(), Vec3(1, 2, 3));
     EXPECT_EQ(camera.target(), nullptr);
 
-    Vehicle head(0, ""), other(0, "");
+    Vehicle head(draws), other(draws);
     camera.retarget(&head);
     EXPECT_EQ(camera.target(), &head);
     camera.retarget(&other);
@@ -118,7 +121,7 @@ TEST(ThirdPersonCamera, WithoutTargetKeepsItsViewUntilRetargeted) {
 }
 
 TEST(ThirdPersonCamera, UpdateAllMovesItWhileAnotherCameraIsCurrent) {
-    Vehicle vehicle(0, "");
+    Vehicle vehicle(draws);
     vehicle.setHeading(0);
     ThirdPersonCamera third(7, "Third person", &vehicle);
     FreeCamera free(4, "Free");

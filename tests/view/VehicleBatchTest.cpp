@@ -2,12 +2,15 @@
 #include <vector>
 
 #include "support/GlTest.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/Vehicle.h"
 #include "view/FrameView.h"
 #include "view/VehicleBatch.h"
 #include "view/VehicleShape.h"
 
 namespace {
+// The sequence that the vehicles made here draw their turns from.
+RandomSequence draws;
 constexpr float eps = 0.003f; // feedback round trip over a range of 5
 
 struct Sent {
@@ -19,7 +22,7 @@ struct Sent {
 // The vehicle at the origin, heading 0, seen from eye in a window whose projection gives
 // pixelsPerUnit (none: 0), as the batch sends it.
 Sent send(const Vec3& eye, float pixelsPerUnit, bool filled, bool outlines) {
-    Vehicle vehicle(0, "");
+    Vehicle vehicle(draws);
     VehicleBatch batch;
     FrameView view;
     view.eye = eye;

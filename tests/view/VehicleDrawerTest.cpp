@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include "support/GlTest.h"
+#include "traffic/RandomSequence.h"
 #include "traffic/Vehicle.h"
 #include "view/DisplayOptions.h"
 #include "view/DrawCounters.h"
@@ -13,6 +14,8 @@
 #include "view/VehicleDrawer.h"
 
 namespace {
+// The turns of the vehicles made here, which never reach an intersection.
+RandomSequence draws;
 constexpr float eps = 0.003f; // feedback round trip over a range of 5
 
 bool isBlack(const FeedbackVertex& v) {
@@ -57,7 +60,7 @@ class VehicleDraw : public GlTest {
 };
 
 TEST_F(VehicleDraw, BodyAndCabinBoxesInOrangeWithTheOutlineJustOutside) {
-    Vehicle v(0, "");
+    Vehicle v(draws);
     setFeedbackView(5.0f);
     glDisable(GL_CULL_FACE);
     const auto primitives = captureFeedback([&] { draw(v); });
@@ -104,7 +107,7 @@ TEST_F(VehicleDraw, BodyAndCabinBoxesInOrangeWithTheOutlineJustOutside) {
 }
 
 TEST_F(VehicleDraw, OutsideFacesShowWithFrontFacesCulled) {
-    Vehicle v(0, "");
+    Vehicle v(draws);
     setFeedbackView(5.0f);
     // Seen from behind (+z): the rear faces show, the front ones not.
     auto faces = captureFeedback([&] { draw(v); });
@@ -150,7 +153,7 @@ TEST_F(VehicleDraw, HeadingTurnsTheBonnetTowardsTheDirectionOfMotion) {
         resetGlState();
         setFeedbackView(5.0f);
         glDisable(GL_CULL_FACE);
-        Vehicle v(0, "");
+        Vehicle v(draws);
         v.setPosition(at.x, at.y, at.z);
         v.setHeading(c.heading);
         Box cabinTop;
@@ -179,7 +182,7 @@ TEST_F(VehicleDraw, OnlyVehiclesWhoseCubeIsInViewAreDrawnAndCounted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        Vehicle v(0, "");
+        Vehicle v(draws);
         v.setPosition(c.x, 0.0f, 0.0f);
         int counted = 0;
         const auto primitives = captureFeedback([&] { counted = draw(v, &frustum); });
@@ -187,7 +190,7 @@ TEST_F(VehicleDraw, OnlyVehiclesWhoseCubeIsInViewAreDrawnAndCounted) {
         EXPECT_EQ(!primitives.empty(), c.emits);
     }
     // Without a frustum nothing is culled.
-    Vehicle far(0, "");
+    Vehicle far(draws);
     far.setPosition(30.0f, 0.0f, 0.0f);
     EXPECT_EQ(draw(far), 1);
     // Drawing leaves the modelview matrix as it was.
@@ -207,7 +210,7 @@ TEST_F(VehicleDraw, OutlineOnlyWhenEnabledAndPolygonsFilled) {
         {false, GL_FILL, 0},
         {true, GL_LINE, 0},
     };
-    Vehicle v(0, "");
+    Vehicle v(draws);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode == GL_LINE ? "line mode" : c.outlines ? "outlines" : "plain");
         resetGlState();
@@ -234,13 +237,13 @@ TEST_F(VehicleDraw, ListsAreCompiledNotDrawnAndEachDrawerReleasesItsOwn) {
     ASSERT_TRUE(glIsList(goneOutline));
     ASSERT_TRUE(glIsList(kept.bodyList()));
     EXPECT_NE(goneBody, kept.bodyList());
-    Vehicle vehicle(0, "");
+    Vehicle vehicle(draws);
     DrawCounters counters;
     const size_t drawn =
         captureFeedback([&] { kept.draw(vehicle, nullptr, options, counters); }).size();
     ASSERT_GT(drawn, 0u);
     // Every vehicle draws from the drawer's lists: another vehicle's end changes nothing.
-    { Vehicle other(0, ""); }
+    { Vehicle other(draws); }
 
     gone.reset();
     EXPECT_FALSE(glIsList(goneBody));
@@ -256,7 +259,7 @@ TEST_F(VehicleDraw, OnScreenAnOrangeBodyEdgedInBlack) {
     gluPerspective(45.0, 800.0 / 600.0, 0.1, 100.0);
     glMatrixMode(GL_MODELVIEW);
     gluLookAt(0.0, 5.0, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    Vehicle v(0, "");
+    Vehicle v(draws);
     v.setHeading(90.0f);
 
     for (bool outlines : {true, false}) {

@@ -128,11 +128,8 @@ void buildBenchScene(const Setup& setup, SceneState& scene, Measurement& result)
     if (setup.vehicles <= 1)
         return;
     for (int i = 0; i < spreadFrames; ++i) {
-        for (Vehicle* v = scene.vehicles.head()->nextVehicle();; v = v->nextVehicle()) {
-            v->update(*scene.city);
-            if (v == scene.vehicles.head())
-                break;
-        }
+        for (Vehicle& v : scene.vehicles)
+            v.update(*scene.city);
     }
 }
 
@@ -152,12 +149,9 @@ void timeFrames(SceneState& scene, Measurement& result) {
     // Counted during a frame, reset at its end: the count is taken from the frame below.
     int drawn = 0;
     const Frustum& frustum = frameView(scene).frustum;
-    for (Vehicle* v = scene.vehicles.head(); v;) {
-        const Vec3 p = v->position();
-        drawn += frustum.cubeVisible(p.x, p.y, p.z, v->length() * 0.5f);
-        v = v->nextVehicle();
-        if (v == scene.vehicles.head())
-            break;
+    for (const Vehicle& v : scene.vehicles) {
+        const Vec3 p = v.position();
+        drawn += frustum.cubeVisible(p.x, p.y, p.z, v.length() * 0.5f);
     }
     result.drawnVehicles = drawn;
     const int restoresBefore = scene.keptPicture ? scene.keptPicture->restores() : 0;

@@ -44,11 +44,8 @@ double measurePanel() {
     for (int i = 0; i < 50; ++i)
         list.addVehicle(city, i);
     std::vector<Vehicle*> vehicles;
-    Vehicle* v = list.head();
-    do {
-        vehicles.push_back(v);
-        v = v->nextVehicle();
-    } while (v != list.head());
+    for (Vehicle& v : list)
+        vehicles.push_back(&v);
     Simulation simulation(city, list);
     TrafficSeries series(city);
     series.remember(vehicles);

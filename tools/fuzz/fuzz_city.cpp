@@ -43,10 +43,9 @@ std::vector<State> run(const std::string& text, bool referenceScan) {
     Simulation simulation(city, vehicles);
     for (int frame = 0; frame < framesPerCity; ++frame) {
         simulation.step(frameMs);
-        const Vehicle* head = vehicles.head();
-        for (const Vehicle* v = head; v; v = v->nextVehicle() == head ? nullptr : v->nextVehicle())
-            states.push_back({v->position().x, v->position().z, v->heading(), v->crossing(),
-                              v->stopped(), v->mustYield()});
+        for (const Vehicle& v : vehicles)
+            states.push_back({v.position().x, v.position().z, v.heading(), v.crossing(),
+                              v.stopped(), v.mustYield()});
     }
     for (int i = 0; i < vehiclesPerCity; ++i)
         vehicles.removeVehicle(city);

@@ -38,8 +38,16 @@ void SimResult::printSummary(FILE* out) const {
                  ", u-turn %" PRIu64 "\n",
                  tally.turns[TurnRight], tally.turns[Straight], tally.turns[TurnLeft],
                  tally.turns[Vehicle::uTurn]);
-    std::fprintf(out, "overlapping vehicle-frames: %" PRIu64 "\n", overlapPairFrames);
+    std::fprintf(out, "junction rules: %s\n", rulesRun.c_str());
+    std::fprintf(out,
+                 "overlapping vehicle-frames: %" PRIu64 " (on roads %" PRIu64
+                 ", in junctions %" PRIu64 ")\n",
+                 overlapPairFrames, health.roadOverlapPairFrames, health.junctionOverlapPairFrames);
+    std::fprintf(out, "overlap episodes: %" PRIu64 "\n", health.overlapEpisodes);
     std::fprintf(out, "longest overlap: %d frames\n", longestOverlap);
+    std::fprintf(out, "frozen vehicles (not moved in the last 60 s): %d\n", health.frozenVehicles);
+    std::fprintf(out, "turns chosen again: %" PRIu64 "\n", health.turnsChosenAgain);
+    std::fprintf(out, "last-resort moves: %" PRIu64 "\n", health.lastResortMoves);
     std::fprintf(out, "wall time per frame: %.4f ms\n",
                  frames > 0 ? stepWallMs / static_cast<double>(frames) : 0.0);
 }
@@ -78,6 +86,12 @@ KeyValueRecord SimResult::record() const {
     r.add("turns_u", static_cast<long long>(tally.turns[Vehicle::uTurn]));
     r.add("overlap_pair_frames", static_cast<long long>(overlapPairFrames));
     r.add("longest_overlap_frames", longestOverlap);
+    r.add("road_overlap_pair_frames", static_cast<long long>(health.roadOverlapPairFrames));
+    r.add("junction_overlap_pair_frames", static_cast<long long>(health.junctionOverlapPairFrames));
+    r.add("overlap_episodes", static_cast<long long>(health.overlapEpisodes));
+    r.add("frozen_vehicles", health.frozenVehicles);
+    r.add("turns_chosen_again", static_cast<long long>(health.turnsChosenAgain));
+    r.add("last_resort_moves", static_cast<long long>(health.lastResortMoves));
     r.addFormatted("wall_ms_per_frame", "%.4f",
                    frames > 0 ? stepWallMs / static_cast<double>(frames) : 0.0);
     r.addFormatted("wall_s", "%.3f", wallSeconds);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/common/KeyValueRecord.h"
+#include "traffic/RunHealth.h"
 #include "traffic/TrafficTally.h"
 
 struct SimResult {
@@ -20,7 +21,8 @@ struct SimResult {
     std::string cityName; // the name in the city file
     std::string cityPath;
     long roadCells = 0;
-    std::string rules;
+    std::string rules;    // as asked
+    std::string rulesRun; // the rules the run drove by
     bool referenceScan = false;
     long vehiclesAsked = 0;
     long vehicles = 0; // placed: no more than the road cells
@@ -31,6 +33,7 @@ struct SimResult {
     TrafficTally tally;
     uint64_t overlapPairFrames = 0;
     int longestOverlap = 0;
+    RunHealth health;         // overlaps by place, frozen vehicles, remedies against gridlock
     double stepWallMs = 0.0;  // in the steps alone
     double wallSeconds = 0.0; // the whole run, loading included
 

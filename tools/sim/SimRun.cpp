@@ -6,6 +6,7 @@
 
 #include "tools/CityFiles.h"
 #include "traffic/OverlapCounter.h"
+#include "traffic/RunHealth.h"
 #include "traffic/Simulation.h"
 #include "traffic/TrafficSeries.h"
 #include "traffic/Vehicle.h"
@@ -22,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 SimRun::SimRun(SimSettings settings, std::string program)
     : settings_(std::move(settings)), program_(std::move(program)) {
     result_.rules = settings_.rulesName();
+    result_.rulesRun = nameOf(settings_.rules());
     result_.referenceScan = settings_.referenceScan;
     result_.vehiclesAsked = settings_.vehicles;
     result_.seed = settings_.seed;
@@ -92,15 +94,10 @@ bool SimRun::openOutputs() {
 
 void SimRun::placeVehicles() {
     list_.setReferenceScan(settings_.referenceScan);
-    list_.setDesignJunctions(settings_.designJunctions);
+    list_.setJunctionRules(settings_.rules());
     // The list itself runs head, newest, ...; vehicles_ keeps the order of making.
-    for (long i = 0; i < settings_.vehicles; ++i) {
-        const int before = list_.count();
-        list_.addVehicle(city_, static_cast<int>(settings_.seed + i));
-        if (list_.count() == before)
-            break; // as many vehicles as road cells
-        vehicles_.push_back(vehicles_.empty() ? list_.head() : list_.head()->nextVehicle());
-    }
+    vehicles_ = list_.addVehicles(city_, static_cast<int>(settings_.seed),
+                                  static_cast<int>(settings_.vehicles));
     result_.vehicles = static_cast<long>(vehicles_.size());
     if (result_.vehicles < settings_.vehicles)
         std::fprintf(stderr, "%s: only %zu of %ld vehicles fit on the roads\n", program_.c_str(),
@@ -146,6 +143,7 @@ void SimRun::runFrames() {
     result_.tally = series.meter().total();
     result_.overlapPairFrames = overlaps.pairFrames();
     result_.longestOverlap = overlaps.longest();
+    result_.health = RunHealth::of(overlaps, list_, frameMs);
     result_.stepWallMs = std::chrono::duration<double, std::milli>(simulated).count();
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "traffic/JunctionRules.h"
+
 struct SimSettings {
     static constexpr int defaultVehicles = 50;
     static constexpr int defaultFrames = 9000; // five minutes at the 30 fps cap
@@ -19,7 +21,23 @@ struct SimSettings {
     std::string result;           // the run's figures as one key=value record
     bool referenceScan = false;   // vehicles look ahead by walking the whole list
     bool designJunctions = false; // the stop rules of the junction design
+    std::string junctionRules;    // design, lane or box; empty for the default
 
-    // The junction rules by name, as the result record names them.
-    const char* rulesName() const { return designJunctions ? "design" : "default"; }
+    // The junction rules to run: --design-junctions, else --junction-rules, else the
+    // default.
+    JunctionRules rules() const {
+        JunctionRules chosen = defaultJunctionRules;
+        if (designJunctions)
+            chosen = JunctionRules::Design;
+        else if (!junctionRules.empty())
+            junctionRulesNamed(junctionRules, chosen);
+        return chosen;
+    }
+    // The junction rules as asked, as the result record names them: "default" when no
+    // option chose them.
+    std::string rulesName() const {
+        if (designJunctions)
+            return "design";
+        return junctionRules.empty() ? "default" : junctionRules;
+    }
 };

@@ -62,11 +62,11 @@ bool parseLong(const std::string& text, long* value) {
 
 } // namespace
 
-bool SweepPlan::make(const SweepSpec& spec, std::string* error) {
+bool SweepPlan::make(const SweepRequest& request, std::string* error) {
     runs_.clear();
     std::vector<PlannedCity> cities;
     std::map<std::string, int> stems;
-    for (const std::string& name : spec.cities) {
+    for (const std::string& name : request.cities) {
         CityFiles files(name);
         City city;
         if (!files.loadCity(city)) {
@@ -90,12 +90,12 @@ bool SweepPlan::make(const SweepSpec& spec, std::string* error) {
     for (const PlannedCity& city : cities) {
         // The densities asked for, then the vehicle counts, each once.
         std::vector<std::pair<std::string, long>> loads;
-        for (double density : spec.densities) {
+        for (double density : request.densities) {
             const long vehicles =
                 std::max(1L, std::lround(density * static_cast<double>(city.roadCells)));
             loads.emplace_back(densityText(density), vehicles);
         }
-        for (long vehicles : spec.vehicles) {
+        for (long vehicles : request.vehicles) {
             if (vehicles > city.roadCells) {
                 *error = "city " + city.name + " has room for " + std::to_string(city.roadCells) +
                          " vehicles, not " + std::to_string(vehicles);
@@ -105,9 +105,9 @@ bool SweepPlan::make(const SweepSpec& spec, std::string* error) {
                 densityText(static_cast<double>(vehicles) / static_cast<double>(city.roadCells)),
                 vehicles);
         }
-        for (const std::string& rules : spec.rules) {
+        for (const std::string& rules : request.rules) {
             for (const auto& load : loads) {
-                for (long seed : spec.seeds) {
+                for (long seed : request.seeds) {
                     // Vehicle i is placed at elapsed time seed + i, which must stay an int.
                     if (seed > INT_MAX - (load.second - 1)) {
                         *error = "seed " + std::to_string(seed) + " plus " +
@@ -123,10 +123,10 @@ bool SweepPlan::make(const SweepSpec& spec, std::string* error) {
                     run.density = load.first;
                     run.vehicles = load.second;
                     run.seed = seed;
-                    run.frames = spec.frames;
+                    run.frames = request.frames;
                     run.resultName = city.stem + "-" + rules + "-n" + std::to_string(load.second) +
                                      "-s" + std::to_string(seed) + "-f" +
-                                     std::to_string(spec.frames) + ".result";
+                                     std::to_string(request.frames) + ".result";
                     runs_.push_back(run);
                 }
             }

@@ -9,7 +9,7 @@
 
 #include "tools/sweep/SweepRun.h"
 
-struct SweepSpec {
+struct SweepRequest {
     std::vector<std::string> cities;
     std::vector<double> densities; // in (0, 1]
     std::vector<long> vehicles;    // 1 or more, beside or instead of the densities
@@ -23,7 +23,7 @@ class SweepPlan {
     static constexpr const char* fileName = "plan.csv";
 
     // False, with one line in *error naming the problem, for a city that cannot be loaded.
-    bool make(const SweepSpec& spec, std::string* error);
+    bool make(const SweepRequest& request, std::string* error);
     // plan.csv as csv() writes it.
     bool parse(const std::string& text, std::string* error);
     std::string csv() const;

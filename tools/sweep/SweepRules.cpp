@@ -5,6 +5,7 @@ const std::vector<SweepRules>& SweepRules::all() {
     static const std::vector<SweepRules> rules = {
         {"default", {}},
         {"design", {"--design-junctions"}},
+        {"lane", {"--junction-rules", "lane"}},
     };
     return rules;
 }

@@ -23,8 +23,8 @@ const std::vector<std::string> figureColumns = {"mean_speed",
                                                 "turns_chosen_again",
                                                 "last_resort_moves",
                                                 "overlap_pair_frames",
-                                                "overlap_road_pair_frames",
-                                                "overlap_junction_pair_frames",
+                                                "road_overlap_pair_frames",
+                                                "junction_overlap_pair_frames",
                                                 "overlap_episodes",
                                                 "longest_overlap_frames"};
 

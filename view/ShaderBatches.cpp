@@ -1,0 +1,397 @@
+#define GL_GLEXT_PROTOTYPES
+#include "view/ShaderBatches.h"
+
+#include <cstdio>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "city/City.h"
+#include "city/Grid.h"
+#include "view/CellColours.h"
+#include "view/CityBatches.h"
+#include "view/SkyBox.h"
+#include "view/VehicleBatch.h"
+#include "view/VehicleShape.h"
+
+namespace {
+// Attribute locations, bound before linking.
+constexpr GLuint positionAttribute = 0;
+constexpr GLuint colourAttribute = 1;
+constexpr GLuint texCoordAttribute = 1;
+
+constexpr const char* colourVertexSource = R"(#version 300 es
+uniform mat4 viewProjection;
+in vec3 position;
+in vec3 colour;
+out vec3 shade;
+void main() {
+    gl_Position = viewProjection * vec4(position, 1.0);
+    shade = colour;
+}
+)";
+constexpr const char* colourFragmentSource = R"(#version 300 es
+precision mediump float;
+in vec3 shade;
+out vec4 fragment;
+void main() {
+    fragment = vec4(shade, 1.0);
+}
+)";
+constexpr const char* textureVertexSource = R"(#version 300 es
+uniform mat4 viewProjection;
+in vec3 position;
+in vec2 texCoord;
+out vec2 uv;
+void main() {
+    gl_Position = viewProjection * vec4(position, 1.0);
+    uv = texCoord;
+}
+)";
+// A face without an image samples an incomplete texture, which reads black.
+constexpr const char* textureFragmentSource = R"(#version 300 es
+precision mediump float;
+uniform sampler2D image;
+in vec2 uv;
+out vec4 fragment;
+void main() {
+    fragment = vec4(texture(image, uv).rgb, 1.0);
+}
+)";
+
+constexpr int cullNone = 0;
+constexpr int cullCounterClockwise = 1; // GL_FRONT with the default front face
+constexpr int cullClockwise = -1;       // GL_BACK
+
+// The orientation on the screen of the triangle a, b, c (world positions): the sign of
+// the determinant of their clip-space x, y and w, which is the sign of their window area
+// when all lie before the eye and still gives the side a clipped polygon shows otherwise.
+float screenTurn(const float* a, const float* b, const float* c, const float* m) {
+    auto clip = [m](const float* p, float out[3]) {
+        for (int row = 0; row < 3; ++row) {
+            const int r = row == 2 ? 3 : row; // x, y, w
+            out[row] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+        }
+    };
+    float p[3], q[3], r[3];
+    clip(a, p);
+    clip(b, q);
+    clip(c, r);
+    return p[0] * (q[1] * r[2] - q[2] * r[1]) - p[1] * (q[0] * r[2] - q[2] * r[0]) +
+           p[2] * (q[0] * r[1] - q[1] * r[0]);
+}
+
+bool culled(float turn, int cull) {
+    return (cull == cullCounterClockwise && turn > 0.0f) || (cull == cullClockwise && turn < 0.0f);
+}
+
+void reportShader(GLuint shader, const char* what) {
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok)
+        return;
+    char text[1024] = {};
+    glGetShaderInfoLog(shader, sizeof text, nullptr, text);
+    std::fprintf(stderr, "ardevon: the %s shader does not compile: %s\n", what, text);
+}
+} // namespace
+
+ShaderBatches::ShaderBatches(const City& city) : city_(city) {
+    const bool coloured = build(colourProgram_, colourVertexSource, colourFragmentSource);
+    const bool textured = build(textureProgram_, textureVertexSource, textureFragmentSource);
+    ready_ = coloured && textured;
+    glGenBuffers(1, &elementBuffer_);
+    glGenBuffers(1, &vertexBuffer_);
+}
+
+ShaderBatches::~ShaderBatches() {
+    for (const Program* program : {&colourProgram_, &textureProgram_})
+        if (program->id != 0)
+            glDeleteProgram(program->id);
+    for (GLuint buffer : {elementBuffer_, vertexBuffer_, groundBuffer_})
+        if (buffer != 0)
+            glDeleteBuffers(1, &buffer);
+}
+
+bool ShaderBatches::build(Program& program, const char* vertexSource, const char* fragmentSource) {
+    const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
+    glShaderSource(vertex, 1, &vertexSource, nullptr);
+    glCompileShader(vertex);
+    reportShader(vertex, "vertex");
+    const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(fragment, 1, &fragmentSource, nullptr);
+    glCompileShader(fragment);
+    reportShader(fragment, "fragment");
+    program.id = glCreateProgram();
+    glAttachShader(program.id, vertex);
+    glAttachShader(program.id, fragment);
+    glBindAttribLocation(program.id, positionAttribute, "position");
+    glBindAttribLocation(program.id, colourAttribute, "colour");
+    glBindAttribLocation(program.id, texCoordAttribute, "texCoord");
+    glLinkProgram(program.id);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char text[1024] = {};
+        glGetProgramInfoLog(program.id, sizeof text, nullptr, text);
+        std::fprintf(stderr, "ardevon: the drawing program does not link: %s\n", text);
+        return false;
+    }
+    program.viewProjection = glGetUniformLocation(program.id, "viewProjection");
+    program.sampler = glGetUniformLocation(program.id, "image");
+    return true;
+}
+
+void ShaderBatches::sendElements(uint32_t mode, const std::vector<uint32_t>& indices) {
+    if (indices.empty())
+        return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void ShaderBatches::trianglesOf(const std::vector<uint32_t>& quads) {
+    scratch_.clear();
+    scratch_.reserve(quads.size() / 4 * 6);
+    for (size_t i = 0; i + 3 < quads.size(); i += 4) {
+        const uint32_t* q = &quads[i];
+        scratch_.insert(scratch_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+    }
+}
+
+void ShaderBatches::edgesOf(const std::vector<uint32_t>& faces, int corners, const float* positions,
+                            const float viewProjection[16], int cull) {
+    scratch_.clear();
+    for (size_t i = 0; i + static_cast<size_t>(corners) <= faces.size();
+         i += static_cast<size_t>(corners)) {
+        const uint32_t* f = &faces[i];
+        if (cull != cullNone) {
+            const float turn = screenTurn(&positions[f[0] * 3], &positions[f[1] * 3],
+                                          &positions[f[2] * 3], viewProjection);
+            if (culled(turn, cull))
+                continue;
+        }
+        for (int k = 0; k < corners; ++k) {
+            scratch_.push_back(f[k]);
+            scratch_.push_back(f[(k + 1) % corners]);
+        }
+    }
+}
+
+void ShaderBatches::drawColoured(uint32_t mode, const std::vector<uint32_t>& indices,
+                                 size_t colourOffset) {
+    glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glVertexAttribPointer(colourAttribute, 3, GL_FLOAT, GL_FALSE, 0,
+                          reinterpret_cast<const void*>(colourOffset));
+    sendElements(mode, indices);
+}
+
+void ShaderBatches::buildLineGeometry(const CityBatches& batches) {
+    linesBuilt_ = true;
+    cityPositions_.resize(batches.vertexCount() * 3);
+    glBindBuffer(GL_ARRAY_BUFFER, batches.buffer());
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0,
+                       static_cast<GLsizeiptr>(cityPositions_.size() * sizeof(float)),
+                       cityPositions_.data());
+    // The cells of each block in its order, column by column within it, as the
+    // fixed-function drawing lists them.
+    std::vector<float> positions, colours;
+    const Vec3 origin = city_.position();
+    groundCells_.clear();
+    for (int b = 0; b < batches.blocks(); ++b) {
+        const CityBatches::CellRange range = batches.blockCellsOf(b);
+        groundCells_.push_back(static_cast<uint32_t>(positions.size() / 3));
+        for (int c = 0; c < range.cols; ++c) {
+            for (int r = 0; r < range.rows; ++r) {
+                const Zone zone = city_.zoneAt(range.col0 + c, range.row0 + r);
+                const CellColour colour = cellColourOf(zone.type());
+                const float x = origin.x + zone.col() * cellSize;
+                const float z = origin.z + zone.row() * cellSize;
+                const float corners[4][3] = {{x, origin.y, z},
+                                             {x + cellSize, origin.y, z},
+                                             {x + cellSize, origin.y, z + cellSize},
+                                             {x, origin.y, z + cellSize}};
+                for (const auto& p : corners) {
+                    positions.insert(positions.end(), p, p + 3);
+                    colours.insert(colours.end(), {colour.r, colour.g, colour.b});
+                }
+            }
+        }
+    }
+    groundCells_.push_back(static_cast<uint32_t>(positions.size() / 3));
+    glGenBuffers(1, &groundBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, groundBuffer_);
+    const GLsizeiptr half = static_cast<GLsizeiptr>(positions.size() * sizeof(float));
+    glBufferData(GL_ARRAY_BUFFER, 2 * half, nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, half, positions.data());
+    glBufferSubData(GL_ARRAY_BUFFER, half, half, colours.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void ShaderBatches::drawCity(const CityBatches& batches, const float viewProjection[16],
+                             bool filled) {
+    if (!ready_)
+        return;
+    glUseProgram(colourProgram_.id);
+    glUniformMatrix4fv(colourProgram_.viewProjection, 1, GL_FALSE, viewProjection);
+    glEnableVertexAttribArray(positionAttribute);
+    glEnableVertexAttribArray(colourAttribute);
+
+    if (!filled) {
+        if (!linesBuilt_)
+            buildLineGeometry(batches);
+        // The ground is one plane: its cells all show the same side to the eye.
+        glBindBuffer(GL_ARRAY_BUFFER, groundBuffer_);
+        const size_t cells = groundCells_.empty() ? 0 : groundCells_.back();
+        if (cells > 0) {
+            const Vec3 o = city_.position();
+            const float a[3] = {o.x, o.y, o.z}, b[3] = {o.x + cellSize, o.y, o.z},
+                        c[3] = {o.x + cellSize, o.y, o.z + cellSize};
+            if (!culled(screenTurn(a, b, c, viewProjection), cullCounterClockwise)) {
+                scratch_.clear();
+                for (int32_t block : batches.visibleBlocks()) {
+                    for (uint32_t v = groundCells_[static_cast<size_t>(block)];
+                         v < groundCells_[static_cast<size_t>(block) + 1]; v += 4)
+                        scratch_.insert(scratch_.end(),
+                                        {v, v + 1, v + 1, v + 2, v + 2, v + 3, v + 3, v});
+                }
+                drawColoured(GL_LINES, scratch_, cells * 3 * sizeof(float));
+            }
+        }
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, batches.buffer());
+    const size_t colours = batches.vertexCount() * 3 * sizeof(float);
+    for (int batch = 0; batch < CityBatches::batchCount; ++batch) {
+        const std::vector<uint32_t>& indices = batches.frameIndices(batch);
+        if (indices.empty())
+            continue;
+        // The lights are seen from every side, whatever their winding.
+        const bool lights = batch == CityBatches::LightFaces;
+        if (lights)
+            glDisable(GL_CULL_FACE);
+        const bool edges = batch == CityBatches::BuildingEdges || batch == CityBatches::LightEdges;
+        if (edges) {
+            // Outlines are all black: one current colour.
+            glDisableVertexAttribArray(colourAttribute);
+            glVertexAttrib3f(colourAttribute, 0.0f, 0.0f, 0.0f);
+            drawColoured(GL_LINES, indices, colours);
+            glEnableVertexAttribArray(colourAttribute);
+        } else if (!filled) {
+            const int corners = lights ? 3 : 4;
+            edgesOf(indices, corners, cityPositions_.data(), viewProjection,
+                    lights ? cullNone : cullCounterClockwise);
+            drawColoured(GL_LINES, scratch_, colours);
+        } else if (lights) {
+            drawColoured(GL_TRIANGLES, indices, colours);
+        } else {
+            trianglesOf(indices);
+            drawColoured(GL_TRIANGLES, scratch_, colours);
+        }
+        if (lights)
+            glEnable(GL_CULL_FACE);
+    }
+    // The lamps, each group in its one colour, seen from every side like the lights.
+    glDisableVertexAttribArray(colourAttribute);
+    glDisable(GL_CULL_FACE);
+    for (int group = 0; group < CityBatches::lampGroups; ++group) {
+        const std::vector<uint32_t>& indices = batches.lampIndices(group);
+        if (indices.empty())
+            continue;
+        const float* rgb = CityBatches::lampColour(group);
+        glVertexAttrib3f(colourAttribute, rgb[0], rgb[1], rgb[2]);
+        if (filled) {
+            drawColoured(GL_TRIANGLES, indices, colours);
+        } else {
+            edgesOf(indices, 3, cityPositions_.data(), viewProjection, cullNone);
+            drawColoured(GL_LINES, scratch_, colours);
+        }
+    }
+    glEnable(GL_CULL_FACE);
+    glDisableVertexAttribArray(positionAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+}
+
+void ShaderBatches::drawVehicles(VehicleBatch& batch, const float viewProjection[16], bool filled) {
+    if (!ready_ || (batch.bodyFaces().empty() && batch.outlineLinePairs().empty())) {
+        batch.clear();
+        return;
+    }
+    glUseProgram(colourProgram_.id);
+    glUniformMatrix4fv(colourProgram_.viewProjection, 1, GL_FALSE, viewProjection);
+    glEnableVertexAttribArray(positionAttribute);
+    glDisableVertexAttribArray(colourAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+
+    const std::vector<float>& bodies = batch.bodyVertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bodies.size() * sizeof(float)),
+                 bodies.data(), GL_STREAM_DRAW);
+    glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    const float* colour = VehicleShape::bodyColour;
+    glVertexAttrib3f(colourAttribute, colour[0], colour[1], colour[2]);
+    if (filled)
+        trianglesOf(batch.bodyFaces());
+    else
+        edgesOf(batch.bodyFaces(), 4, bodies.data(), viewProjection, cullCounterClockwise);
+    sendElements(filled ? GL_TRIANGLES : GL_LINES, scratch_);
+
+    if (!batch.outlineLinePairs().empty()) {
+        const std::vector<float>& outlines = batch.outlineVertices();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(outlines.size() * sizeof(float)),
+                     outlines.data(), GL_STREAM_DRAW);
+        glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glVertexAttrib3f(colourAttribute, 0.0f, 0.0f, 0.0f);
+        sendElements(GL_LINES, batch.outlineLinePairs());
+    }
+    glDisableVertexAttribArray(positionAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    batch.clear();
+}
+
+void ShaderBatches::drawSky(const SkyBox& sky, const float viewProjection[16], bool filled) {
+    if (!ready_)
+        return;
+    glUseProgram(textureProgram_.id);
+    glUniformMatrix4fv(textureProgram_.viewProjection, 1, GL_FALSE, viewProjection);
+    glUniform1i(textureProgram_.sampler, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnableVertexAttribArray(positionAttribute);
+    glEnableVertexAttribArray(texCoordAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glCullFace(GL_BACK);
+    for (int q = 0; q < SkyBox::quadCount; ++q) {
+        const SkyBox::Quad quad = sky.quad(q);
+        vertices_.clear();
+        for (const SkyBox::Corner& corner : quad.corners)
+            vertices_.insert(vertices_.end(),
+                             {corner.at.x, corner.at.y, corner.at.z, corner.s, corner.t});
+        if (!filled) {
+            const float* v = vertices_.data();
+            if (culled(screenTurn(v, v + 5, v + 10, viewProjection), cullClockwise))
+                continue;
+        }
+        glBindTexture(GL_TEXTURE_2D, sky.texture(quad.face));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        const GLsizei stride = 5 * sizeof(float);
+        glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribPointer(texCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        scratch_.assign(filled ? std::initializer_list<uint32_t>{0, 1, 2, 0, 2, 3}
+                               : std::initializer_list<uint32_t>{0, 1, 1, 2, 2, 3, 3, 0});
+        sendElements(filled ? GL_TRIANGLES : GL_LINES, scratch_);
+    }
+    glCullFace(GL_FRONT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisableVertexAttribArray(texCoordAttribute);
+    glDisableVertexAttribArray(positionAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+}

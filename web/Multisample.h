@@ -1,0 +1,32 @@
+// Antialiasing in the page: WebGL has no smoothed lines or polygons, so while it is on the
+// frame is drawn into a multisampled framebuffer of the canvas's size and resolved onto
+// the canvas. Needs the page's WebGL 2 context.
+#pragma once
+
+class Multisample {
+  public:
+    static constexpr int samples = 4;
+
+    Multisample() = default;
+    ~Multisample();
+    Multisample(const Multisample&) = delete;
+    Multisample& operator=(const Multisample&) = delete;
+
+    // Makes the multisampled framebuffer (again, at a new size) and binds it for drawing;
+    // false, with the canvas bound, where it cannot be made.
+    bool begin(int width, int height);
+    // Resolves what was drawn onto the canvas and binds the canvas again; nothing when
+    // begin did not bind.
+    void resolve();
+    bool drawing() const { return drawing_; }
+
+  private:
+    void release();
+
+    unsigned framebuffer_ = 0;
+    unsigned colour_ = 0;
+    unsigned depth_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool drawing_ = false;
+};
