@@ -19,8 +19,8 @@ test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth xdotool imagemagick 
     clang clang-format libclang-rt-dev libbenchmark-dev parallel)
 
 web_build_packages=(emscripten python3 libcli11-dev)
-# npm comes with Debian's nodejs as a package of its own, and inside other builds of it.
-web_packages=("${web_build_packages[@]}" chromium nodejs)
+# Debian packages npm apart from nodejs; the web tests take puppeteer-core from it.
+web_packages=("${web_build_packages[@]}" chromium nodejs npm)
 
 case "${1:-run}" in
 run) wanted=("${run_packages[@]}") ;;
