@@ -12,6 +12,7 @@
 #include "view/CityBatches.h"
 #include "view/SkyBox.h"
 #include "view/VehicleBatch.h"
+#include "view/VehicleColouring.h"
 #include "view/VehicleShape.h"
 
 namespace {
@@ -319,7 +320,8 @@ void ShaderBatches::drawCity(const CityBatches& batches, const float viewProject
 }
 
 void ShaderBatches::drawVehicles(VehicleBatch& batch, const float viewProjection[16], bool filled) {
-    if (!ready_ || (batch.bodyFaces().empty() && batch.outlineLinePairs().empty())) {
+    if (!ready_ || (batch.bodyFaces().empty() && batch.rearFaces().empty() &&
+                    batch.outlineLinePairs().empty())) {
         batch.clear();
         return;
     }
@@ -329,25 +331,67 @@ void ShaderBatches::drawVehicles(VehicleBatch& batch, const float viewProjection
     glDisableVertexAttribArray(colourAttribute);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
 
+    // The corners, then (unless every body has the standard colour) their colours and
+    // their rear shades.
     const std::vector<float>& bodies = batch.bodyVertices();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bodies.size() * sizeof(float)),
-                 bodies.data(), GL_STREAM_DRAW);
+    const std::vector<float>& colours = batch.bodyColours();
+    const std::vector<float>& rearColours = batch.rearColours();
+    const size_t positionBytes = bodies.size() * sizeof(float);
+    const size_t colourBytes = colours.size() * sizeof(float);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positionBytes + 2 * colourBytes), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(positionBytes), bodies.data());
+    if (!colours.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(positionBytes),
+                        static_cast<GLsizeiptr>(colourBytes), colours.data());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(positionBytes + colourBytes),
+                        static_cast<GLsizeiptr>(colourBytes), rearColours.data());
+    }
     glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    const float* colour = VehicleShape::bodyColour;
-    glVertexAttrib3f(colourAttribute, colour[0], colour[1], colour[2]);
-    if (filled)
-        trianglesOf(batch.bodyFaces());
-    else
-        edgesOf(batch.bodyFaces(), 4, bodies.data(), viewProjection, cullCounterClockwise);
-    sendElements(filled ? GL_TRIANGLES : GL_LINES, scratch_);
+    const float* body = VehicleShape::bodyColour;
+    const VehicleColour rear = VehicleColouring::rear({body[0], body[1], body[2]});
+    for (bool rearFaces : {false, true}) {
+        const std::vector<uint32_t>& faces = rearFaces ? batch.rearFaces() : batch.bodyFaces();
+        if (colours.empty()) {
+            if (rearFaces)
+                glVertexAttrib3f(colourAttribute, rear.r, rear.g, rear.b);
+            else
+                glVertexAttrib3f(colourAttribute, body[0], body[1], body[2]);
+        } else {
+            glEnableVertexAttribArray(colourAttribute);
+            const size_t offset = positionBytes + (rearFaces ? colourBytes : 0);
+            glVertexAttribPointer(colourAttribute, 3, GL_FLOAT, GL_FALSE, 0,
+                                  reinterpret_cast<const void*>(offset));
+        }
+        if (filled)
+            trianglesOf(faces);
+        else
+            edgesOf(faces, 4, bodies.data(), viewProjection, cullCounterClockwise);
+        sendElements(filled ? GL_TRIANGLES : GL_LINES, scratch_);
+        glDisableVertexAttribArray(colourAttribute);
+    }
 
     if (!batch.outlineLinePairs().empty()) {
         const std::vector<float>& outlines = batch.outlineVertices();
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(outlines.size() * sizeof(float)),
-                     outlines.data(), GL_STREAM_DRAW);
+        const std::vector<float>& edgeColours = batch.outlineColours();
+        const size_t bytes = outlines.size() * sizeof(float);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(bytes + edgeColours.size() * sizeof(float)), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), outlines.data());
         glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glVertexAttrib3f(colourAttribute, 0.0f, 0.0f, 0.0f);
+        if (edgeColours.empty()) {
+            glVertexAttrib3f(colourAttribute, 0.0f, 0.0f, 0.0f);
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(bytes),
+                            static_cast<GLsizeiptr>(edgeColours.size() * sizeof(float)),
+                            edgeColours.data());
+            glEnableVertexAttribArray(colourAttribute);
+            glVertexAttribPointer(colourAttribute, 3, GL_FLOAT, GL_FALSE, 0,
+                                  reinterpret_cast<const void*>(bytes));
+        }
         sendElements(GL_LINES, batch.outlineLinePairs());
+        glDisableVertexAttribArray(colourAttribute);
     }
     glDisableVertexAttribArray(positionAttribute);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
