@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
-#include "app/Frame.h"
 #include "app/Input.h"
+#include "app/WorldFrame.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/FrameView.h"
