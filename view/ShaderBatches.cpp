@@ -343,12 +343,21 @@ void ShaderBatches::drawVehicles(VehicleBatch& batch, const float viewProjection
     glEnableVertexAttribArray(positionAttribute);
     glDisableVertexAttribArray(colourAttribute);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    drawVehicleBodies(batch, viewProjection, filled);
+    if (!batch.outlineLinePairs().empty())
+        drawVehicleOutlines(batch);
+    glDisableVertexAttribArray(positionAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    batch.clear();
+}
 
-    // The corners, then (unless every body has the standard colour) their colours and
-    // their rear shades.
+// One colour per attribute buffer: positions, then (unless every body has the standard
+// colour) their colours, then their rear shades.
+void ShaderBatches::drawVehicleBodies(const VehicleBatch& batch, const float viewProjection[16],
+                                      bool filled) {
     const std::vector<float>& bodies = batch.bodyVertices();
     const std::vector<float>& colours = batch.bodyColours();
-    const std::vector<float>& rearColours = batch.rearColours();
     const size_t positionBytes = bodies.size() * sizeof(float);
     const size_t colourBytes = colours.size() * sizeof(float);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positionBytes + 2 * colourBytes), nullptr,
@@ -358,18 +367,16 @@ void ShaderBatches::drawVehicles(VehicleBatch& batch, const float viewProjection
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(positionBytes),
                         static_cast<GLsizeiptr>(colourBytes), colours.data());
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(positionBytes + colourBytes),
-                        static_cast<GLsizeiptr>(colourBytes), rearColours.data());
+                        static_cast<GLsizeiptr>(colourBytes), batch.rearColours().data());
     }
     glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     const float* body = VehicleShape::bodyColour;
-    const VehicleColour rear = VehicleColouring::rear({body[0], body[1], body[2]});
+    const VehicleColour standard = {body[0], body[1], body[2]};
     for (bool rearFaces : {false, true}) {
         const std::vector<uint32_t>& faces = rearFaces ? batch.rearFaces() : batch.bodyFaces();
         if (colours.empty()) {
-            if (rearFaces)
-                glVertexAttrib3f(colourAttribute, rear.r, rear.g, rear.b);
-            else
-                glVertexAttrib3f(colourAttribute, body[0], body[1], body[2]);
+            const VehicleColour c = rearFaces ? VehicleColouring::rear(standard) : standard;
+            glVertexAttrib3f(colourAttribute, c.r, c.g, c.b);
         } else {
             glEnableVertexAttribArray(colourAttribute);
             const size_t offset = positionBytes + (rearFaces ? colourBytes : 0);
@@ -383,33 +390,27 @@ void ShaderBatches::drawVehicles(VehicleBatch& batch, const float viewProjection
         sendElements(filled ? GL_TRIANGLES : GL_LINES, scratch_);
         glDisableVertexAttribArray(colourAttribute);
     }
+}
 
-    if (!batch.outlineLinePairs().empty()) {
-        const std::vector<float>& outlines = batch.outlineVertices();
-        const std::vector<float>& edgeColours = batch.outlineColours();
-        const size_t bytes = outlines.size() * sizeof(float);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(bytes + edgeColours.size() * sizeof(float)), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), outlines.data());
-        glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        if (edgeColours.empty()) {
-            glVertexAttrib3f(colourAttribute, 0.0f, 0.0f, 0.0f);
-        } else {
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(bytes),
-                            static_cast<GLsizeiptr>(edgeColours.size() * sizeof(float)),
-                            edgeColours.data());
-            glEnableVertexAttribArray(colourAttribute);
-            glVertexAttribPointer(colourAttribute, 3, GL_FLOAT, GL_FALSE, 0,
-                                  reinterpret_cast<const void*>(bytes));
-        }
-        sendElements(GL_LINES, batch.outlineLinePairs());
-        glDisableVertexAttribArray(colourAttribute);
+void ShaderBatches::drawVehicleOutlines(const VehicleBatch& batch) {
+    const std::vector<float>& outlines = batch.outlineVertices();
+    const std::vector<float>& colours = batch.outlineColours();
+    const size_t bytes = outlines.size() * sizeof(float);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes + colours.size() * sizeof(float)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), outlines.data());
+    glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    if (colours.empty()) {
+        glVertexAttrib3f(colourAttribute, 0.0f, 0.0f, 0.0f);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(bytes),
+                        static_cast<GLsizeiptr>(colours.size() * sizeof(float)), colours.data());
+        glEnableVertexAttribArray(colourAttribute);
+        glVertexAttribPointer(colourAttribute, 3, GL_FLOAT, GL_FALSE, 0,
+                              reinterpret_cast<const void*>(bytes));
     }
-    glDisableVertexAttribArray(positionAttribute);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glUseProgram(0);
-    batch.clear();
+    sendElements(GL_LINES, batch.outlineLinePairs());
+    glDisableVertexAttribArray(colourAttribute);
 }
 
 void ShaderBatches::drawSky(const SkyBox& sky, const float viewProjection[16], bool filled) {

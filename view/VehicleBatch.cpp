@@ -190,6 +190,11 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
         for (int i = 0; i < outlinePointCount_; ++i)
             outlineColours_.insert(outlineColours_.end(), {edge.r, edge.g, edge.b});
     }
+    addEdges(outline, facing, inside, far);
+    return true;
+}
+
+void VehicleBatch::addEdges(uint32_t outline, unsigned facing, bool inside, bool far) {
     unsigned sent = 0; // bit per edge
     for (int e = 0; e < 24; ++e) {
         const Edge& edge = edges_[e];
@@ -201,7 +206,6 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
         outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.from));
         outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.to));
     }
-    return true;
 }
 
 void VehicleBatch::appendColours(const VehicleColour& colour) {

@@ -67,6 +67,9 @@ class VehicleBatch {
         bool leftFar = false; // not drawn for a vehicle far off
     };
     void buildFaces();
+    // The outline's edges from its first corner outline: those of the faces facing (a bit
+    // per face), all for an eye inside, and not those left out far off.
+    void addEdges(uint32_t outline, unsigned facing, bool inside, bool far);
     // The vehicle's 16 corners in colour, and in its rear shade.
     void appendColours(const VehicleColour& colour);
     void buildEdges();
