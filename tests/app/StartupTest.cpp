@@ -283,6 +283,9 @@ TEST(Startup, FullScreenQuestionAtATerminal) {
         ProgramRun run(ardevonPath(), dir.path(), options);
         ASSERT_TRUE(run.start()) << run.error();
         ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
+        // The window shows the question too; the console's answer comes first here, and the
+        // run then goes on.
+        ASSERT_TRUE(run.waitForOutput("Type h for help")) << run.out();
         const WindowGeometry g = run.geometry();
         EXPECT_EQ(g.width, 640);
         EXPECT_EQ(g.height, 480);
