@@ -1,9 +1,17 @@
 #include "traffic/Simulation.h"
 
+#include <cstddef>
+
 #include "city/City.h"
 #include "city/Intersection.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleList.h"
+
+namespace {
+// Vehicles fetched ahead of the update, and the bytes fetched at a time.
+constexpr int fetchAhead = 4;
+constexpr size_t cacheLine = 64;
+} // namespace
 
 Simulation::Simulation(City& city, VehicleList& vehicles) : city_(city), vehicles_(vehicles) {
     // A cell left behind by a repeated intersection id has no intersection, so each light
@@ -28,7 +36,19 @@ void Simulation::tickLights(int frameMs) {
 }
 
 void Simulation::updateVehicles() {
+    // A vehicle some way further round the list is fetched into the cache while this one
+    // updates: the vehicles lie scattered in memory, and a dense city's update waits on
+    // them more than it computes. Only read, so the updates are the same.
+    Vehicle* ahead = vehicles_.head();
+    for (int i = 0; ahead && i < fetchAhead; ++i)
+        ahead = ahead->nextVehicle();
     for (Vehicle& vehicle : vehicles_) {
+        if (ahead) {
+            const char* bytes = reinterpret_cast<const char*>(ahead);
+            for (size_t at = 0; at < sizeof(Vehicle); at += cacheLine)
+                __builtin_prefetch(bytes + at);
+            ahead = ahead->nextVehicle();
+        }
         vehicle.update(city_);
         if (vehicle.needsLastResort())
             stuck_.push_back(&vehicle);

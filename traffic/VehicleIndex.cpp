@@ -99,7 +99,8 @@ void VehicleIndex::insert(Vehicle& vehicle, int64_t order) {
     road_.push_back(RoadLink{0.0f, none});
     centre_.push_back(CentreLink{0, none});
     nearNext_.push_back(none);
-    ground_.push_back(Ground{vehicle.position().x, vehicle.position().z});
+    ground_.push_back(Ground{vehicle.position().x, vehicle.position().z,
+                             centreSlot(vehicle.col(), vehicle.row())});
     entries_.back().near = centreSlot(vehicle.col(), vehicle.row());
     linkNear(vehicle.indexSlot_);
     file(vehicle.indexSlot_);
@@ -347,7 +348,7 @@ void VehicleIndex::visitClosePairs(float distanceSquared, PairVisit visit, void*
     };
     for (size_t slot = 0; slot < count; ++slot) {
         const Ground g = ground_[slot];
-        sorted_[slot] = Placed{g.x, g.z, entries_[slot].near, static_cast<int32_t>(slot)};
+        sorted_[slot] = Placed{g.x, g.z, g.near, static_cast<int32_t>(slot)};
     }
     sortBy(sorted_, sortScratch_, 0); // by row
     sortBy(sortScratch_, sorted_, 8); // then, keeping that order, by column
@@ -588,9 +589,9 @@ void VehicleIndex::file(int32_t slot) {
     entry.key = key;
 
     road_[static_cast<size_t>(slot)].along = along;
-    ground_[static_cast<size_t>(slot)] = Ground{vehicle.position().x, vehicle.position().z};
-
     const int32_t centre = centreSlot(vehicle.col(), vehicle.row());
+    ground_[static_cast<size_t>(slot)] = Ground{vehicle.position().x, vehicle.position().z, centre};
+
     if (entry.near != centre) {
         unlinkNear(slot);
         entry.near = centre;

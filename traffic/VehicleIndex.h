@@ -153,10 +153,12 @@ class VehicleIndex {
     // by slot.
     std::vector<int32_t> nearHeads_;
     std::vector<int32_t> nearNext_;
-    // Every vehicle's position on the ground by slot.
+    // Every vehicle's position on the ground and its centre cell (as Entry::near) by slot,
+    // side by side for the close-pair visit.
     struct Ground {
         float x;
         float z;
+        int32_t near;
     };
     std::vector<Ground> ground_;
     // The close-pair visit's vehicles sorted by centre cell, rebuilt at every visit; kept
