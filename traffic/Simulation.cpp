@@ -8,9 +8,18 @@
 #include "traffic/VehicleList.h"
 
 namespace {
-// Vehicles fetched ahead of the update, and the bytes fetched at a time.
+// How many vehicles ahead of the update a vehicle is fetched, and its leader; the bytes of
+// a leader the update reads, from its start; the bytes fetched at a time.
 constexpr int fetchAhead = 4;
+constexpr int leaderAhead = 2;
+constexpr size_t leaderBytes = 128;
 constexpr size_t cacheLine = 64;
+
+void fetch(const Vehicle* vehicle, size_t bytes) {
+    const char* at = reinterpret_cast<const char*>(vehicle);
+    for (size_t offset = 0; offset < bytes; offset += cacheLine)
+        __builtin_prefetch(at + offset);
+}
 } // namespace
 
 Simulation::Simulation(City& city, VehicleList& vehicles) : city_(city), vehicles_(vehicles) {
@@ -36,18 +45,24 @@ void Simulation::tickLights(int frameMs) {
 }
 
 void Simulation::updateVehicles() {
-    // A vehicle some way further round the list is fetched into the cache while this one
-    // updates: the vehicles lie scattered in memory, and a dense city's update waits on
-    // them more than it computes. Only read, so the updates are the same.
+    // Vehicles some way further round the list, and the vehicle each follows, are fetched
+    // into the cache while this one updates: the vehicles lie scattered in memory, and a
+    // dense city's update waits on them more than it computes. Only read, so the updates
+    // are the same.
     Vehicle* ahead = vehicles_.head();
-    for (int i = 0; ahead && i < fetchAhead; ++i)
+    Vehicle* following = ahead;
+    for (int i = 0; ahead && i < fetchAhead; ++i) {
         ahead = ahead->nextVehicle();
+        if (i < leaderAhead)
+            following = following->nextVehicle();
+    }
     for (Vehicle& vehicle : vehicles_) {
         if (ahead) {
-            const char* bytes = reinterpret_cast<const char*>(ahead);
-            for (size_t at = 0; at < sizeof(Vehicle); at += cacheLine)
-                __builtin_prefetch(bytes + at);
+            fetch(ahead, sizeof(Vehicle));
             ahead = ahead->nextVehicle();
+            if (const Vehicle* leader = following->leader())
+                fetch(leader, leaderBytes);
+            following = following->nextVehicle();
         }
         vehicle.update(city_);
         if (vehicle.needsLastResort())
