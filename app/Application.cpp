@@ -6,6 +6,7 @@
 #include "app/FrameTimer.h"
 #include "app/Input.h"
 #include "app/Window.h"
+#include "app/WorldFrame.h"
 #include "view/DrawCounters.h"
 
 namespace {
@@ -78,5 +79,5 @@ void Application::mouseMotion(int x, int y) {
 }
 
 void Application::close() {
-    quit(scene.fullScreen);
+    quit(scene);
 }

@@ -95,11 +95,7 @@ bool GlyphAtlas::build() {
 }
 
 const std::vector<GLubyte>& GlyphAtlas::glyphs() {
-    if (!tried_) {
-        tried_ = true;
-        built_ = build();
-    }
-    if (!built_)
+    if (!prepare())
         glyphs_.clear();
     return glyphs_;
 }
@@ -150,38 +146,30 @@ void GlyphAtlas::paint(const std::vector<OverlayLine>& lines, int left, int bott
     }
 }
 
-void GlyphAtlas::draw(const std::vector<OverlayLine>& lines) {
-    if (glyphs().empty()) {
-        for (const OverlayLine& line : lines) {
-            glRasterPos2i(line.x, line.y);
-            for (char c : line.text)
-                glutBitmapCharacter(font_, static_cast<unsigned char>(c));
-        }
-        return;
+bool GlyphAtlas::prepare() {
+    if (!tried_) {
+        tried_ = true;
+        built_ = build();
     }
-    if (lines.empty())
-        return;
+    return built_;
+}
 
-    // The cells of all the lines, from the lowest left corner to the highest right one.
-    int left = lines.front().x;
-    int right = left;
-    int bottom = lines.front().y - below_;
-    int top = bottom;
+void GlyphAtlas::drawBitmaps(const std::vector<OverlayLine>& lines, bool unprintableOnly) const {
     for (const OverlayLine& line : lines) {
-        left = std::min(left, line.x);
-        right = std::max(right, line.x + cellWidth_ * static_cast<int>(line.text.size()));
-        bottom = std::min(bottom, line.y - below_);
-        top = std::max(top, line.y - below_ + cellHeight_);
+        int x = line.x;
+        for (char c : line.text) {
+            if (!unprintableOnly || !printable(c)) {
+                glRasterPos2i(x, line.y);
+                glutBitmapCharacter(font_, static_cast<unsigned char>(c));
+            }
+            x += cellWidth_;
+        }
     }
+}
+
+void GlyphAtlas::drawCanvas(int left, int bottom, int right, int top, bool resized) {
     const int w = right - left;
     const int h = top - bottom;
-    if (w <= 0 || h <= 0)
-        return;
-    const bool resized = w != canvasWidth_ || h != canvasHeight_;
-    canvasWidth_ = w;
-    canvasHeight_ = h;
-    paint(lines, left, bottom);
-
     // A texel per pixel, sampled at pixel centres; the alpha test keeps the pixels that
     // the bitmaps set, in the current colour.
     glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
@@ -222,16 +210,36 @@ void GlyphAtlas::draw(const std::vector<OverlayLine>& lines) {
     glEnd();
     glPopClientAttrib();
     glPopAttrib();
+}
 
-    // Anything else the font holds is the toolkit's to draw.
-    for (const OverlayLine& line : lines) {
-        int x = line.x;
-        for (char c : line.text) {
-            if (!printable(c)) {
-                glRasterPos2i(x, line.y);
-                glutBitmapCharacter(font_, static_cast<unsigned char>(c));
-            }
-            x += cellWidth_;
-        }
+void GlyphAtlas::draw(const std::vector<OverlayLine>& lines) {
+    if (!prepare()) {
+        drawBitmaps(lines, false);
+        return;
     }
+    if (lines.empty())
+        return;
+
+    // The cells of all the lines, from the lowest left corner to the highest right one.
+    int left = lines.front().x;
+    int right = left;
+    int bottom = lines.front().y - below_;
+    int top = bottom;
+    for (const OverlayLine& line : lines) {
+        left = std::min(left, line.x);
+        right = std::max(right, line.x + cellWidth_ * static_cast<int>(line.text.size()));
+        bottom = std::min(bottom, line.y - below_);
+        top = std::max(top, line.y - below_ + cellHeight_);
+    }
+    const int w = right - left;
+    const int h = top - bottom;
+    if (w <= 0 || h <= 0)
+        return;
+    const bool resized = w != canvasWidth_ || h != canvasHeight_;
+    canvasWidth_ = w;
+    canvasHeight_ = h;
+    paint(lines, left, bottom);
+    drawCanvas(left, bottom, right, top, resized);
+    // Anything else the font holds is the toolkit's to draw.
+    drawBitmaps(lines, true);
 }

@@ -35,7 +35,13 @@ class GlyphAtlas {
     bool useGlyphs(const std::vector<GLubyte>& alpha, int width, int height);
 
   private:
+    // Builds the atlas unless tried before; true when it is there.
+    bool prepare();
     bool build();
+    // The toolkit's own bitmaps: every character, or those outside the printable range.
+    void drawBitmaps(const std::vector<OverlayLine>& lines, bool unprintableOnly) const;
+    // The canvas as a texture on the quad from (left, bottom) to (right, top).
+    void drawCanvas(int left, int bottom, int right, int top, bool resized);
     // The lines' printable characters painted into canvas_, which covers the cells from
     // (left, bottom), canvasWidth_ x canvasHeight_ pixels.
     void paint(const std::vector<OverlayLine>& lines, int left, int bottom);
@@ -46,8 +52,8 @@ class GlyphAtlas {
     int below_;
     bool tried_ = false;
     bool built_ = false;
-    std::vector<GLubyte>
-        glyphs_; // alpha, glyph i's cell at columns i * cellWidth_, bottom row first
+    // Alpha, glyph i's cell at columns i * cellWidth_, bottom row first.
+    std::vector<GLubyte> glyphs_;
     std::vector<GLubyte> canvas_; // alpha of the lines drawn last, bottom row first
     std::vector<GLubyte> texels_; // the canvas as sent, where it cannot go as alpha
     const GLubyte* texels();

@@ -4,11 +4,11 @@
 
 #include <GL/freeglut.h>
 
-#include "app/Frame.h"
 #include "app/FrameTimer.h"
 #include "app/KeyBindings.h"
 #include "app/MouseState.h"
 #include "app/SceneState.h"
+#include "app/WorldFrame.h"
 #include "city/City.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"

@@ -19,7 +19,7 @@ void toggle(bool& flag) {
 }
 
 void quitRun(SceneState& scene, int, float) {
-    quit(scene.fullScreen);
+    quit(scene);
 }
 void addVehicle(SceneState& scene, int, float) {
     scene.vehicles.addVehicle(*scene.city, scene.elapsedMs);

@@ -123,18 +123,19 @@ void OffscreenContext::initToolkit() {
     toolkitReady_ = true;
 }
 
-bool OffscreenContext::createSurfaceless(std::string& error) {
-    keepDriverLoaded();
+namespace {
+// Mesa's surfaceless display, started; EGL_NO_DISPLAY with the reason when there is none.
+EGLDisplay surfacelessDisplay(std::string& error) {
     const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!extensions || !std::strstr(extensions, "EGL_MESA_platform_surfaceless")) {
         error = "EGL offers no surfaceless platform";
-        return false;
+        return EGL_NO_DISPLAY;
     }
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
         error = "EGL cannot open a platform display";
-        return false;
+        return EGL_NO_DISPLAY;
     }
     EGLDisplay display =
         getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -142,8 +143,17 @@ bool OffscreenContext::createSurfaceless(std::string& error) {
     EGLint minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
         error = "EGL's surfaceless display does not start";
-        return false;
+        return EGL_NO_DISPLAY;
     }
+    return display;
+}
+} // namespace
+
+bool OffscreenContext::createSurfaceless(std::string& error) {
+    keepDriverLoaded();
+    EGLDisplay display = surfacelessDisplay(error);
+    if (display == EGL_NO_DISPLAY)
+        return false;
     // Desktop GL, compatibility profile: the drawing is fixed-function.
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
                                        EGL_PBUFFER_BIT,

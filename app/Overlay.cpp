@@ -36,21 +36,13 @@ void Overlay::useFontImage(const TgaImage& image) {
 
 void Overlay::begin(int width, int height) {
     textDrawn_.clear();
-    savedTexture_ = glIsEnabled(GL_TEXTURE_2D);
-    savedDepth_ = glIsEnabled(GL_DEPTH_TEST);
-    savedLighting_ = glIsEnabled(GL_LIGHTING);
-    savedScissor_ = glIsEnabled(GL_SCISSOR_TEST);
-    savedBlend_ = glIsEnabled(GL_BLEND);
-    if (savedDepth_)
-        glDisable(GL_DEPTH_TEST);
-    if (savedTexture_)
-        glDisable(GL_TEXTURE_2D);
-    if (savedBlend_)
-        glDisable(GL_BLEND);
-    if (savedScissor_)
-        glDisable(GL_SCISSOR_TEST);
-    if (savedLighting_)
-        glDisable(GL_LIGHTING);
+    // The enables are kept on the attribute stack, not read back.
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_LIGHTING);
 
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -70,17 +62,7 @@ void Overlay::end() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-
-    if (savedDepth_)
-        glEnable(GL_DEPTH_TEST);
-    if (savedTexture_)
-        glEnable(GL_TEXTURE_2D);
-    if (savedBlend_)
-        glEnable(GL_BLEND);
-    if (savedScissor_)
-        glEnable(GL_SCISSOR_TEST);
-    if (savedLighting_)
-        glEnable(GL_LIGHTING);
+    glPopAttrib();
 }
 
 void Overlay::drawText(const OverlayLine& line, void* font) {
@@ -146,14 +128,14 @@ void Overlay::drawImage(int x, int y, const TgaImage& image) {
             glDisable(GL_BLEND);
         return;
     }
-    // The image's rows are packed without padding, whatever their length in bytes.
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    // The image's rows are packed without padding, whatever their length in bytes; the
+    // pixel storage state is put back as it was.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glRasterPos2i(x, y);
     glDrawPixels(image.width(), image.height(), static_cast<GLenum>(image.format()),
                  GL_UNSIGNED_BYTE, image.pixels());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glPopClientAttrib();
     if (blended)
         glDisable(GL_BLEND);
 }

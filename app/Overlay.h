@@ -44,11 +44,6 @@ class Overlay {
   private:
     void makeAtlas();
     void drawImageAsQuad(int x, int y, const TgaImage& image);
-    bool savedBlend_ = false;
-    bool savedScissor_ = false;
-    bool savedTexture_ = false;
-    bool savedLighting_ = false;
-    bool savedDepth_ = false;
     const float textColour_[3] = {1.0f, 1.0f, 1.0f};
     std::unique_ptr<GlyphAtlas> atlas_; // of the 8 x 13 font, made on first use
     std::vector<OverlayLine> textDrawn_;

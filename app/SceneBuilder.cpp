@@ -33,30 +33,11 @@
 #include "view/VehicleDrawer.h"
 
 namespace {
-// The sky box spans 400 by 200 by 400 cells around a centre 50 cells above the ground,
-// large enough to hold every camera start-up places.
-constexpr float skySizeX = cellSize * 400.0f;
-constexpr float skySizeY = cellSize * 200.0f;
-constexpr float skySizeZ = cellSize * 400.0f;
-constexpr float skyCentreY = cellSize * 50.0f;
-
-constexpr const char* helpImageFile = "opengl.tga";
-
 // Where the free camera may fly: from a third of a cell above the ground to half the sky
 // box's height, and up to 20 cells beyond the city's edges.
 constexpr float freeLowest = cellSize / 3.0f;
-constexpr float freeHighest = cellSize * 100.0f;
+constexpr float freeHighest = SkyBoxLayout::sizeY / 2.0f;
 constexpr float freeMargin = cellSize * 20.0f;
-
-struct FaceFile {
-    SkyFace face;
-    const char* file;
-};
-// In the order they are loaded, which is the order of their log messages.
-constexpr FaceFile faceFiles[] = {
-    {Bottom, "sbox_bottom.tga"}, {Right, "sbox_right.tga"}, {Left, "sbox_left.tga"},
-    {Top, "sbox_top.tga"},       {Front, "sbox_front.tga"}, {Back, "sbox_back.tga"},
-};
 
 // The program's reporter, keeping each message for the city check's summary too.
 class KeptLogReporter final : public Reporter {
@@ -187,14 +168,16 @@ void buildDrawing(SceneState& scene) {
 }
 
 void buildSky(SceneState& scene, const std::string& gfxFolder) {
-    scene.skyBox = std::make_unique<SkyBox>(skySizeX, skySizeY, skySizeZ, 0.0f, skyCentreY, 0.0f);
+    using Sky = SkyBoxLayout;
+    scene.skyBox =
+        std::make_unique<SkyBox>(Sky::sizeX, Sky::sizeY, Sky::sizeZ, 0.0f, Sky::centreY, 0.0f);
     scene.helpImage = std::make_unique<TgaImage>();
-    const std::string helpImagePath = gfxFolder + helpImageFile;
+    const std::string helpImagePath = gfxFolder + Sky::helpImageFile;
     const int helpResult = scene.helpImage->load(helpImagePath.c_str());
     if (helpResult != TGA_OK)
         reportImage(helpImagePath, helpResult, *scene.helpImage);
     TgaImage scratch;
-    for (const FaceFile& file : faceFiles) {
+    for (const Sky::FaceFile& file : Sky::faceFiles) {
         const std::string path = gfxFolder + file.file;
         const int result = scratch.load(path.c_str());
         if (result == TGA_OK)

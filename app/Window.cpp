@@ -62,6 +62,10 @@ void askFullScreen(SceneState& scene, StartOptions::Screen screen) {
     logMessage("Error Fullscreen Mode !\n");
 }
 
+void quit(SceneState& scene) {
+    quit(scene.fullScreen);
+}
+
 void quit(bool fullScreen) {
     // The exit below takes the window down; that must not call quit again.
     glutCloseFunc(nullptr);

@@ -20,12 +20,12 @@
 
 #include <GL/gl.h>
 
-#include "app/Frame.h"
 #include "app/GlStartState.h"
 #include "app/OffscreenContext.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
 #include "app/SimulationClock.h"
+#include "app/WorldFrame.h"
 #include "city/City.h"
 #include "city/FileWrite.h"
 #include "cli/CommandLine.h"

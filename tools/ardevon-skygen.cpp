@@ -22,14 +22,15 @@
 #include "city/Grid.h"
 #include "cli/CommandLine.h"
 #include "tools/common/FileSet.h"
+#include "view/SkyBoxLayout.h"
 
 namespace {
 
 // The box that scene construction puts around the city, in world units.
-constexpr double boxSizeX = cellSize * 400.0;
-constexpr double boxSizeY = cellSize * 200.0;
-constexpr double boxSizeZ = cellSize * 400.0;
-constexpr double boxCentreY = cellSize * 50.0;
+constexpr double boxSizeX = SkyBoxLayout::sizeX;
+constexpr double boxSizeY = SkyBoxLayout::sizeY;
+constexpr double boxSizeZ = SkyBoxLayout::sizeZ;
+constexpr double boxCentreY = SkyBoxLayout::centreY;
 constexpr double boxBottom = boxCentreY - boxSizeY / 2; // below the ground plane y = 0
 
 constexpr int faceSide = 512;
@@ -155,46 +156,37 @@ Colour skyColour(double x, double y, double z) {
     return sky;
 }
 
-enum Face { BackFace, FrontFace, LeftFace, RightFace, BottomFace, TopFace };
-
-struct FaceFile {
-    Face face;
-    const char* file;
-};
-
-const FaceFile faceFiles[] = {
-    {BackFace, "sbox_back.tga"},   {FrontFace, "sbox_front.tga"},   {LeftFace, "sbox_left.tga"},
-    {RightFace, "sbox_right.tga"}, {BottomFace, "sbox_bottom.tga"}, {TopFace, "sbox_top.tga"},
-};
+// The order the faces are painted and written in.
+constexpr SkyFace paintOrder[SkyBoxLayout::faceCount] = {Back, Front, Left, Right, Bottom, Top};
 
 // The box point of pixel (i, j) of a face, i from the left, j from the bottom row, as
 // indexes 0..last along x, y and z, following the texture coordinates with which the sky
 // box maps each face (s along i, t along j).
-void facePoint(Face face, int i, int j, int& px, int& py, int& pz) {
+void facePoint(SkyFace face, int i, int j, int& px, int& py, int& pz) {
     switch (face) {
-    case BackFace: // z minimum; s grows with x
+    case Back: // z minimum; s grows with x
         px = i, py = j, pz = 0;
         break;
-    case FrontFace: // z maximum; s grows towards x minimum
+    case Front: // z maximum; s grows towards x minimum
         px = last - i, py = j, pz = last;
         break;
-    case LeftFace: // x minimum; s grows towards z minimum
+    case Left: // x minimum; s grows towards z minimum
         px = 0, py = j, pz = last - i;
         break;
-    case RightFace: // x maximum; s grows with z
+    case Right: // x maximum; s grows with z
         px = last, py = j, pz = i;
         break;
-    case BottomFace: // y minimum; s grows towards x minimum, t with z
+    case Bottom: // y minimum; s grows towards x minimum, t with z
         px = last - i, py = 0, pz = j;
         break;
-    case TopFace: // y maximum; s grows towards x minimum, t towards z minimum
+    case Top: // y maximum; s grows towards x minimum, t towards z minimum
         px = last - i, py = last, pz = last - j;
         break;
     }
 }
 
 // Rows bottom first, 3 bytes (R, G, B) per pixel.
-std::vector<uint8_t> paintFace(Face face) {
+std::vector<uint8_t> paintFace(SkyFace face) {
     std::vector<uint8_t> rgb;
     rgb.reserve(faceSide * faceSide * 3);
     for (int j = 0; j < faceSide; ++j) {
@@ -416,14 +408,16 @@ int main(int argc, char** argv) {
         return usage;
     // The seven files replace the earlier ones together or not at all.
     FileSet files("ardevon-skygen");
-    for (const FaceFile& f : faceFiles) {
-        if (!addTga(files, out + "/" + f.file, faceSide, faceSide, 3, paintFace(f.face))) {
+    for (const SkyFace face : paintOrder) {
+        const std::string path = out + "/" + SkyBoxLayout::fileOf(face);
+        if (!addTga(files, path, faceSide, faceSide, 3, paintFace(face))) {
             return 1;
         }
     }
     Badge badge;
     badge.paint();
-    if (!addTga(files, out + "/opengl.tga", badgeWidth, badgeHeight, 4, badge.rowsBottomFirst()) ||
+    if (!addTga(files, out + "/" + SkyBoxLayout::helpImageFile, badgeWidth, badgeHeight, 4,
+                badge.rowsBottomFirst()) ||
         !files.commit()) {
         return 1;
     }

@@ -8,11 +8,11 @@ Picture Picture::readFramebuffer(int width, int height) {
     Picture picture(width, height);
     if (picture.empty())
         return picture;
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    // Rows packed without padding; the pixel storage state is put back as it was.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb_.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glPopClientAttrib();
     // The framebuffer's rows run from the bottom, a picture's from the top.
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     std::vector<uint8_t> row(rowBytes);

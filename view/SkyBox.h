@@ -3,10 +3,9 @@
 #pragma once
 
 #include "view/SceneObject.h"
+#include "view/SkyBoxLayout.h"
 
 class TgaImage;
-
-enum SkyFace { Back = 0, Front = 1, Left = 2, Right = 3, Bottom = 4, Top = 5 };
 
 class SkyBox : public SceneObject {
   public:

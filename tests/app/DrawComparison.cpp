@@ -16,6 +16,7 @@
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
 #include "app/SimulationClock.h"
+#include "app/WorldFrame.h"
 #include "city/City.h"
 #include "city/Intersection.h"
 #include "city/TrafficLight.h"
@@ -92,10 +93,10 @@ void build(SceneState& scene, const std::string& city) {
 void compareDrawings(const std::string& city, const Comparison& comparison) {
     ensureGlWindow();
     ScratchDir logDir;
+    SceneState scene;
     ASSERT_TRUE(openLogAt(logDir.file("log.txt").c_str()));
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    SceneState scene;
     build(scene, city);
     ASSERT_NE(scene.cityBatches, nullptr);
     ASSERT_NE(scene.keptPicture, nullptr);

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Frame.h"
 #include "app/GlStartState.h"
 #include "app/SceneState.h"
+#include "app/WorldFrame.h"
 #include "support/GlTest.h"
 #include "view/Camera.h"
 #include "view/FrameView.h"

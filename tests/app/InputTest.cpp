@@ -7,6 +7,7 @@
 #include "app/Input.h"
 #include "app/MouseState.h"
 #include "app/SceneState.h"
+#include "app/WorldFrame.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/DrawCounters.h"

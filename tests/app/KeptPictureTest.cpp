@@ -19,6 +19,7 @@
 #include "app/Log.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
+#include "app/WorldFrame.h"
 #include "city/TrafficLight.h"
 #include "support/GlTest.h"
 #include "support/ScratchDir.h"

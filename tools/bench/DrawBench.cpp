@@ -29,6 +29,7 @@
 #include "app/GlStartState.h"
 #include "app/SceneBuilder.h"
 #include "app/SceneState.h"
+#include "app/WorldFrame.h"
 #include "traffic/Vehicle.h"
 #include "view/Camera.h"
 #include "view/CameraSet.h"
