@@ -165,6 +165,132 @@ bool makeFolder(const std::string& path) {
     }
 }
 
+// One run: the context, the scene as the program builds it, then the frames, each advanced
+// as the program's frame advances the world and every K-th of them drawn and written.
+// Problems are one line each on standard error, named after the program.
+class RenderRun {
+  public:
+    explicit RenderRun(const Options& options) : options_(options) {}
+    RenderRun(const RenderRun&) = delete;
+    RenderRun& operator=(const RenderRun&) = delete;
+    ~RenderRun() { releaseScene(scene_); }
+
+    // The whole run; false when it failed, after saying why.
+    bool run() {
+        if (!openContext() || !loadCity() || !makeOutputFolder())
+            return false;
+        buildScene();
+        if (!writeFrames())
+            return false;
+        std::printf("%ld frames of %s from %s written to %s\n", written_, scene_.city->name(),
+                    camera_->name(), options_.out.c_str());
+        return true;
+    }
+
+  private:
+    bool openContext() {
+        std::string error;
+        if (!context_.create(options_.width, options_.height, error)) {
+            std::fprintf(stderr, "ardevon-render: no rendering context: %s\n", error.c_str());
+            return false;
+        }
+        setGlStartState();
+        return true;
+    }
+
+    // The city's files, with their messages on standard error instead of the log.
+    bool loadCity() {
+        reshapeView(scene_, options_.width, options_.height);
+        CityFiles files(options_.city);
+        scene_.city = std::make_unique<City>();
+        const bool loaded = files.loadCity(*scene_.city);
+        if (loaded)
+            files.loadBuildings(
+                *scene_.city); // as at start-up, a faulty buildings file is not fatal
+        for (const std::string& message : files.messages())
+            std::fprintf(stderr, "%s\n", message.c_str());
+        if (!loaded)
+            std::fprintf(stderr, "ardevon-render: cannot load city %s\n", files.cityPath().c_str());
+        return loaded;
+    }
+
+    bool makeOutputFolder() {
+        if (makeFolder(options_.out))
+            return true;
+        std::fprintf(stderr, "ardevon-render: cannot make folder %s: %s\n", options_.out.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+
+    // The drawing, the sky, the vehicles and the cameras as the program builds them from
+    // the command line, and the camera asked for made current.
+    void buildScene() {
+        scene_.referenceDraw = options_.referenceDraw;
+        buildDrawing(scene_);
+        scene_.cameraSet = std::make_unique<CameraSet>();
+        buildSky(scene_, DataFolders().folder("gfx"));
+        SceneSettings settings;
+        settings.vehicles = options_.vehicles;
+        settings.seedGiven = true;
+        settings.seed = options_.seed;
+        const int placed = addStartVehicles(scene_, settings);
+        if (placed < options_.vehicles)
+            std::fprintf(stderr, "ardevon-render: only %d of %d vehicles fit on the roads\n",
+                         placed, options_.vehicles);
+        addCameras(scene_);
+        camera_ = findCamera(scene_, options_.camera); // the parser knows the names
+        while (scene_.cameraSet->current() != camera_)
+            scene_.cameraSet->next();
+    }
+
+    bool writeFrames() {
+        const bool terminal = isatty(STDERR_FILENO) != 0;
+        // The city's name comes from its file: only its safe characters name the frames, so
+        // that they stay inside the folder asked for.
+        std::string frameBase = safeFileName(scene_.city->name());
+        if (frameBase.empty())
+            frameBase = unnamedCity;
+        // Each frame is one step of the program's clock at the 30 fps cap.
+        SimulationClock::Frame oneStep;
+        oneStep.steps = 1;
+        oneStep.vehicleSteps = 1;
+        for (int frame = 0; frame < options_.frames; ++frame) {
+            // The world advances as in the program's frame; a frame not written is not drawn.
+            advanceWorld(scene_, oneStep);
+            if (frame % options_.every != 0)
+                continue;
+            if (!writeFrame(frame, frameBase)) {
+                std::fprintf(stderr, "%sardevon-render: %s\n", terminal ? "\n" : "",
+                             error_.c_str());
+                return false;
+            }
+            ++written_;
+            if (terminal)
+                std::fprintf(stderr, "\rardevon-render: frame %d of %d, %ld written", frame + 1,
+                             options_.frames, written_);
+        }
+        if (terminal)
+            std::fprintf(stderr, "\n");
+        return true;
+    }
+
+    bool writeFrame(int frame, const std::string& frameBase) {
+        drawWorld(scene_, frameView(scene_));
+        glFinish();
+        char number[16];
+        std::snprintf(number, sizeof number, "-%06d.png", frame);
+        const std::string path = options_.out + "/" + frameBase + number;
+        return Picture::readFramebuffer(options_.width, options_.height).writePng(path, error_);
+    }
+
+    const Options& options_;
+    OffscreenContext context_;
+    SceneState scene_;
+    Camera* camera_ = nullptr;
+    long written_ = 0;
+    std::string error_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,92 +298,6 @@ int main(int argc, char** argv) {
     const int usage = parseOptions(argc, argv, options);
     if (usage != CommandLine::statusGoOn)
         return usage;
-    const int width = options.width;
-    const int height = options.height;
-
-    OffscreenContext context;
-    std::string error;
-    if (!context.create(width, height, error)) {
-        std::fprintf(stderr, "ardevon-render: no rendering context: %s\n", error.c_str());
-        return 1;
-    }
-    setGlStartState();
-
-    // The scene as the program builds it from the command line, with the messages of the
-    // city's files on standard error instead of the log.
-    SceneState scene;
-    reshapeView(scene, width, height);
-    CityFiles files(options.city);
-    scene.city = std::make_unique<City>();
-    const bool loaded = files.loadCity(*scene.city);
-    if (loaded)
-        files.loadBuildings(*scene.city); // as at start-up, a faulty buildings file is not fatal
-    for (const std::string& message : files.messages())
-        std::fprintf(stderr, "%s\n", message.c_str());
-    if (!loaded) {
-        std::fprintf(stderr, "ardevon-render: cannot load city %s\n", files.cityPath().c_str());
-        return 1;
-    }
-    if (!makeFolder(options.out)) {
-        std::fprintf(stderr, "ardevon-render: cannot make folder %s: %s\n", options.out.c_str(),
-                     std::strerror(errno));
-        return 1;
-    }
-
-    scene.referenceDraw = options.referenceDraw;
-    buildDrawing(scene);
-    scene.cameraSet = std::make_unique<CameraSet>();
-    buildSky(scene, DataFolders().folder("gfx"));
-    SceneSettings settings;
-    settings.vehicles = options.vehicles;
-    settings.seedGiven = true;
-    settings.seed = options.seed;
-    const int placed = addStartVehicles(scene, settings);
-    if (placed < options.vehicles)
-        std::fprintf(stderr, "ardevon-render: only %d of %d vehicles fit on the roads\n", placed,
-                     options.vehicles);
-    addCameras(scene);
-    Camera* const camera = findCamera(scene, options.camera); // the parser knows the names
-    while (scene.cameraSet->current() != camera)
-        scene.cameraSet->next();
-
-    const bool terminal = isatty(STDERR_FILENO) != 0;
-    // The city's name comes from its file: only its safe characters name the frames, so
-    // that they stay inside the folder asked for.
-    std::string frameBase = safeFileName(scene.city->name());
-    if (frameBase.empty())
-        frameBase = unnamedCity;
-    // Each frame is one step of the program's clock at the 30 fps cap.
-    SimulationClock::Frame oneStep;
-    oneStep.steps = 1;
-    oneStep.vehicleSteps = 1;
-    long written = 0;
-    bool failed = false;
-    for (int frame = 0; frame < options.frames && !failed; ++frame) {
-        // The world advances as in the program's frame; a frame not written is not drawn.
-        advanceWorld(scene, oneStep);
-        if (frame % options.every != 0)
-            continue;
-        drawWorld(scene, frameView(scene));
-        glFinish();
-        char number[16];
-        std::snprintf(number, sizeof number, "-%06d.png", frame);
-        const std::string path = options.out + "/" + frameBase + number;
-        if (!Picture::readFramebuffer(width, height).writePng(path, error)) {
-            std::fprintf(stderr, "%sardevon-render: %s\n", terminal ? "\n" : "", error.c_str());
-            failed = true;
-            break;
-        }
-        ++written;
-        if (terminal)
-            std::fprintf(stderr, "\rardevon-render: frame %d of %d, %ld written", frame + 1,
-                         options.frames, written);
-    }
-    if (terminal && !failed)
-        std::fprintf(stderr, "\n");
-    if (!failed)
-        std::printf("%ld frames of %s from %s written to %s\n", written, scene.city->name(),
-                    camera->name(), options.out.c_str());
-    releaseScene(scene);
-    return failed ? 1 : 0;
+    RenderRun run(options);
+    return run.run() ? 0 : 1;
 }

@@ -77,10 +77,10 @@ int cellOf(float coordinate) {
     return static_cast<int>(std::floor(coordinate / cellSize));
 }
 
-void sweepOnce(int arrival, int turn, float backOff, Sweep& sweep) {
+// Where a vehicle arriving from that side starts, backOff short of the cell's edge with its
+// front: its centre on its lane, half a length further back.
+void startOf(int arrival, float backOff, float& x, float& z) {
     const float half = vehicleLength * 0.5f;
-    float x = 0.0f;
-    float z = 0.0f;
     switch (arrival) {
     case PlusRow:
         x = laneOf(arrival);
@@ -99,6 +99,13 @@ void sweepOnce(int arrival, int turn, float backOff, Sweep& sweep) {
         x = cellSize + half + backOff;
         break;
     }
+}
+
+void sweepOnce(int arrival, int turn, float backOff, Sweep& sweep) {
+    const float half = vehicleLength * 0.5f;
+    float x = 0.0f;
+    float z = 0.0f;
+    startOf(arrival, backOff, x, z);
     float heading = static_cast<float>(Vehicle::headings[arrival]);
     const int exit = exitOf(arrival, turn);
     bool entered = false;

@@ -171,6 +171,9 @@ class Vehicle final : public WorldObject {
     // Advances unless the move would bring the footprint onto another vehicle's; false
     // when it stood still.
     bool guardedAdvance(City& city);
+    // The pose (x, z, heading) a turn reaches by the end of the update: it goes on turning
+    // in the junction's cell, or settles on its new lane past it.
+    void turnPose(const City& city, float& x, float& z, float& heading) const;
     // Whether the pose (x, z, heading) meets another vehicle's footprint that the pose now
     // held either does not meet or meets and is drawing away from.
     bool poseBlocked(float x, float z, float heading) const;
@@ -179,7 +182,24 @@ class Vehicle final : public WorldObject {
     // The scan for vehicles ahead under the box rules, spared while the leader found last
     // stays too close.
     bool scanBehindLeader();
+    // Whether the leader found last is still too close ahead on the same side of the road.
+    bool leaderStillClose() const;
+    // How many updates the scan may be spared: the free road ahead on the side, in steps.
+    void countFreeUpdates();
     void approachBox(City& city, const Intersection& ahead);
+    // How far the front is from the edge of the box ahead.
+    float gapToBox(const City& city) const;
+    // The box ahead and the junction's cell, as the approach found them.
+    struct BoxEntry {
+        int box;
+        int col;
+        int row;
+    };
+    // The approach's two outcomes: the vehicle joins the box (or a junction without one),
+    // or it waits at the edge, counting its waits and claiming or dropping the box.
+    void enterBox(const BoxEntry& entry);
+    void holdAtEntry(City& city, const Intersection& ahead, const BoxEntry& entry, bool lightAllows,
+                     bool noRoom, bool conflict);
     // The turns through the junctions joined to ahead without a road between, drawn once
     // before entering; the road beyond the last of them, and its direction.
     void planRoute(const City& city, const Intersection& ahead);

@@ -144,22 +144,25 @@ const Intersection* Vehicle::junctionAhead(const City& city) {
     return ahead_;
 }
 
+bool Vehicle::leaderStillClose() const {
+    if (!leader_ || (plannedTurn_ == TurnLeft && nearBox_))
+        return false;
+    const Vehicle& q = *leader_;
+    const bool sameRoad =
+        (q.fromId_ == fromId_ && q.toId_ == toId_) || (q.fromId_ == toId_ && q.toId_ == fromId_);
+    if (!sameRoad || q.direction_ != direction_ || q.crossing_ != -1)
+        return false;
+    // The comparison of the scan, expression for expression.
+    const float a = alongOf(position_, direction_);
+    const float b = alongOf(q.position_, direction_);
+    return increasing(direction_) ? a < b && a + length_ + safetyGap >= b
+                                  : a > b && b + length_ + safetyGap >= a;
+}
+
 bool Vehicle::scanBehindLeader() {
-    if (leader_ && (plannedTurn_ != TurnLeft || !nearBox_)) {
-        const Vehicle& q = *leader_;
-        const bool sameRoad = (q.fromId_ == fromId_ && q.toId_ == toId_) ||
-                              (q.fromId_ == toId_ && q.toId_ == fromId_);
-        if (sameRoad && q.direction_ == direction_ && q.crossing_ == -1) {
-            // The comparison of the scan, expression for expression.
-            const float a = alongOf(position_, direction_);
-            const float b = alongOf(q.position_, direction_);
-            const bool close = increasing(direction_) ? a < b && a + length_ + safetyGap >= b
-                                                      : a > b && b + length_ + safetyGap >= a;
-            if (close) {
-                mustYield_ = false;
-                return true;
-            }
-        }
+    if (leaderStillClose()) {
+        mustYield_ = false;
+        return true;
     }
     leader_ = nullptr;
     // Giving way before a left turn is looked at only near the box: there the scan runs.
@@ -179,48 +182,51 @@ bool Vehicle::scanBehindLeader() {
         blocked = referenceScanAhead();
     }
     freeUpdates_ = 0;
-    if (!blocked && crossing_ == -1) {
-        // How far the nearest vehicle ahead on the side is, up to freeReach.
-        struct Nearest {
-            float along;
-            bool up;
-            float distance;
-            void look(const Vehicle& q) {
-                const float d = up ? alongOf(q.position(), q.direction()) - along
-                                   : along - alongOf(q.position(), q.direction());
-                if (d > 0.0f && d < distance)
-                    distance = d;
-            }
-        } nearest{alongOf(position_, direction_), increasing(direction_), freeReach};
-        const float low = nearest.up ? nearest.along : nearest.along - freeReach;
-        const float high = nearest.up ? nearest.along + freeReach : nearest.along;
-        if (index_) {
-            index_->visitOwnSide(
-                *this, low, high,
-                [](const Vehicle& q, const void* context) {
-                    static_cast<Nearest*>(const_cast<void*>(context))->look(q);
-                    return false;
-                },
-                &nearest);
-        } else {
-            for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_) {
-                const bool sameRoad = (q->fromId_ == fromId_ && q->toId_ == toId_) ||
-                                      (q->fromId_ == toId_ && q->toId_ == fromId_);
-                const float along = alongOf(q->position_, direction_);
-                if (sameRoad && q->direction_ == direction_ && q->crossing_ == -1 && along >= low &&
-                    along <= high)
-                    nearest.look(*q);
-            }
-        }
-        // Each update closes the distance by a step at most; one update is kept in hand
-        // for the float rounding.
-        const float spare = nearest.distance - (length_ + safetyGap);
-        freeUpdates_ = spare > 0.0f ? static_cast<int32_t>(spare / stepLength) - 1 : 0;
-        freeFrom_ = fromId_;
-        freeTo_ = toId_;
-        freePlacements_ = boxes_->placements;
-    }
+    if (!blocked && crossing_ == -1)
+        countFreeUpdates();
     return blocked;
+}
+
+void Vehicle::countFreeUpdates() {
+    // How far the nearest vehicle ahead on the side is, up to freeReach.
+    struct Nearest {
+        float along;
+        bool up;
+        float distance;
+        void look(const Vehicle& q) {
+            const float d = up ? alongOf(q.position(), q.direction()) - along
+                               : along - alongOf(q.position(), q.direction());
+            if (d > 0.0f && d < distance)
+                distance = d;
+        }
+    } nearest{alongOf(position_, direction_), increasing(direction_), freeReach};
+    const float low = nearest.up ? nearest.along : nearest.along - freeReach;
+    const float high = nearest.up ? nearest.along + freeReach : nearest.along;
+    if (index_) {
+        index_->visitOwnSide(
+            *this, low, high,
+            [](const Vehicle& q, const void* context) {
+                static_cast<Nearest*>(const_cast<void*>(context))->look(q);
+                return false;
+            },
+            &nearest);
+    } else {
+        for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_) {
+            const bool sameRoad = (q->fromId_ == fromId_ && q->toId_ == toId_) ||
+                                  (q->fromId_ == toId_ && q->toId_ == fromId_);
+            const float along = alongOf(q->position_, direction_);
+            if (sameRoad && q->direction_ == direction_ && q->crossing_ == -1 && along >= low &&
+                along <= high)
+                nearest.look(*q);
+        }
+    }
+    // Each update closes the distance by a step at most; one update is kept in hand
+    // for the float rounding.
+    const float spare = nearest.distance - (length_ + safetyGap);
+    freeUpdates_ = spare > 0.0f ? static_cast<int32_t>(spare / stepLength) - 1 : 0;
+    freeFrom_ = fromId_;
+    freeTo_ = toId_;
+    freePlacements_ = boxes_->placements;
 }
 
 void Vehicle::updateBox(City& city) {
@@ -269,6 +275,45 @@ void Vehicle::updateBox(City& city) {
         reindex();
 }
 
+void Vehicle::turnPose(const City& city, float& x, float& z, float& heading) const {
+    const Intersection* junction = city.graph().get(fromId_);
+    if (!junction)
+        return;
+    if (col_ == junction->zone()->col() && row_ == junction->zone()->row()) {
+        if (crossing_ == TurnRight)
+            heading += rightTurnRate;
+        else if (crossing_ == TurnLeft)
+            heading += leftTurnRate;
+        else if (crossing_ == uTurn)
+            heading += uTurnRate;
+        if (heading < 0.0f)
+            heading += 360.0f;
+        else if (heading >= 360.0f)
+            heading -= 360.0f;
+        return;
+    }
+    const Vec3 origin = city.position();
+    heading = static_cast<float>(headings[nextDirection_ & 3]);
+    const float cellX = origin.x + static_cast<float>(col_) * cellSize;
+    const float cellZ = origin.z + static_cast<float>(row_) * cellSize;
+    switch (nextDirection_) {
+    case PlusRow:
+        x = cellX + cellSize * 0.25f;
+        break;
+    case PlusCol:
+        z = cellZ + cellSize * 0.75f;
+        break;
+    case MinusRow:
+        x = cellX + cellSize * 0.75f;
+        break;
+    case MinusCol:
+        z = cellZ + cellSize * 0.25f;
+        break;
+    default:
+        break;
+    }
+}
+
 bool Vehicle::guardedAdvance(City& city) {
     const Vec3 origin = city.position();
     const Vec3 was = position_;
@@ -282,46 +327,12 @@ bool Vehicle::guardedAdvance(City& city) {
     if (crossing_ == -1 && boxId_ == -1 && !nearBox_)
         return true;
 
-    // The pose at the end of the update: a turn goes on, or settles on its new lane.
+    // The pose at the end of the update.
     float x = position_.x;
     float z = position_.z;
     float heading = heading_;
-    if (crossing_ != -1) {
-        if (const Intersection* junction = city.graph().get(fromId_)) {
-            if (col_ == junction->zone()->col() && row_ == junction->zone()->row()) {
-                if (crossing_ == TurnRight)
-                    heading += rightTurnRate;
-                else if (crossing_ == TurnLeft)
-                    heading += leftTurnRate;
-                else if (crossing_ == uTurn)
-                    heading += uTurnRate;
-                if (heading < 0.0f)
-                    heading += 360.0f;
-                else if (heading >= 360.0f)
-                    heading -= 360.0f;
-            } else {
-                heading = static_cast<float>(headings[nextDirection_ & 3]);
-                const float cellX = origin.x + static_cast<float>(col_) * cellSize;
-                const float cellZ = origin.z + static_cast<float>(row_) * cellSize;
-                switch (nextDirection_) {
-                case PlusRow:
-                    x = cellX + cellSize * 0.25f;
-                    break;
-                case PlusCol:
-                    z = cellZ + cellSize * 0.75f;
-                    break;
-                case MinusRow:
-                    x = cellX + cellSize * 0.75f;
-                    break;
-                case MinusCol:
-                    z = cellZ + cellSize * 0.25f;
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-    }
+    if (crossing_ != -1)
+        turnPose(city, x, z, heading);
     int approached = JunctionBoxes::none;
     if (boxId_ == -1 && junctionAhead(city))
         approached = aheadBox_;
@@ -349,33 +360,31 @@ bool Vehicle::guardedAdvance(City& city) {
     return false;
 }
 
-void Vehicle::approachBox(City& city, const Intersection& ahead) {
+float Vehicle::gapToBox(const City& city) const {
     const Vec3 origin = city.position();
-    const int junctionCol = aheadCol_;
-    const int junctionRow = aheadRow_;
     const float xr = position_.x - origin.x;
     const float zr = position_.z - origin.z;
     const float half = length_ * 0.5f;
-    const float cellX = static_cast<float>(junctionCol * cellUnits);
-    const float cellZ = static_cast<float>(junctionRow * cellUnits);
-    // How far the front is from the box's edge.
-    float gap = cellSize;
+    const float cellX = static_cast<float>(aheadCol_ * cellUnits);
+    const float cellZ = static_cast<float>(aheadRow_ * cellUnits);
     switch (direction_) {
     case PlusRow:
-        gap = cellZ - (zr + half);
-        break;
+        return cellZ - (zr + half);
     case PlusCol:
-        gap = cellX - (xr + half);
-        break;
+        return cellX - (xr + half);
     case MinusRow:
-        gap = (zr - half) - (cellZ + cellSize);
-        break;
+        return (zr - half) - (cellZ + cellSize);
     case MinusCol:
-        gap = (xr - half) - (cellX + cellSize);
-        break;
+        return (xr - half) - (cellX + cellSize);
     default:
-        break;
+        return cellSize;
     }
+}
+
+void Vehicle::approachBox(City& city, const Intersection& ahead) {
+    const int junctionCol = aheadCol_;
+    const int junctionRow = aheadRow_;
+    const float gap = gapToBox(city);
     nearBox_ = gap < nearBoxGap;
     if (gap >= stepLength) {
         // The next step keeps the front out of the box: nothing to decide yet.
@@ -406,24 +415,34 @@ void Vehicle::approachBox(City& city, const Intersection& ahead) {
         }
     }
 
-    if (mayGo || box == JunctionBoxes::none) {
-        if (box != JunctionBoxes::none) {
-            boxTicket_ = boxes_->join(box, this);
-            boxId_ = box;
-            boxArrival_ = direction_;
-            boxTurn_ = plannedTurn_;
-            boxEntryCol_ = junctionCol;
-            boxEntryRow_ = junctionRow;
-        }
-        boxes_->dropClaim(claimBox_, this);
-        claimBox_ = -1;
-        mayEnter_ = true;
-        heldAtEntry_ = false;
-        noRoomUpdates_ = 0;
-        conflictUpdates_ = 0;
-        return;
-    }
+    const BoxEntry entry{box, junctionCol, junctionRow};
+    if (mayGo || box == JunctionBoxes::none)
+        enterBox(entry);
+    else
+        holdAtEntry(city, ahead, entry, lightAllows, noRoom, conflict);
+}
 
+void Vehicle::enterBox(const BoxEntry& entry) {
+    const int box = entry.box;
+    if (box != JunctionBoxes::none) {
+        boxTicket_ = boxes_->join(box, this);
+        boxId_ = box;
+        boxArrival_ = direction_;
+        boxTurn_ = plannedTurn_;
+        boxEntryCol_ = entry.col;
+        boxEntryRow_ = entry.row;
+    }
+    boxes_->dropClaim(claimBox_, this);
+    claimBox_ = -1;
+    mayEnter_ = true;
+    heldAtEntry_ = false;
+    noRoomUpdates_ = 0;
+    conflictUpdates_ = 0;
+}
+
+void Vehicle::holdAtEntry(City& city, const Intersection& ahead, const BoxEntry& entry,
+                          bool lightAllows, bool noRoom, bool conflict) {
+    const int box = entry.box;
     mayEnter_ = false;
     heldAtEntry_ = true;
     if (noRoom)
@@ -441,8 +460,8 @@ void Vehicle::approachBox(City& city, const Intersection& ahead) {
         claimBox_ = box;
         boxArrival_ = direction_;
         boxTurn_ = plannedTurn_;
-        boxEntryCol_ = junctionCol;
-        boxEntryRow_ = junctionRow;
+        boxEntryCol_ = entry.col;
+        boxEntryRow_ = entry.row;
     } else if ((!lightAllows || noRoom) && claimBox_ != -1) {
         // Kept through a red light, or while there is no room beyond, the turn would hold
         // the cross traffic for nothing.

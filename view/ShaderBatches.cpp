@@ -245,27 +245,38 @@ void ShaderBatches::drawCity(const CityBatches& batches, const float viewProject
     if (!filled) {
         if (!linesBuilt_)
             buildLineGeometry(batches);
-        // The ground is one plane: its cells all show the same side to the eye.
-        glBindBuffer(GL_ARRAY_BUFFER, groundBuffer_);
-        const size_t cells = groundCells_.empty() ? 0 : groundCells_.back();
-        if (cells > 0) {
-            const Vec3 o = city_.position();
-            const float a[3] = {o.x, o.y, o.z}, b[3] = {o.x + cellSize, o.y, o.z},
-                        c[3] = {o.x + cellSize, o.y, o.z + cellSize};
-            if (!culled(screenTurn(a, b, c, viewProjection), cullCounterClockwise)) {
-                scratch_.clear();
-                for (int32_t block : batches.visibleBlocks()) {
-                    for (uint32_t v = groundCells_[static_cast<size_t>(block)];
-                         v < groundCells_[static_cast<size_t>(block) + 1]; v += 4)
-                        scratch_.insert(scratch_.end(),
-                                        {v, v + 1, v + 1, v + 2, v + 2, v + 3, v + 3, v});
-                }
-                drawColoured(GL_LINES, scratch_, cells * 3 * sizeof(float));
-            }
-        }
+        drawGroundLines(batches, viewProjection);
     }
-
     glBindBuffer(GL_ARRAY_BUFFER, batches.buffer());
+    drawBatches(batches, viewProjection, filled);
+    drawLamps(batches, viewProjection, filled);
+    glDisableVertexAttribArray(positionAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+}
+
+void ShaderBatches::drawGroundLines(const CityBatches& batches, const float viewProjection[16]) {
+    // The ground is one plane: its cells all show the same side to the eye.
+    glBindBuffer(GL_ARRAY_BUFFER, groundBuffer_);
+    const size_t cells = groundCells_.empty() ? 0 : groundCells_.back();
+    if (cells == 0)
+        return;
+    const Vec3 o = city_.position();
+    const float a[3] = {o.x, o.y, o.z}, b[3] = {o.x + cellSize, o.y, o.z},
+                c[3] = {o.x + cellSize, o.y, o.z + cellSize};
+    if (culled(screenTurn(a, b, c, viewProjection), cullCounterClockwise))
+        return;
+    scratch_.clear();
+    for (int32_t block : batches.visibleBlocks()) {
+        for (uint32_t v = groundCells_[static_cast<size_t>(block)];
+             v < groundCells_[static_cast<size_t>(block) + 1]; v += 4)
+            scratch_.insert(scratch_.end(), {v, v + 1, v + 1, v + 2, v + 2, v + 3, v + 3, v});
+    }
+    drawColoured(GL_LINES, scratch_, cells * 3 * sizeof(float));
+}
+
+void ShaderBatches::drawBatches(const CityBatches& batches, const float viewProjection[16],
+                                bool filled) {
     const size_t colours = batches.vertexCount() * 3 * sizeof(float);
     for (int batch = 0; batch < CityBatches::batchCount; ++batch) {
         const std::vector<uint32_t>& indices = batches.frameIndices(batch);
@@ -296,6 +307,11 @@ void ShaderBatches::drawCity(const CityBatches& batches, const float viewProject
         if (lights)
             glEnable(GL_CULL_FACE);
     }
+}
+
+void ShaderBatches::drawLamps(const CityBatches& batches, const float viewProjection[16],
+                              bool filled) {
+    const size_t colours = batches.vertexCount() * 3 * sizeof(float);
     // The lamps, each group in its one colour, seen from every side like the lights.
     glDisableVertexAttribArray(colourAttribute);
     glDisable(GL_CULL_FACE);
@@ -313,9 +329,6 @@ void ShaderBatches::drawCity(const CityBatches& batches, const float viewProject
         }
     }
     glEnable(GL_CULL_FACE);
-    glDisableVertexAttribArray(positionAttribute);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glUseProgram(0);
 }
 
 void ShaderBatches::drawVehicles(VehicleBatch& batch, const float viewProjection[16], bool filled) {

@@ -56,6 +56,11 @@ class ShaderBatches {
     // Line mode: the city's corners read back once, and the ground's cells with their
     // colours, each cell four corners of its own, in groundBuffer_.
     void buildLineGeometry(const CityBatches& batches);
+    // The city's parts, in the order drawCity draws them: the ground's cell outlines (lines
+    // only), the batches of faces and edges, then the lamps.
+    void drawGroundLines(const CityBatches& batches, const float viewProjection[16]);
+    void drawBatches(const CityBatches& batches, const float viewProjection[16], bool filled);
+    void drawLamps(const CityBatches& batches, const float viewProjection[16], bool filled);
     // Points to the attributes of the bound array buffer and draws.
     void drawColoured(uint32_t mode, const std::vector<uint32_t>& indices, size_t colourOffset);
 

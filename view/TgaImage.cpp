@@ -29,6 +29,32 @@ int channelsOf(int format) {
     }
 }
 
+// count pixels of depth bits from the file into memory: 16-bit pixels as R, G, B of 8 bits
+// each, the others in the file's size with red and blue swapped.
+void copyPixels(const uint8_t* source, uint8_t* pixels, size_t count, int depth) {
+    if (depth == 16) {
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned v = littleEndian16(source + 2 * i);
+            uint8_t* out = pixels + 3 * i;
+            out[0] = static_cast<uint8_t>((v >> 7) & 0xF8);
+            out[1] = static_cast<uint8_t>((v >> 2) & 0xF8);
+            out[2] = static_cast<uint8_t>((v & 0x1F) << 3);
+        }
+        return;
+    }
+    const size_t fileBytes = static_cast<size_t>(depth / 8);
+    const size_t bytes = count * fileBytes;
+    std::memcpy(pixels, source, bytes);
+    if (depth == 8)
+        return;
+    // B, G, R (, A) in the file; R, G, B (, A) in memory.
+    for (size_t i = 0; i < bytes; i += fileBytes) {
+        const uint8_t blue = pixels[i];
+        pixels[i] = pixels[i + 2];
+        pixels[i + 2] = blue;
+    }
+}
+
 } // namespace
 
 TgaImage::~TgaImage() {
@@ -110,26 +136,7 @@ int TgaImage::loadBytes(const uint8_t* data, size_t size) {
     }
     pixelBytes_ = bufferBytes;
 
-    if (depth == 16) {
-        for (size_t i = 0; i < count; ++i) {
-            const unsigned v = littleEndian16(source + 2 * i);
-            uint8_t* out = pixels_ + 3 * i;
-            out[0] = static_cast<uint8_t>((v >> 7) & 0xF8);
-            out[1] = static_cast<uint8_t>((v >> 2) & 0xF8);
-            out[2] = static_cast<uint8_t>((v & 0x1F) << 3);
-        }
-    } else {
-        std::memcpy(pixels_, source, bufferBytes);
-        if (depth != 8) {
-            // B, G, R (, A) in the file; R, G, B (, A) in memory.
-            for (size_t i = 0; i < bufferBytes; i += fileBytes) {
-                const uint8_t blue = pixels_[i];
-                pixels_[i] = pixels_[i + 2];
-                pixels_[i + 2] = blue;
-            }
-        }
-    }
-
+    copyPixels(source, pixels_, count, depth);
     format_ = depth == 8 ? formatLuminance : depth == 32 ? formatRgba : formatRgb;
     return TGA_OK;
 }
