@@ -33,11 +33,20 @@ constexpr float fileLimit = static_cast<float>(1 << 19);
 constexpr float queryLimit = 2.0f * fileLimit;
 static_assert(vehicleLength + safetyGap + 0.25f < cellSize, "the closest distance spans two cells");
 
+// floor(coordinate / cellSize) for a coordinate below queryLimit in magnitude, where the
+// quotient converts to an int exactly: truncation, one less below zero when it rounded up.
+// The same value as std::floor, in fewer instructions on the step's hottest path.
+int32_t cellBelow(float coordinate) {
+    const float quotient = coordinate / cellSize;
+    const int32_t truncated = static_cast<int32_t>(quotient);
+    return quotient < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
+
 // False when the coordinate is filed as a stray (NaN included: never close to anything).
 bool alongCell(float coordinate, int32_t& cell) {
     if (!(std::fabs(coordinate) < fileLimit))
         return false;
-    cell = static_cast<int32_t>(std::floor(coordinate / cellSize));
+    cell = cellBelow(coordinate);
     return true;
 }
 
@@ -228,7 +237,7 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle, bool sideBlocks) c
         // The cells that can hold a vehicle too close ahead (see fileLimit): this one and
         // the next in the direction of travel. Farther out only strays can be close.
         if (std::fabs(a) < queryLimit) {
-            const int32_t cell = static_cast<int32_t>(std::floor(a / cellSize));
+            const int32_t cell = cellBelow(a);
             const bool increasing = direction == PlusRow || direction == PlusCol;
             const int32_t low = increasing ? cell : cell - 1;
             for (int32_t c = low; c <= low + 1; ++c) {
@@ -315,10 +324,8 @@ bool VehicleIndex::visitSideLists(const RoadSide& side, int32_t skip, float low,
         return false;
     };
     if (std::fabs(low) < queryLimit && std::fabs(high) < queryLimit && side.cells > 0) {
-        const int32_t first =
-            std::max<int32_t>(side.firstCell, static_cast<int32_t>(std::floor(low / cellSize)));
-        const int32_t last = std::min<int32_t>(side.firstCell + side.cells - 1,
-                                               static_cast<int32_t>(std::floor(high / cellSize)));
+        const int32_t first = std::max<int32_t>(side.firstCell, cellBelow(low));
+        const int32_t last = std::min<int32_t>(side.firstCell + side.cells - 1, cellBelow(high));
         for (int32_t c = first; c <= last; ++c) {
             if (visitList(cellHeads_[static_cast<size_t>(side.offset + c - side.firstCell)]))
                 return true;
