@@ -142,6 +142,9 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
     reportProblems(scene, CityProblems(*scene.city, log.messages));
     buildDrawing(scene);
+    // The browser's overlay takes its glyphs from an image instead.
+    if (!scene.shaderDrawing && glContextCurrent())
+        scene.overlay->prepareGlyphs();
     buildSky(scene, settings.gfxFolder);
     // Before the cameras, so that the third-person camera has a vehicle to follow.
     addStartVehicles(scene, settings);
@@ -156,7 +159,7 @@ void buildDrawing(SceneState& scene) {
     if (scene.shaderDrawing) {
         scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
         scene.vehicleBatch = std::make_unique<VehicleBatch>();
-        scene.shaderBatches = std::make_unique<ShaderBatches>(*scene.city);
+        scene.shaderBatches = std::make_unique<ShaderBatches>(*scene.city, *scene.cityBatches);
         return;
     }
     scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
@@ -164,7 +167,7 @@ void buildDrawing(SceneState& scene) {
     if (glContextCurrent()) {
         scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
         scene.vehicleBatch = std::make_unique<VehicleBatch>();
-        scene.keptPicture = std::make_unique<KeptPicture>();
+        scene.keptPicture = std::make_unique<KeptPicture>(scene.windowWidth, scene.windowHeight);
     }
 }
 
