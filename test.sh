@@ -9,6 +9,10 @@
 set -uo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test || exit 1
+# The web page's tools too (emscripten, Chromium, puppeteer-core), so that its tests run
+# with the rest; a machine that cannot get them leaves the web build out, and says so.
+web_tools=yes
+scripts/deps.sh web || web_tools=no
 
 jobs=$(nproc)
 root=$(pwd)
@@ -73,8 +77,8 @@ mkdir -p build
 # The web page is built, and tested in headless Chromium (label web) by the normal build,
 # when its tools are installed (scripts/deps.sh web); otherwise it is left out.
 web_options=()
-if command -v em++ >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 &&
-    [ -d build/web-node/node_modules/puppeteer-core ]; then
+if [ $web_tools = yes ] && command -v em++ >/dev/null 2>&1 &&
+    command -v chromium >/dev/null 2>&1 && [ -d build/web-node/node_modules/puppeteer-core ]; then
     echo "=== web build ==="
     if scripts/web-build.sh --no-deps; then
         web_options=(-DARDEVON_WEB_DIR="$root/build/web")

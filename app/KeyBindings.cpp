@@ -85,6 +85,9 @@ void togglePause(SceneState& scene, int, float) {
 void toggleOutlines(SceneState& scene, int, float) {
     toggle(scene.display.outlines);
 }
+void nextColouring(SceneState& scene, int, float) {
+    scene.display.vehicleColours = VehicleColouring::next(scene.display.vehicleColours);
+}
 void askScreenshot(SceneState& scene, int, float) {
     scene.screenshotWanted = true;
 }
@@ -120,6 +123,7 @@ const std::vector<KeyBinding>& keyBindings() {
         {"m = fill or line mode", "m", 0, togglePolygonMode},
         {"a = antialiasing on/off", "a", 0, toggleAntialiasing},
         {"g = show/hide traffic statistics", "g", 0, toggleStats},
+        {"o = vehicle colours: usual, speed, standing", "o", 0, nextColouring},
         {"click = inspect a vehicle or a junction", "", 0, nullptr},
         {"v = follow the clicked vehicle", "v", 0, followSelected},
         {"F12 = save a screenshot", "", GLUT_KEY_F12, askScreenshot},

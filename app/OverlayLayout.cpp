@@ -6,6 +6,7 @@
 #include <GL/freeglut.h>
 
 #include "app/Backdrop.h"
+#include "app/ColourLegend.h"
 #include "app/FrameTimer.h"
 #include "app/KeyBindings.h"
 #include "app/LiveStats.h"
@@ -202,6 +203,7 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
     cameraLines.push_back(OverlayLine::format(leftMargin, cameraLineFromBottom, "Camera : %s",
                                               scene.cameraSet->current()->name()));
     drawLines(overlay, cameraLines);
+    ColourLegend(scene.display.vehicleColours).draw(overlay);
     if (scene.paused)
         drawLines(overlay, centredLines(w, h - firstLineFromTop, {pausedText}));
     if (scene.inspector.intersection() >= 0)

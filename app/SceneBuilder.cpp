@@ -1,5 +1,6 @@
 #include "app/SceneBuilder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,6 +22,7 @@
 #include "view/CameraSet.h"
 #include "view/CityBatches.h"
 #include "view/CityDrawer.h"
+#include "view/CityFraming.h"
 #include "view/FreeCamera.h"
 #include "view/GlContext.h"
 #include "view/IsoCamera.h"
@@ -38,6 +40,11 @@ namespace {
 constexpr float freeLowest = cellSize / 3.0f;
 constexpr float freeHighest = SkyBoxLayout::sizeY / 2.0f;
 constexpr float freeMargin = cellSize * 20.0f;
+
+// The lines of sight, in cells from the city's centre on the ground, along which the Iso
+// camera (steeply, from the south) and the free camera (lower, from the south) start.
+constexpr Vec3 isoLine(0.0f, 5.0f, 3.0f);
+constexpr Vec3 freeLine(0.0f, 2.0f, 3.0f);
 
 // The program's reporter, keeping each message for the city check's summary too.
 class KeptLogReporter final : public Reporter {
@@ -87,6 +94,9 @@ void addCamera(SceneState& scene, Camera* camera, const Vec3& eye, const Vec3& c
 } // namespace
 
 void addCameras(SceneState& scene) {
+    // Every overview camera starts far enough out along its line of sight to show the whole
+    // grid, whatever its size; an eye that already does stays where it is.
+    const CityFraming framing(scene.city->width(), scene.city->height());
     // The fixed cameras stand beyond the city's corners, at about half their distance
     // from the centre in height, looking at a point one cell above the centre.
     const int gridX = scene.city->width() - scene.city->width() / 3;
@@ -105,17 +115,25 @@ void addCameras(SceneState& scene) {
     thirdPerson->watch(scene.vehicles);
     addCamera(scene, thirdPerson, origin, origin);
     scene.thirdPerson = thirdPerson;
-    addCamera(scene, new IsoCamera(5, *name++), Vec3(0.0f, 5.0f, 3.0f) * cellSize, origin);
-    addCamera(scene, new Camera(1, *name++), Vec3(-x, y, z), fixedCentre);
-    addCamera(scene, new Camera(2, *name++), Vec3(-x, y, -z), fixedCentre);
-    addCamera(scene, new Camera(3, *name++), Vec3(x, y, -z), fixedCentre);
-    addCamera(scene, new Camera(6, *name++), Vec3(x, y, z), fixedCentre);
+    addCamera(scene, new IsoCamera(5, *name++), framing.framed(isoLine * cellSize, origin), origin);
+    addCamera(scene, new Camera(1, *name++), framing.framed(Vec3(-x, y, z), fixedCentre),
+              fixedCentre);
+    addCamera(scene, new Camera(2, *name++), framing.framed(Vec3(-x, y, -z), fixedCentre),
+              fixedCentre);
+    addCamera(scene, new Camera(3, *name++), framing.framed(Vec3(x, y, -z), fixedCentre),
+              fixedCentre);
+    addCamera(scene, new Camera(6, *name++), framing.framed(Vec3(x, y, z), fixedCentre),
+              fixedCentre);
     auto* free = new FreeCamera(4, *name);
-    addCamera(scene, free, Vec3(0.0f, 2.0f, 5.0f) * cellSize, Vec3(0.0f, 2.0f, 0.0f) * cellSize);
-    // Above the ground and no further than a margin beyond the city's edges.
-    const float halfX = cellSize * 0.5f * scene.city->width() + freeMargin;
-    const float halfZ = cellSize * 0.5f * scene.city->height() + freeMargin;
-    free->setBounds(Vec3(-halfX, freeLowest, -halfZ), Vec3(halfX, freeHighest, halfZ));
+    const Vec3 freeEye = framing.framed(freeLine * cellSize, origin);
+    addCamera(scene, free, freeEye, origin);
+    free->reset(); // its pitch is the start view's
+    // Above the ground and no further than a margin beyond the city's edges, or than its
+    // start where a large city needs more.
+    const float halfX = std::max(cellSize * 0.5f * scene.city->width() + freeMargin, freeEye.x);
+    const float halfZ = std::max(cellSize * 0.5f * scene.city->height() + freeMargin, freeEye.z);
+    const float highest = std::max(freeHighest, freeEye.y);
+    free->setBounds(Vec3(-halfX, freeLowest, -halfZ), Vec3(halfX, highest, halfZ));
 }
 
 int addStartVehicles(SceneState& scene, const SceneSettings& settings) {

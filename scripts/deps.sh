@@ -19,8 +19,10 @@ test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth xdotool imagemagick 
     clang clang-format libclang-rt-dev libbenchmark-dev parallel)
 
 web_build_packages=(emscripten python3 libcli11-dev)
-# npm comes with Debian's nodejs as a package of its own, and inside other builds of it.
 web_packages=("${web_build_packages[@]}" chromium nodejs)
+# The web tests take puppeteer-core from npm, which Debian packages apart from nodejs and
+# other builds of nodejs hold inside (installing Debian's beside them would clash).
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 
 case "${1:-run}" in
 run) wanted=("${run_packages[@]}") ;;

@@ -12,6 +12,7 @@
 #include "view/CityBatches.h"
 #include "view/SkyBox.h"
 #include "view/VehicleBatch.h"
+#include "view/VehicleColouring.h"
 #include "view/VehicleShape.h"
 
 namespace {
@@ -330,7 +331,8 @@ void ShaderBatches::drawLamps(const CityBatches& batches, const float viewProjec
 }
 
 void ShaderBatches::drawVehicles(VehicleBatch& batch, const float viewProjection[16], bool filled) {
-    if (!ready_ || (batch.bodyFaces().empty() && batch.outlineLinePairs().empty())) {
+    if (!ready_ || (batch.bodyFaces().empty() && batch.rearFaces().empty() &&
+                    batch.outlineLinePairs().empty())) {
         batch.clear();
         return;
     }
@@ -339,31 +341,74 @@ void ShaderBatches::drawVehicles(VehicleBatch& batch, const float viewProjection
     glEnableVertexAttribArray(positionAttribute);
     glDisableVertexAttribArray(colourAttribute);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-
-    const std::vector<float>& bodies = batch.bodyVertices();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bodies.size() * sizeof(float)),
-                 bodies.data(), GL_STREAM_DRAW);
-    glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    const float* colour = VehicleShape::bodyColour;
-    glVertexAttrib3f(colourAttribute, colour[0], colour[1], colour[2]);
-    if (filled)
-        trianglesOf(batch.bodyFaces());
-    else
-        edgesOf(batch.bodyFaces(), 4, bodies.data(), viewProjection, cullCounterClockwise);
-    sendElements(filled ? GL_TRIANGLES : GL_LINES, scratch_);
-
-    if (!batch.outlineLinePairs().empty()) {
-        const std::vector<float>& outlines = batch.outlineVertices();
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(outlines.size() * sizeof(float)),
-                     outlines.data(), GL_STREAM_DRAW);
-        glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glVertexAttrib3f(colourAttribute, 0.0f, 0.0f, 0.0f);
-        sendElements(GL_LINES, batch.outlineLinePairs());
-    }
+    drawVehicleBodies(batch, viewProjection, filled);
+    if (!batch.outlineLinePairs().empty())
+        drawVehicleOutlines(batch);
     glDisableVertexAttribArray(positionAttribute);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
     batch.clear();
+}
+
+// One colour per attribute buffer: positions, then (unless every body has the standard
+// colour) their colours, then their rear shades.
+void ShaderBatches::drawVehicleBodies(const VehicleBatch& batch, const float viewProjection[16],
+                                      bool filled) {
+    const std::vector<float>& bodies = batch.bodyVertices();
+    const std::vector<float>& colours = batch.bodyColours();
+    const size_t positionBytes = bodies.size() * sizeof(float);
+    const size_t colourBytes = colours.size() * sizeof(float);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positionBytes + 2 * colourBytes), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(positionBytes), bodies.data());
+    if (!colours.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(positionBytes),
+                        static_cast<GLsizeiptr>(colourBytes), colours.data());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(positionBytes + colourBytes),
+                        static_cast<GLsizeiptr>(colourBytes), batch.rearColours().data());
+    }
+    glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    const float* body = VehicleShape::bodyColour;
+    const VehicleColour standard = {body[0], body[1], body[2]};
+    for (bool rearFaces : {false, true}) {
+        const std::vector<uint32_t>& faces = rearFaces ? batch.rearFaces() : batch.bodyFaces();
+        if (colours.empty()) {
+            const VehicleColour c = rearFaces ? VehicleColouring::rear(standard) : standard;
+            glVertexAttrib3f(colourAttribute, c.r, c.g, c.b);
+        } else {
+            glEnableVertexAttribArray(colourAttribute);
+            const size_t offset = positionBytes + (rearFaces ? colourBytes : 0);
+            glVertexAttribPointer(colourAttribute, 3, GL_FLOAT, GL_FALSE, 0,
+                                  reinterpret_cast<const void*>(offset));
+        }
+        if (filled)
+            trianglesOf(faces);
+        else
+            edgesOf(faces, 4, bodies.data(), viewProjection, cullCounterClockwise);
+        sendElements(filled ? GL_TRIANGLES : GL_LINES, scratch_);
+        glDisableVertexAttribArray(colourAttribute);
+    }
+}
+
+void ShaderBatches::drawVehicleOutlines(const VehicleBatch& batch) {
+    const std::vector<float>& outlines = batch.outlineVertices();
+    const std::vector<float>& colours = batch.outlineColours();
+    const size_t bytes = outlines.size() * sizeof(float);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes + colours.size() * sizeof(float)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), outlines.data());
+    glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    if (colours.empty()) {
+        glVertexAttrib3f(colourAttribute, 0.0f, 0.0f, 0.0f);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(bytes),
+                        static_cast<GLsizeiptr>(colours.size() * sizeof(float)), colours.data());
+        glEnableVertexAttribArray(colourAttribute);
+        glVertexAttribPointer(colourAttribute, 3, GL_FLOAT, GL_FALSE, 0,
+                              reinterpret_cast<const void*>(bytes));
+    }
+    sendElements(GL_LINES, batch.outlineLinePairs());
+    glDisableVertexAttribArray(colourAttribute);
 }
 
 void ShaderBatches::drawSky(const SkyBox& sky, const float viewProjection[16], bool filled) {

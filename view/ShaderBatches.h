@@ -45,6 +45,10 @@ class ShaderBatches {
         int sampler = -1;
     };
     bool build(Program& program, const char* vertexSource, const char* fragmentSource);
+    // The vehicles' parts, with the colour program in use and vertexBuffer_ bound: the
+    // faces (the rear ones in their shade), and the outlines.
+    void drawVehicleBodies(const VehicleBatch& batch, const float viewProjection[16], bool filled);
+    void drawVehicleOutlines(const VehicleBatch& batch);
     // Sends indices of the bound array buffer (or of client vertices already in
     // vertexBuffer_) through the element buffer.
     void sendElements(uint32_t mode, const std::vector<uint32_t>& indices);

@@ -7,6 +7,7 @@
 
 #include "traffic/Vehicle.h"
 #include "view/FrameView.h"
+#include "view/VehicleColouring.h"
 #include "view/VehicleShape.h"
 
 using namespace VehicleShape;
@@ -115,11 +116,9 @@ void VehicleBatch::begin(const FrameView& view, bool byScreenSize) {
     eye_ = view.eye;
     filled_ = view.options.filled;
     outlines_on_ = view.options.outlines;
+    colouring_ = view.options.vehicleColours;
     pixelsPerUnit_ = byScreenSize ? view.pixelsPerUnit() : 0.0f;
-    bodies_.clear();
-    outlines_.clear();
-    bodyIndices_.clear();
-    outlineIndices_.clear();
+    clear();
 }
 
 // Every corner once, turned by the heading about +y as glRotatef turns it and moved to the
@@ -156,10 +155,16 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
         outlined && !inside && pixelsPerUnit_ > 0.0f &&
         pixelsPerUnit_ * vehicleLength < farPixels * std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 
+    const auto mode = static_cast<VehicleColouring::Mode>(colouring_);
+    const bool coloured = mode != VehicleColouring::Standard;
+    const VehicleColour colour = coloured ? VehicleColouring::of(vehicle, mode) : VehicleColour{};
     unsigned facing = 0; // faces turned towards the eye from outside their box
     uint32_t body = 0;
-    if (!far)
+    if (!far) {
         body = appendCorners(at, c, s, vertices_, 16, bodies_);
+        if (coloured)
+            appendColours(colour);
+    }
     for (int q = 0; q < 11; ++q) {
         const Face& face = faces_[q];
         const float beyond = component(eye, face.axis) - face.plane;
@@ -170,8 +175,9 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
         // Filled, a face shown but turned inwards lies behind the faces in front of it;
         // in lines every face the culling keeps shows.
         if (!far && (inside || (shown && (towards || !filled_)))) {
+            std::vector<uint32_t>& indices = isRearQuad(q) ? rearIndices_ : bodyIndices_;
             for (int p : face.points)
-                bodyIndices_.push_back(body + static_cast<uint32_t>(p));
+                indices.push_back(body + static_cast<uint32_t>(p));
         }
     }
     if (eye.y < vertices_[8].y + m)
@@ -179,6 +185,16 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
     if (!outlined)
         return true;
     const uint32_t outline = appendCorners(at, c, s, outlinePoints_, outlinePointCount_, outlines_);
+    if (coloured) {
+        const VehicleColour edge = VehicleColouring::outline(colour, mode);
+        for (int i = 0; i < outlinePointCount_; ++i)
+            outlineColours_.insert(outlineColours_.end(), {edge.r, edge.g, edge.b});
+    }
+    addEdges(outline, facing, inside, far);
+    return true;
+}
+
+void VehicleBatch::addEdges(uint32_t outline, unsigned facing, bool inside, bool far) {
     unsigned sent = 0; // bit per edge
     for (int e = 0; e < 24; ++e) {
         const Edge& edge = edges_[e];
@@ -190,23 +206,52 @@ bool VehicleBatch::add(const Vehicle& vehicle, const Frustum* frustum) {
         outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.from));
         outlineIndices_.push_back(outline + static_cast<uint32_t>(edge.to));
     }
-    return true;
+}
+
+void VehicleBatch::appendColours(const VehicleColour& colour) {
+    const VehicleColour rear = VehicleColouring::rear(colour);
+    for (int i = 0; i < 16; ++i) {
+        colours_.insert(colours_.end(), {colour.r, colour.g, colour.b});
+        rearColours_.insert(rearColours_.end(), {rear.r, rear.g, rear.b});
+    }
 }
 
 void VehicleBatch::draw() {
-    if (bodyIndices_.empty() && outlineIndices_.empty())
+    if (bodyIndices_.empty() && rearIndices_.empty() && outlineIndices_.empty())
         return;
     glEnableClientState(GL_VERTEX_ARRAY);
-    glColor3f(bodyColour[0], bodyColour[1], bodyColour[2]);
     glVertexPointer(3, GL_FLOAT, 0, bodies_.data());
+    const bool standard = colours_.empty();
+    if (standard) {
+        glColor3f(bodyColour[0], bodyColour[1], bodyColour[2]);
+    } else {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(3, GL_FLOAT, 0, colours_.data());
+    }
     glDrawElements(GL_QUADS, static_cast<GLsizei>(bodyIndices_.size()), GL_UNSIGNED_INT,
                    bodyIndices_.data());
+    if (standard) {
+        const VehicleColour rear =
+            VehicleColouring::rear({bodyColour[0], bodyColour[1], bodyColour[2]});
+        glColor3f(rear.r, rear.g, rear.b);
+    } else {
+        glColorPointer(3, GL_FLOAT, 0, rearColours_.data());
+    }
+    glDrawElements(GL_QUADS, static_cast<GLsizei>(rearIndices_.size()), GL_UNSIGNED_INT,
+                   rearIndices_.data());
+    glDisableClientState(GL_COLOR_ARRAY);
     if (!outlineIndices_.empty()) {
         glLineWidth(1.0f);
-        glColor3f(0.0f, 0.0f, 0.0f);
+        if (outlineColours_.empty()) {
+            glColor3f(0.0f, 0.0f, 0.0f);
+        } else {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(3, GL_FLOAT, 0, outlineColours_.data());
+        }
         glVertexPointer(3, GL_FLOAT, 0, outlines_.data());
         glDrawElements(GL_LINES, static_cast<GLsizei>(outlineIndices_.size()), GL_UNSIGNED_INT,
                        outlineIndices_.data());
+        glDisableClientState(GL_COLOR_ARRAY);
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     clear();
@@ -216,5 +261,9 @@ void VehicleBatch::clear() {
     bodies_.clear();
     outlines_.clear();
     bodyIndices_.clear();
+    rearIndices_.clear();
+    colours_.clear();
+    rearColours_.clear();
+    outlineColours_.clear();
     outlineIndices_.clear();
 }

@@ -10,6 +10,7 @@
 
 #include "city/Vec3.h"
 
+struct VehicleColour;
 class Frustum;
 class Vehicle;
 struct FrameView;
@@ -34,10 +35,18 @@ class VehicleBatch {
     void draw();
 
     // What draw sends, for a drawing of its own: world-space corners (x, y, z), the
-    // bodies' quads in VehicleShape's body colour and the outlines' line pairs in black, indices
-    // into their own corners; clear empties the batch as draw does.
+    // bodies' quads (the rear faces apart) and the outlines' line pairs in black, indices
+    // into their own corners; clear empties the batch as draw does. The faces take their
+    // colours (r, g, b per corner) from bodyColours and the rear faces from rearColours;
+    // both are empty for the standard look, which draws every body in VehicleShape's body
+    // colour and its rear faces in that colour shaded by VehicleColouring::rearShade.
     const std::vector<float>& bodyVertices() const { return bodies_; }
     const std::vector<uint32_t>& bodyFaces() const { return bodyIndices_; }
+    const std::vector<uint32_t>& rearFaces() const { return rearIndices_; }
+    const std::vector<float>& bodyColours() const { return colours_; }
+    const std::vector<float>& rearColours() const { return rearColours_; }
+    // The outlines' colours per corner; empty for the standard look's black.
+    const std::vector<float>& outlineColours() const { return outlineColours_; }
     const std::vector<float>& outlineVertices() const { return outlines_; }
     const std::vector<uint32_t>& outlineLinePairs() const { return outlineIndices_; }
     void clear();
@@ -58,6 +67,11 @@ class VehicleBatch {
         bool leftFar = false; // not drawn for a vehicle far off
     };
     void buildFaces();
+    // The outline's edges from its first corner outline: those of the faces facing (a bit
+    // per face), all for an eye inside, and not those left out far off.
+    void addEdges(uint32_t outline, unsigned facing, bool inside, bool far);
+    // The vehicle's 16 corners in colour, and in its rear shade.
+    void appendColours(const VehicleColour& colour);
     void buildEdges();
     static uint32_t appendCorners(const Vec3& at, float c, float s, const Vec3* points, int count,
                                   std::vector<float>& out);
@@ -72,9 +86,14 @@ class VehicleBatch {
     float pixelsPerUnit_ = 0.0f;
     bool filled_ = true;
     bool outlines_on_ = true;
+    int colouring_ = 0; // VehicleColouring::Mode
     // World-space corners of the vehicles added, and the faces and edges sent of them.
     std::vector<float> bodies_;
     std::vector<float> outlines_;
     std::vector<uint32_t> bodyIndices_;
+    std::vector<uint32_t> rearIndices_;
+    std::vector<float> colours_;
+    std::vector<float> rearColours_;
+    std::vector<float> outlineColours_;
     std::vector<uint32_t> outlineIndices_;
 };

@@ -9,6 +9,7 @@
 #include "view/DrawCounters.h"
 #include "view/Frustum.h"
 #include "view/GlContext.h"
+#include "view/VehicleColouring.h"
 #include "view/VehicleShape.h"
 
 namespace {
@@ -25,22 +26,27 @@ VehicleDrawer::VehicleDrawer() {
     if (!glContextCurrent())
         return;
 
-    bodyList_ = glGenLists(1);
-    glNewList(bodyList_, GL_COMPILE);
-    glColor3f(bodyColour[0], bodyColour[1], bodyColour[2]);
-    glBegin(GL_QUADS);
-    for (const Quad& quad : bodyQuads) {
-        glNormal3f(quad.normal[0], quad.normal[1], quad.normal[2]);
-        for (int point : quad.points)
-            glVertex3f(points[point].x, points[point].y, points[point].z);
+    // The colour is the vehicle's, set before each list is called.
+    for (bool rear : {false, true}) {
+        uint32_t& list = rear ? rearList_ : bodyList_;
+        list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        glBegin(GL_QUADS);
+        for (int q = 0; q < static_cast<int>(sizeof bodyQuads / sizeof bodyQuads[0]); ++q) {
+            if (isRearQuad(q) != rear)
+                continue;
+            const Quad& quad = bodyQuads[q];
+            glNormal3f(quad.normal[0], quad.normal[1], quad.normal[2]);
+            for (int point : quad.points)
+                glVertex3f(points[point].x, points[point].y, points[point].z);
+        }
+        glEnd();
+        glEndList();
     }
-    glEnd();
-    glEndList();
 
     outlineList_ = glGenLists(1);
     glNewList(outlineList_, GL_COMPILE);
     glLineWidth(1.0f);
-    glColor3f(0.0f, 0.0f, 0.0f);
     glBegin(GL_LINES);
     for (const Edge& edge : outlineEdges) {
         for (const Vec3& p : {outlinePoint(points[edge.from], edge.raiseFrom),
@@ -54,6 +60,7 @@ VehicleDrawer::VehicleDrawer() {
 
 VehicleDrawer::~VehicleDrawer() {
     deleteList(bodyList_);
+    deleteList(rearList_);
     deleteList(outlineList_);
 }
 
@@ -67,9 +74,17 @@ void VehicleDrawer::draw(const Vehicle& vehicle, const Frustum* frustum,
     glPushMatrix();
     glTranslatef(p.x, p.y, p.z);
     glRotatef(vehicle.heading(), 0.0f, 1.0f, 0.0f);
+    const VehicleColour colour = VehicleColouring::of(vehicle, options.vehicleColours);
+    glColor3f(colour.r, colour.g, colour.b);
     glCallList(bodyList_);
-    if (options.outlinesDrawn())
+    const VehicleColour rear = VehicleColouring::rear(colour);
+    glColor3f(rear.r, rear.g, rear.b);
+    glCallList(rearList_);
+    if (options.outlinesDrawn()) {
+        const VehicleColour edge = VehicleColouring::outline(colour, options.vehicleColours);
+        glColor3f(edge.r, edge.g, edge.b);
         glCallList(outlineList_);
+    }
     glPopMatrix();
 }
 

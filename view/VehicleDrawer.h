@@ -1,5 +1,6 @@
-// Draws the vehicles: one body list and one outline list, shared by every vehicle since
-// all have the same shape, placed at each vehicle's position and heading.
+// Draws the vehicles: one body list, one list of the rear faces and one outline list,
+// shared by every vehicle since all have the same shape, placed at each vehicle's position
+// and heading and coloured as the options colour it.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ struct DrawCounters;
 
 class VehicleDrawer {
   public:
-    // Compiles the two lists when a rendering context is current; without one there are
+    // Compiles the three lists when a rendering context is current; without one there are
     // none and drawing draws nothing.
     VehicleDrawer();
     ~VehicleDrawer();
@@ -28,9 +29,11 @@ class VehicleDrawer {
                  DrawCounters& counters) const;
 
     uint32_t bodyList() const { return bodyList_; }
+    uint32_t rearList() const { return rearList_; }
     uint32_t outlineList() const { return outlineList_; }
 
   private:
     uint32_t bodyList_ = 0;
+    uint32_t rearList_ = 0;
     uint32_t outlineList_ = 0;
 };

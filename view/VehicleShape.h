@@ -32,6 +32,11 @@ constexpr Quad bodyQuads[] = {
     {{0, 0, -1}, {10, 11, 15, 14}}, {{-1, 0, 0}, {11, 8, 12, 15}},
 };
 
+// The rear faces of the body and of the cabin (indices into bodyQuads), drawn darker.
+constexpr bool isRearQuad(int quad) {
+    return quad == 4 || quad == 9;
+}
+
 // Edge end points; an end marked raised is also lifted off the face below it.
 struct Edge {
     int from;

@@ -140,25 +140,31 @@ TEST_F(InputKeys, MovementKeysStepTheCurrentCameraByTheFrameTime) {
     build(tinyCity, tinyBuildings, false);
     setFrameMs(75); // step 1 + 75 / 75 = 2
     ASSERT_STREQ(current().name(), "Free");
-    // The free camera starts at (0, 12, 30) looking along -z: right is +x.
+    // The free camera starts south of the centre looking down at it: right is +x, and
+    // forward is along the view. Each key moves it two units (a step of 1 per frame's
+    // step), the positions given as (right, forward) from the start.
+    const Vec3 start = current().eye();
+    const Vec3 view = (current().centre() - start).normalised();
+    ASSERT_LT(view.y, 0.0f);
+    ASSERT_LT(view.z, 0.0f);
     const struct {
         bool special;
         int key;
-        Vec3 eye;
+        float right, forward;
     } moves[] = {
-        {false, 'd', {2, 12, 30}},          {false, 'q', {0, 12, 30}},
-        {false, 'z', {0, 12, 28}},          {false, 's', {0, 12, 30}},
-        {true, GLUT_KEY_UP, {0, 12, 28}},   {true, GLUT_KEY_RIGHT, {2, 12, 28}},
-        {true, GLUT_KEY_DOWN, {2, 12, 30}}, {true, GLUT_KEY_LEFT, {0, 12, 30}},
+        {false, 'd', 2, 0},          {false, 'q', 0, 0},          {false, 'z', 0, 2},
+        {false, 's', 0, 0},          {true, GLUT_KEY_UP, 0, 2},   {true, GLUT_KEY_RIGHT, 2, 2},
+        {true, GLUT_KEY_DOWN, 2, 0}, {true, GLUT_KEY_LEFT, 0, 0},
     };
     for (const auto& m : moves) {
         if (m.special)
             pressSpecial(m.key);
         else
             press(static_cast<unsigned char>(m.key));
-        EXPECT_NEAR(current().eye().x, m.eye.x, 1e-5) << m.key;
-        EXPECT_NEAR(current().eye().y, m.eye.y, 1e-5) << m.key;
-        EXPECT_NEAR(current().eye().z, m.eye.z, 1e-5) << m.key;
+        const Vec3 eye = start + Vec3(m.right, 0.0f, 0.0f) + view * m.forward;
+        EXPECT_NEAR(current().eye().x, eye.x, 1e-4) << m.key;
+        EXPECT_NEAR(current().eye().y, eye.y, 1e-4) << m.key;
+        EXPECT_NEAR(current().eye().z, eye.z, 1e-4) << m.key;
     }
 
     // c steps through the set; a fixed camera ignores every movement key.

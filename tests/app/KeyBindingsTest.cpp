@@ -32,7 +32,7 @@ TEST(KeyBindings, EveryListedKeyActsThroughItsOwnLineAndNoOtherKeyActs) {
     }
     for (int key : {GLUT_KEY_LEFT, GLUT_KEY_UP, GLUT_KEY_RIGHT, GLUT_KEY_DOWN, GLUT_KEY_F1})
         EXPECT_EQ(bindingOfSpecialKey(key), nullptr) << key;
-    EXPECT_EQ(listed, "ihpnjlqsdzcr+=-tfmagv\x1b");
+    EXPECT_EQ(listed, "ihpnjlqsdzcr+=-tfmagov\x1b");
 }
 
 // The help line of a binding starts with the keys it binds, as the help block shows them.

@@ -35,34 +35,35 @@ TEST(OverlayBlocks, InformationLinesReadTheFiguresWithTimeInWholeSeconds) {
 
 TEST(OverlayBlocks, HelpKeysTopLeftAndCreditsBottomRight) {
     const auto lines = helpBlockLines(640, 480);
-    ASSERT_EQ(lines.size(), 29u);
+    ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[0], (OverlayLine{5, 465, "Ardevon v1.0 b030520"}));
     EXPECT_EQ(lines[1], (OverlayLine{5, 460, std::string(24, '_')}));
     EXPECT_EQ(lines[2], (OverlayLine{5, 440, "i = show/hide informations"}));
     EXPECT_EQ(lines[19], (OverlayLine{5, 185, "g = show/hide traffic statistics"}));
-    EXPECT_EQ(lines[20], (OverlayLine{5, 170, "click = inspect a vehicle or a junction"}));
-    EXPECT_EQ(lines[21], (OverlayLine{5, 155, "v = follow the clicked vehicle"}));
-    EXPECT_EQ(lines[22], (OverlayLine{5, 140, "F12 = save a screenshot"}));
-    EXPECT_EQ(lines[23], (OverlayLine{5, 125, "esc = exit"}));
+    EXPECT_EQ(lines[20], (OverlayLine{5, 170, "o = vehicle colours: usual, speed, standing"}));
+    EXPECT_EQ(lines[21], (OverlayLine{5, 155, "click = inspect a vehicle or a junction"}));
+    EXPECT_EQ(lines[22], (OverlayLine{5, 140, "v = follow the clicked vehicle"}));
+    EXPECT_EQ(lines[23], (OverlayLine{5, 125, "F12 = save a screenshot"}));
+    EXPECT_EQ(lines[24], (OverlayLine{5, 110, "esc = exit"}));
     // Every key that acts is listed with what it does, each line 15 pixels under the one
     // before; the mouse's line names its action.
     std::string keys;
-    for (int i = 2; i <= 23; ++i) {
+    for (int i = 2; i <= 24; ++i) {
         EXPECT_EQ(lines[i].y, 440 - 15 * (i - 2));
         keys += lines[i].text.substr(0, lines[i].text.find(" = ")) + ",";
     }
     EXPECT_EQ(keys, "i,h,p,n,j,l,arrows,mouse drag: turn (Free), closer (others),q,s,d,z,c,r,"
-                    "wheel: zoom (Iso, Free),+,=,-,t,f,m,a,g,click,v,F12,esc,");
+                    "wheel: zoom (Iso, Free),+,=,-,t,f,m,a,g,o,click,v,F12,esc,");
     const int creditRows[] = {56, 44, 40, 27, 14};
     for (int i = 0; i < 5; ++i) {
-        const OverlayLine& credit = lines[24 + i];
+        const OverlayLine& credit = lines[25 + i];
         EXPECT_EQ(credit.x, 380);
         EXPECT_EQ(credit.y, creditRows[i]);
         EXPECT_FALSE(credit.text.empty());
         // Every credit fits between its left edge and the window's right edge.
         EXPECT_LE(credit.text.size() * 8, 260u);
     }
-    EXPECT_EQ(lines[26].text, std::string(31, '_'));
+    EXPECT_EQ(lines[27].text, std::string(31, '_'));
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "AppTestData.h"
+#include "app/ColourLegend.h"
 #include "app/Overlay.h"
 #include "app/StatsPanel.h"
 #include "city/City.h"
@@ -25,9 +26,12 @@
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "traffic/TrafficSeries.h"
+#include "view/CityFraming.h"
 #include "view/FrameView.h"
 #include "view/Matrix4.h"
 #include "view/Picture.h"
+#include "view/VehicleColouring.h"
+#include "view/VehicleShape.h"
 
 namespace {
 constexpr int windowWidth = 640;
@@ -442,11 +446,13 @@ TEST_F(PicturesEndToEnd, AClickInspectsWhatIsDrawnUnderThePointerFromEveryCamera
         ASSERT_TRUE(run_->key("c"));
     }
 
-    // From Iso, which starts looking at the grid's centre from 5 cells up and 3 back, the
-    // junction on cell (0, 0) of the 5 x 5 grid: its centre at (-12, 0, -12).
+    // From Iso, which starts looking at the grid's centre along the line 5 cells up and 3
+    // back, as far out as the 5 x 5 grid needs, the junction on cell (0, 0): its centre at
+    // (-12, 0, -12).
     ASSERT_TRUE(run_->key("c c"));
-    const Matrix4 view =
-        Matrix4::lookAt(Vec3(0.0f, 30.0f, 18.0f), Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f));
+    const Vec3 centre(0.0f, 0.0f, 0.0f);
+    const Matrix4 view = Matrix4::lookAt(CityFraming(5, 5).framed(Vec3(0.0f, 30.0f, 18.0f), centre),
+                                         centre, Vec3(0.0f, 1.0f, 0.0f));
     const Matrix4 projection = FrameView::projectionFor(windowWidth, windowHeight);
     const Matrix4 clip = projection * view;
     const float p[4] = {-12.0f, 0.0f, -12.0f, 1.0f};
@@ -550,6 +556,67 @@ TEST_F(PicturesEndToEnd, RenderedFramesHoldTheProgramsPausedFrameButForTheHud) {
     }
     EXPECT_EQ(matching, std::vector<int>{0});
     EXPECT_GT(hudDiffering, 0) << "the HUD should be the program's alone";
+}
+
+// The colouring key: o turns the vehicles from their body colour to their speed (all
+// stand at their free speed, green, in a run that starts paused), then to their time
+// standing (none, blue), with the legend's title and swatches bottom left, then back to
+// the body colour without a legend.
+TEST_F(PicturesEndToEnd, TheColouringKeyRecoloursTheVehiclesAndShowsALegend) {
+    start(tinyCity, {"--vehicles", "8", "--paused"});
+    if (HasFatalFailure())
+        return;
+    auto count = [](const Picture& picture, const VehicleColour& colour) {
+        const int r = static_cast<int>(colour.r * 255.0f + 0.5f);
+        const int g = static_cast<int>(colour.g * 255.0f + 0.5f);
+        const int b = static_cast<int>(colour.b * 255.0f + 0.5f);
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const Picture::Pixel p = picture.at(x, y);
+                n += std::abs(p.r - r) <= 1 && std::abs(p.g - g) <= 1 && std::abs(p.b - b) <= 1;
+            }
+        return n;
+    };
+    const float* body = VehicleShape::bodyColour;
+    const VehicleColour orange = {body[0], body[1], body[2]};
+    const VehicleColouring::Mode modes[] = {VehicleColouring::BySpeed, VehicleColouring::ByWaiting,
+                                            VehicleColouring::Standard};
+    const Picture before = screenshot();
+    const int orangeBefore = count(before, orange);
+    EXPECT_GT(orangeBefore, 50) << "no vehicle in the start view";
+    EXPECT_EQ(readLine(before, ColourLegend::left, 65, 40), "");
+    for (VehicleColouring::Mode mode : modes) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(run_->key("o"));
+        const Picture shot = screenshot();
+        ASSERT_EQ(shot.width(), windowWidth);
+        const ColourLegend legend(mode);
+        if (mode == VehicleColouring::Standard) {
+            EXPECT_EQ(count(shot, orange), orangeBefore);
+            EXPECT_EQ(readLine(shot, ColourLegend::left, 65, 40), "");
+            continue;
+        }
+        EXPECT_EQ(count(shot, orange), 0);
+        const VehicleColour now = mode == VehicleColouring::BySpeed
+                                      ? VehicleColouring::stops(mode)[2].colour
+                                      : VehicleColouring::stops(mode)[0].colour;
+        EXPECT_GT(count(shot, now), orangeBefore / 2);
+        ASSERT_EQ(legend.lines().size(), 4u);
+        for (const OverlayLine& line : legend.lines())
+            EXPECT_EQ(readLine(shot, line.x, line.y, static_cast<int>(line.text.size())),
+                      line.text);
+        for (const ColourLegend::Swatch& swatch : legend.swatches()) {
+            // The swatch's middle, in the picture's rows from the top.
+            const int x = swatch.x + ColourLegend::swatchSize / 2;
+            const int y = windowHeight - 1 - (swatch.y + ColourLegend::swatchSize / 2);
+            const Picture::Pixel p = shot.at(x, y);
+            EXPECT_NEAR(p.r, swatch.colour.r * 255.0f, 1.5f) << x << "," << y;
+            EXPECT_NEAR(p.g, swatch.colour.g * 255.0f, 1.5f) << x << "," << y;
+            EXPECT_NEAR(p.b, swatch.colour.b * 255.0f, 1.5f) << x << "," << y;
+        }
+    }
+    quitWithEsc();
 }
 
 TEST(Render, SameArgumentsGiveTheSameBytesWithoutADisplay) {

@@ -53,7 +53,9 @@ TEST_P(CameraPlacement, SevenCamerasInOrderWithViewsFromTheGridSize) {
         int id;
         const char* name;
         const std::type_info& type;
-        Vec3 eye, centre;
+        // The eye stands on the line from the centre through this point, as far out as
+        // the whole grid needs (the pictures' test shows that it does).
+        Vec3 line, centre;
     };
     const Vec3 fixedCentre(0, 6, 0);
     const Expected expected[] = {
@@ -63,7 +65,7 @@ TEST_P(CameraPlacement, SevenCamerasInOrderWithViewsFromTheGridSize) {
         {2, "Fixed 2", typeid(Camera), {-c.x, c.y, -c.z}, fixedCentre},
         {3, "Fixed 3", typeid(Camera), {c.x, c.y, -c.z}, fixedCentre},
         {6, "Fixed 4", typeid(Camera), {c.x, c.y, c.z}, fixedCentre},
-        {4, "Free", typeid(FreeCamera), {0, 12, 30}, {0, 12, 0}},
+        {4, "Free", typeid(FreeCamera), {0, 12, 18}, {0, 0, 0}},
     };
     const auto& cameras = scene.cameraSet->cameras();
     ASSERT_EQ(cameras.size(), 7u);
@@ -73,8 +75,15 @@ TEST_P(CameraPlacement, SevenCamerasInOrderWithViewsFromTheGridSize) {
         EXPECT_STREQ(cameras[i]->name(), expected[i].name);
         const Camera& camera = *cameras[i];
         EXPECT_EQ(typeid(camera), expected[i].type);
-        EXPECT_EQ(cameras[i]->eye(), expected[i].eye);
         EXPECT_EQ(cameras[i]->centre(), expected[i].centre);
+        if (i == 0) { // it rides behind its vehicle from the first frame on
+            EXPECT_EQ(cameras[i]->eye(), expected[i].line);
+        } else {
+            const Vec3 out = cameras[i]->eye() - expected[i].centre;
+            const Vec3 line = expected[i].line - expected[i].centre;
+            EXPECT_LT((out.normalised() - line.normalised()).length(), 1e-4f);
+            EXPECT_GE(out.length(), line.length() - 1e-3f);
+        }
         EXPECT_EQ(cameras[i]->up(), Vec3(0, 1, 0));
     }
     EXPECT_STREQ(scene.cameraSet->current()->name(), "Free");

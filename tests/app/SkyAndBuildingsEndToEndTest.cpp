@@ -13,6 +13,7 @@
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "support/TextLines.h"
+#include "view/CityFraming.h"
 #include "view/TgaImage.h"
 
 namespace {
@@ -139,10 +140,11 @@ TEST(SkyAndBuildingsEndToEnd, MissingOrUnreadableFacesAreSaidInLoadOrderAndTheRu
     EXPECT_EQ(run.exitStatus(), 0);
 }
 
-// The free camera starts at (0, 12, 30) looking along -z with a vertical field of 45
-// degrees: above the horizon it sees the back face of the sky box at z = -1200, which
-// spans x from -1200 to 1200 and y from -300 to 900. Each pixel there shows the shipped
-// image at the point its ray meets that face.
+// The free camera starts on the line from the city's centre through (0, 12, 18), as far out
+// as the framing of the 5 x 5 grid puts it, looking at the centre with a vertical field of
+// 45 degrees: over the city it sees the back face of the sky box at z = -1200, which spans
+// x from -1200 to 1200 and y from -300 to 900. Each pixel there shows the shipped image at
+// the point its ray meets that face.
 TEST(SkyAndBuildingsEndToEnd, ShippedSkyShowsAboveTheHorizonFromTheFreeCamera) {
     ScratchDir dir;
     writeMaps(dir, "tiny", tinyCity, tinyBuildings);
@@ -179,24 +181,36 @@ TEST(SkyAndBuildingsEndToEnd, ShippedSkyShowsAboveTheHorizonFromTheFreeCamera) {
 
     const float tanHalf = std::tan(22.5f * static_cast<float>(M_PI) / 180.0f);
     const float aspect = static_cast<float>(windowWidth) / windowHeight;
-    const float distance = 1200 + 30;
-    // Points from just above the horizon to the top, across the width; the blocks of
-    // text at the top and bottom are off by default.
+    const Vec3 centre(0.0f, 0.0f, 0.0f);
+    const Vec3 eye = CityFraming(5, 5).framed(Vec3(0.0f, 12.0f, 18.0f), centre);
+    const Vec3 forward = (centre - eye).normalised();
+    const Vec3 right = forward.cross(Vec3(0.0f, 1.0f, 0.0f)).normalised();
+    const Vec3 up = right.cross(forward);
+    // Points of the upper half, across the width, whose rays pass over the city's far edge
+    // (z = -15) higher than its buildings and then meet the back face. The blocks of text
+    // at the top and bottom are off by default.
     struct Sample {
         int x, y; // window pixels, y from the top
         float expected[3];
     };
+    constexpr float farEdge = -15.0f;
+    constexpr float overTheCity = 12.0f;
     std::vector<Sample> samples;
-    for (int y = 30; y < windowHeight / 2 - 40; y += 35) {
+    for (int y = 10; y < windowHeight / 2; y += 20) {
         for (int x = 20; x < windowWidth; x += 60) {
             const float ndcX = (2.0f * (x + 0.5f) / windowWidth - 1) * tanHalf * aspect;
             const float ndcY = (1 - 2.0f * (y + 0.5f) / windowHeight) * tanHalf;
-            const float wx = ndcX * distance, wy = 12 + ndcY * distance;
-            ASSERT_GT(wy, 0.0f) << "sample below the horizon";
-            const float s = (wx + 1200) / 2400, t = (wy + 300) / 1200;
+            const Vec3 ray = forward + right * ndcX + up * ndcY;
+            const Vec3 at = eye + ray * ((-1200.0f - eye.z) / ray.z);
+            const float overEdge = eye.y + ray.y * ((farEdge - eye.z) / ray.z);
+            if (overEdge < overTheCity || at.y < -300.0f || at.y > 900.0f ||
+                std::fabs(at.x) > 1200.0f)
+                continue;
+            const float s = (at.x + 1200) / 2400, t = (at.y + 300) / 1200;
             samples.push_back({x, y, {texel(s, t, 0), texel(s, t, 1), texel(s, t, 2)}});
         }
     }
+    ASSERT_GE(samples.size(), 20u);
     int matching = 0;
     run.waitForCapture(
         [&](const RgbImage& shot) {

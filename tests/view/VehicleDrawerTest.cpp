@@ -11,6 +11,7 @@
 #include "view/DisplayOptions.h"
 #include "view/DrawCounters.h"
 #include "view/Frustum.h"
+#include "view/VehicleColouring.h"
 #include "view/VehicleDrawer.h"
 
 namespace {
@@ -21,9 +22,9 @@ constexpr float eps = 0.003f; // feedback round trip over a range of 5
 bool isBlack(const FeedbackVertex& v) {
     return v.r == 0 && v.g == 0 && v.b == 0;
 }
-bool isBody(const FeedbackVertex& v) {
-    return std::fabs(v.r - 0.96f) < 1e-3f && std::fabs(v.g - 0.57f) < 1e-3f &&
-           std::fabs(v.b - 0.1f) < 1e-3f;
+bool isBody(const FeedbackVertex& v, float shade = 1.0f) {
+    return std::fabs(v.r - 0.96f * shade) < 1e-3f && std::fabs(v.g - 0.57f * shade) < 1e-3f &&
+           std::fabs(v.b - 0.1f * shade) < 1e-3f;
 }
 
 struct Box {
@@ -60,6 +61,15 @@ class VehicleDraw : public GlTest {
 };
 
 TEST_F(VehicleDraw, BodyAndCabinBoxesInOrangeWithTheOutlineJustOutside) {
+    // The rear faces, square to z at the back of the body and of the cabin, are darker.
+    auto rearFace = [](const FeedbackPrimitive& p) {
+        for (float z : {1.2f, 0.84f})
+            if (std::all_of(p.vertices.begin(), p.vertices.end(), [&](const FeedbackVertex& q) {
+                    return std::fabs(q.world.z - z) < eps;
+                }))
+                return true;
+        return false;
+    };
     Vehicle v(draws);
     setFeedbackView(5.0f);
     glDisable(GL_CULL_FACE);
@@ -67,6 +77,7 @@ TEST_F(VehicleDraw, BodyAndCabinBoxesInOrangeWithTheOutlineJustOutside) {
 
     Box body;
     float area = 0.0f;
+    int rearFaces = 0;
     for (const auto& p : primitives) {
         if (!p.isPolygon())
             continue;
@@ -74,8 +85,10 @@ TEST_F(VehicleDraw, BodyAndCabinBoxesInOrangeWithTheOutlineJustOutside) {
             const Vec3& a = p.vertices[0].world;
             area += 0.5f * (p.vertices[i - 1].world - a).cross(p.vertices[i].world - a).length();
         }
+        const float shade = rearFace(p) ? VehicleColouring::rearShade : 1.0f;
+        rearFaces += rearFace(p);
         for (const auto& vertex : p.vertices) {
-            EXPECT_TRUE(isBody(vertex));
+            EXPECT_TRUE(isBody(vertex, shade)) << vertex.r << " " << vertex.g << " " << vertex.b;
             body.add(vertex.world);
         }
     }
@@ -83,6 +96,7 @@ TEST_F(VehicleDraw, BodyAndCabinBoxesInOrangeWithTheOutlineJustOutside) {
     const float bodyArea = 2 * (1.5f * 2.4f) + 2 * (1.5f * 0.55f) + 2 * (2.4f * 0.55f);
     const float cabinArea = 1.5f * 1.24f + 2 * (1.5f * 0.3f) + 2 * (1.24f * 0.3f);
     EXPECT_NEAR(area, bodyArea + cabinArea, 0.02f);
+    EXPECT_GE(rearFaces, 2);
     EXPECT_NEAR(body.minX, -0.75f, eps);
     EXPECT_NEAR(body.maxX, 0.75f, eps);
     EXPECT_NEAR(body.minY, 0.05f, eps);

@@ -25,8 +25,10 @@ function serve(root, overrides = {}) {
       response.end(body);
       return;
     }
-    const file = path.join(root, path.normalize(urlPath === '/' ? '/index.html' : urlPath));
-    if (!file.startsWith(path.resolve(root))) {
+    // Absolute, so that a folder given relative to the working directory is served too.
+    const base = path.resolve(root);
+    const file = path.join(base, path.normalize(urlPath === '/' ? '/index.html' : urlPath));
+    if (file !== base && !file.startsWith(base + path.sep)) {
       response.writeHead(403);
       response.end();
       return;

@@ -254,6 +254,21 @@ const groups = {
     const [back] = await comparePictures(page, sharp, sharpAgain, overlay);
     assert.ok(smoothed > 300, 'antialiasing changed ' + smoothed + ' pixels');
     assert.ok(back <= 100, 'antialiasing off left ' + back + ' pixels changed');
+    // o colours the cars by speed through the shader path: the car ridden behind turns from
+    // orange to green (the legend masked), and three presses bring the usual look back.
+    const legend = [0, 390, 400, 50];
+    await page.keyboard.press('o');
+    assert.match(await hudAfter(page), /Vehicle colour : speed/);
+    const bySpeed = await next(page);
+    await page.keyboard.press('o');
+    assert.match(await hudAfter(page), /Vehicle colour : time standing/);
+    await page.keyboard.press('o');
+    assert.doesNotMatch(await hudAfter(page), /Vehicle colour/);
+    const usual = await next(page);
+    const [recoloured] = await comparePictures(page, sharpAgain, bySpeed, [...overlay, legend]);
+    const [restored] = await comparePictures(page, sharpAgain, usual, overlay);
+    assert.ok(recoloured > 2000, 'colouring by speed changed ' + recoloured + ' pixels');
+    assert.ok(restored <= 100, 'the usual colours left ' + restored + ' pixels changed');
     await page.keyboard.press('p');
     // Dragging with the left button turns the Free camera.
     for (let i = 0; i < 6; ++i) await page.keyboard.press('c'); // Third person to Free
