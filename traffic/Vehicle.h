@@ -112,6 +112,8 @@ class Vehicle final : public WorldObject {
     // Takes the vehicle out of its box and clears its waiting, before the last resort
     // places it elsewhere.
     void leaveBoxes();
+    // The vehicle last found too close ahead on the road side, or null.
+    const Vehicle* leader() const { return leader_; }
     // Forgets a vehicle about to be destroyed wherever this one remembers it.
     void forgetVehicle(const Vehicle* gone) {
         if (leader_ == gone)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "city/Grid.h"
 #include "traffic/Turn.h"
@@ -32,11 +33,20 @@ constexpr float fileLimit = static_cast<float>(1 << 19);
 constexpr float queryLimit = 2.0f * fileLimit;
 static_assert(vehicleLength + safetyGap + 0.25f < cellSize, "the closest distance spans two cells");
 
+// floor(coordinate / cellSize) for a coordinate below queryLimit in magnitude, where the
+// quotient converts to an int exactly: truncation, one less below zero when it rounded up.
+// The same value as std::floor, in fewer instructions on the step's hottest path.
+int32_t cellBelow(float coordinate) {
+    const float quotient = coordinate / cellSize;
+    const int32_t truncated = static_cast<int32_t>(quotient);
+    return quotient < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
+
 // False when the coordinate is filed as a stray (NaN included: never close to anything).
 bool alongCell(float coordinate, int32_t& cell) {
     if (!(std::fabs(coordinate) < fileLimit))
         return false;
-    cell = static_cast<int32_t>(std::floor(coordinate / cellSize));
+    cell = cellBelow(coordinate);
     return true;
 }
 
@@ -98,7 +108,8 @@ void VehicleIndex::insert(Vehicle& vehicle, int64_t order) {
     road_.push_back(RoadLink{0.0f, none});
     centre_.push_back(CentreLink{0, none});
     nearNext_.push_back(none);
-    ground_.push_back(Ground{vehicle.position().x, vehicle.position().z});
+    ground_.push_back(Ground{vehicle.position().x, vehicle.position().z,
+                             centreSlot(vehicle.col(), vehicle.row())});
     entries_.back().near = centreSlot(vehicle.col(), vehicle.row());
     linkNear(vehicle.indexSlot_);
     file(vehicle.indexSlot_);
@@ -226,7 +237,7 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle, bool sideBlocks) c
         // The cells that can hold a vehicle too close ahead (see fileLimit): this one and
         // the next in the direction of travel. Farther out only strays can be close.
         if (std::fabs(a) < queryLimit) {
-            const int32_t cell = static_cast<int32_t>(std::floor(a / cellSize));
+            const int32_t cell = cellBelow(a);
             const bool increasing = direction == PlusRow || direction == PlusCol;
             const int32_t low = increasing ? cell : cell - 1;
             for (int32_t c = low; c <= low + 1; ++c) {
@@ -313,10 +324,8 @@ bool VehicleIndex::visitSideLists(const RoadSide& side, int32_t skip, float low,
         return false;
     };
     if (std::fabs(low) < queryLimit && std::fabs(high) < queryLimit && side.cells > 0) {
-        const int32_t first =
-            std::max<int32_t>(side.firstCell, static_cast<int32_t>(std::floor(low / cellSize)));
-        const int32_t last = std::min<int32_t>(side.firstCell + side.cells - 1,
-                                               static_cast<int32_t>(std::floor(high / cellSize)));
+        const int32_t first = std::max<int32_t>(side.firstCell, cellBelow(low));
+        const int32_t last = std::min<int32_t>(side.firstCell + side.cells - 1, cellBelow(high));
         for (int32_t c = first; c <= last; ++c) {
             if (visitList(cellHeads_[static_cast<size_t>(side.offset + c - side.firstCell)]))
                 return true;
@@ -326,37 +335,101 @@ bool VehicleIndex::visitSideLists(const RoadSide& side, int32_t skip, float low,
 }
 
 void VehicleIndex::visitClosePairs(float distanceSquared, PairVisit visit, void* context) const {
-    // Each pair once: within a cell from its vehicle of the larger slot, across cells from
-    // the cell whose forward neighbour (next column, or same column and next row) the other
-    // is.
-    static constexpr int forward[4][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}};
-    const int32_t slots = static_cast<int32_t>(entries_.size());
-    for (int32_t a = 0; a < slots; ++a) {
-        const Ground here = ground_[static_cast<size_t>(a)];
-        const int32_t near = entries_[static_cast<size_t>(a)].near;
-        auto meet = [&](int32_t b) {
-            const Ground there = ground_[static_cast<size_t>(b)];
-            const float dx = here.x - there.x;
-            const float dz = here.z - there.z;
+    // The vehicles sorted by centre cell (column, then row: the cell's slot number) by two
+    // counting passes, so that the vehicles of a cell and of the cells after it lie side by
+    // side. Each pair is met once: within a cell from its vehicle sorted first, across
+    // cells from the cell whose forward neighbour (next row of the same column, or the
+    // next column one row either side) the other is.
+    const size_t count = entries_.size();
+    sortScratch_.resize(count);
+    sorted_.resize(count);
+    uint32_t tally[gridCells + 1];
+    auto sortBy = [&](const std::vector<Placed>& from, std::vector<Placed>& to, int shift) {
+        std::fill(std::begin(tally), std::end(tally), 0u);
+        for (const Placed& p : from)
+            ++tally[((p.cell >> shift) & (gridCells - 1)) + 1];
+        for (int i = 0; i < gridCells; ++i)
+            tally[i + 1] += tally[i];
+        for (const Placed& p : from)
+            to[tally[(p.cell >> shift) & (gridCells - 1)]++] = p;
+    };
+    for (size_t slot = 0; slot < count; ++slot) {
+        const Ground g = ground_[slot];
+        sorted_[slot] = Placed{g.x, g.z, g.near, static_cast<int32_t>(slot)};
+    }
+    sortBy(sorted_, sortScratch_, 0); // by row
+    sortBy(sortScratch_, sorted_, 8); // then, keeping that order, by column
+    const Placed* const all = sorted_.data();
+    const Placed* const finish = all + count;
+    auto meet = [&](const Placed& a, const Placed* from, const Placed* to) {
+        for (const Placed* b = from; b != to; ++b) {
+            const float dx = a.x - b->x;
+            const float dz = a.z - b->z;
             if (dx * dx + dz * dz < distanceSquared)
-                visit(*entries_[static_cast<size_t>(a)].vehicle,
-                      *entries_[static_cast<size_t>(b)].vehicle, context);
-        };
-        for (int32_t b = nearHeads_[static_cast<size_t>(near)]; b != none;
-             b = nearNext_[static_cast<size_t>(b)]) {
-            if (b < a)
-                meet(b);
+                visit(*entries_[static_cast<size_t>(a.slot)].vehicle,
+                      *entries_[static_cast<size_t>(b->slot)].vehicle, context);
         }
-        const int col = near / gridCells;
-        const int row = near % gridCells;
-        for (const auto& step : forward) {
-            const int32_t cell = centreSlot(col + step[0], row + step[1]);
-            if (cell == near)
-                continue; // a grid one cell across wraps onto itself
-            for (int32_t b = nearHeads_[static_cast<size_t>(cell)]; b != none;
-                 b = nearNext_[static_cast<size_t>(b)])
-                meet(b);
+    };
+    // The sorted run of cells low..high, all in one column.
+    auto cells = [&](const Placed* hint, int32_t low, int32_t high, const Placed*& from,
+                     const Placed*& to) {
+        from = hint;
+        while (from != finish && from->cell < low)
+            ++from;
+        to = from;
+        while (to != finish && to->cell <= high)
+            ++to;
+    };
+    auto search = [&](int32_t low, int32_t high, const Placed*& from, const Placed*& to) {
+        from = std::lower_bound(all, finish, low,
+                                [](const Placed& p, int32_t cell) { return p.cell < cell; });
+        cells(from, low, high, from, to);
+    };
+    // Where the next column's run of cells begins: the cells sought only grow.
+    const Placed* nextColumn = all;
+    for (const Placed* group = all; group != finish;) {
+        const int32_t cell = group->cell;
+        const Placed* groupEnd = group;
+        while (groupEnd != finish && groupEnd->cell == cell)
+            ++groupEnd;
+        const int col = cell / gridCells;
+        const int row = cell % gridCells;
+        const int32_t lastRow = gridCells - 1;
+        const Placed* from = nullptr;
+        const Placed* to = nullptr;
+        for (const Placed* a = group; a != groupEnd; ++a)
+            meet(*a, a + 1, groupEnd);
+        // The next row of the column: the run right after this one, or its first row.
+        if (row < lastRow) {
+            cells(groupEnd, cell + 1, cell + 1, from, to);
+        } else {
+            search(col * gridCells, col * gridCells, from, to);
         }
+        for (const Placed* a = group; a != groupEnd; ++a)
+            meet(*a, from, to);
+        // The next column, one row either side, with the rows and the column in 8 bits.
+        const int32_t next = col < gridCells - 1 ? cell + gridCells : -1;
+        if (next >= 0) {
+            const int32_t low = row > 0 ? next - 1 : next;
+            const int32_t high = row < lastRow ? next + 1 : next;
+            cells(nextColumn, low, high, from, to);
+            nextColumn = from;
+        } else {
+            const int32_t low = row > 0 ? row - 1 : row;
+            const int32_t high = row < lastRow ? row + 1 : row;
+            search(low, high, from, to);
+        }
+        for (const Placed* a = group; a != groupEnd; ++a)
+            meet(*a, from, to);
+        // The rows that wrap: the column's last row below its first, and the other way.
+        const int32_t column = (next >= 0 ? col + 1 : 0) * gridCells;
+        if (row == 0 || row == lastRow) {
+            const int32_t wrapped = column + (row == 0 ? lastRow : 0);
+            search(wrapped, wrapped, from, to);
+            for (const Placed* a = group; a != groupEnd; ++a)
+                meet(*a, from, to);
+        }
+        group = groupEnd;
     }
 }
 
@@ -523,9 +596,9 @@ void VehicleIndex::file(int32_t slot) {
     entry.key = key;
 
     road_[static_cast<size_t>(slot)].along = along;
-    ground_[static_cast<size_t>(slot)] = Ground{vehicle.position().x, vehicle.position().z};
-
     const int32_t centre = centreSlot(vehicle.col(), vehicle.row());
+    ground_[static_cast<size_t>(slot)] = Ground{vehicle.position().x, vehicle.position().z, centre};
+
     if (entry.near != centre) {
         unlinkNear(slot);
         entry.near = centre;

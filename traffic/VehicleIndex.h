@@ -153,12 +153,24 @@ class VehicleIndex {
     // by slot.
     std::vector<int32_t> nearHeads_;
     std::vector<int32_t> nearNext_;
-    // Every vehicle's position on the ground by slot.
+    // Every vehicle's position on the ground and its centre cell (as Entry::near) by slot,
+    // side by side for the close-pair visit.
     struct Ground {
         float x;
         float z;
+        int32_t near;
     };
     std::vector<Ground> ground_;
+    // The close-pair visit's vehicles sorted by centre cell, rebuilt at every visit; kept
+    // to spare the allocations.
+    struct Placed {
+        float x;
+        float z;
+        int32_t cell; // the centre cell's slot: column * 256 + row
+        int32_t slot;
+    };
+    mutable std::vector<Placed> sorted_;
+    mutable std::vector<Placed> sortScratch_;
     // How many indexed vehicles stand on each cell of the largest grid, made with centres_.
     std::vector<int32_t> vehiclesOn_;
 };

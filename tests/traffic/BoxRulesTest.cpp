@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TrafficFixture.h"
+#include "VehicleTestAccess.h"
 #include "city/City.h"
 #include "city/Intersection.h"
 #include "city/IntersectionGraph.h"
@@ -284,6 +285,54 @@ TEST(OverlapCounter, IndexAndWalkCountTheSamePairs) {
     EXPECT_EQ(fromIndex.junction, fromWalk.junction);
     EXPECT_EQ(fromIndex.episodes, fromWalk.episodes);
     EXPECT_EQ(fromIndex.longest, fromWalk.longest);
+}
+
+// Two vehicles put by hand where their centre cells are neighbours of every kind, the
+// 8-bit columns and rows wrapping included; the count from the index's positions and the
+// count by the walk both see each overlapping pair, and only those.
+struct PairCase {
+    const char* what;
+    float ax, az, bx, bz; // relative to the city's corner
+    float heading;        // both vehicles'
+    bool overlaps;
+};
+
+TEST(OverlapCounter, FindsPairsAcrossEveryNeighbouringCell) {
+    const PairCase cases[] = {
+        {"one cell, nose to tail", 3.0f, 1.0f, 3.0f, 3.0f, 0.0f, true},
+        {"next row", 3.0f, 5.0f, 3.0f, 7.0f, 0.0f, true},
+        {"next column, row before", 5.5f, 6.5f, 6.5f, 5.5f, 90.0f, true},
+        {"next column, same row", 5.0f, 3.0f, 7.0f, 3.0f, 90.0f, true},
+        {"next column, row after", 5.5f, 5.5f, 6.5f, 6.5f, 90.0f, true},
+        {"next column, side by side and clear", 5.0f, 3.0f, 7.0f, 3.0f, 0.0f, false},
+        {"column 255 beside column 0", -6.5f, 3.0f, -4.5f, 3.0f, 90.0f, true},
+        {"row 255 before row 0", 3.0f, -6.5f, 3.0f, -4.5f, 0.0f, true},
+        {"cell (255, 255) before (0, 0)", -6.5f, -6.5f, -5.5f, -5.5f, 90.0f, true},
+        {"cell (255, 0) before (0, 255)", -6.5f, -5.5f, -5.5f, -6.5f, 90.0f, true},
+        {"one 8-bit cell, 256 columns apart", 3.0f, 3.0f, 1539.0f, 3.0f, 0.0f, false},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto city = loadCity(crossCityText(noLights));
+        const Vec3 origin = city->position();
+        VehicleList list;
+        for (int i = 0; i < 2; ++i)
+            list.addVehicle(*city, i);
+        ASSERT_EQ(list.count(), 2);
+        const float at[2][2] = {{c.ax, c.az}, {c.bx, c.bz}};
+        int i = 0;
+        for (Vehicle& v : list) {
+            v.setHeading(c.heading);
+            v.setPosition(origin.x + at[i][0], origin.y, origin.z + at[i][1]);
+            VehicleTestAccess::advance(v, 0.0f, origin); // the cells from the position
+            ++i;
+        }
+        OverlapCounter fromIndex;
+        EXPECT_EQ(fromIndex.count(*city, list.head()), c.overlaps ? 1 : 0);
+        list.setReferenceScan(true);
+        OverlapCounter byWalk;
+        EXPECT_EQ(byWalk.count(*city, list.head()), c.overlaps ? 1 : 0);
+    }
 }
 
 TEST(OverlapCounter, TwoVehiclesOnOneRoadCellCountOnTheRoadUntilTheyPart) {
