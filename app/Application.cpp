@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include "app/CityChoice.h"
 #include "app/Frame.h"
 #include "app/FrameTimer.h"
 #include "app/Input.h"
@@ -38,7 +39,30 @@ void Application::runMainLoop() {
     glutCloseFunc([] { connected->close(); });
     glutMainLoop();
     // Only when the toolkit left its loop without calling back.
-    finishRun();
+    finishRun(scene.log);
+}
+
+std::string Application::chooseCity(const CityCatalog& catalog) {
+    CityChoice choice(catalog, scene);
+    connected = this;
+    choice_ = &choice;
+    glutIdleFunc(nullptr);
+    glutDisplayFunc([] { connected->choice_->draw(); });
+    glutKeyboardFunc([](unsigned char key, int, int) { connected->choice_->key(key); });
+    glutSpecialFunc([](int key, int, int) { connected->choice_->special(key); });
+    glutMouseFunc([](int button, int state, int x, int y) {
+        connected->choice_->button(button, state, x, y);
+    });
+    glutMotionFunc([](int x, int y) { connected->choice_->pointer(x, y); });
+    glutPassiveMotionFunc([](int x, int y) { connected->choice_->pointer(x, y); });
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutCloseFunc([] { connected->choice_->end(); });
+    const std::string name = choice.run();
+    glutCloseFunc(nullptr);
+    glutPassiveMotionFunc(nullptr);
+    choice_ = nullptr;
+    connect();
+    return name;
 }
 
 void Application::display() {

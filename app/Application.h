@@ -2,7 +2,12 @@
 // this one object through the single pointer the toolkit's plain-function callbacks need.
 #pragma once
 
+#include <string>
+
 #include "app/SceneState.h"
+
+class CityCatalog;
+class CityChoice;
 
 class Application {
   public:
@@ -17,6 +22,9 @@ class Application {
     void connect();
     // The toolkit's main loop; closing the window ends the run as Esc does.
     void runMainLoop();
+    // The city chosen in the window or on the console before the scene is built; the
+    // callbacks reach the chooser meanwhile, and the scene again afterwards.
+    std::string chooseCity(const CityCatalog& catalog);
 
     // What the callbacks do.
     void display();
@@ -27,4 +35,7 @@ class Application {
     void mouseButton(int button, int state, int x, int y);
     void mouseMotion(int x, int y);
     [[noreturn]] void close();
+
+  private:
+    CityChoice* choice_ = nullptr; // while chooseCity runs
 };

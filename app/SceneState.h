@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Inspector.h"
+#include "app/Log.h"
 #include "app/Notice.h"
 #include "app/SimulationClock.h"
 #include "cli/ProgramInfo.h"
@@ -78,6 +79,7 @@ struct SceneState {
     Notice notice;                 // a saved screenshot, a city with problems
     Inspector inspector;           // the vehicle or intersection clicked
     DisplayOptions display;        // outlines, polygon mode, smoothing
+    Log log;                       // the run's log.txt, kept across the scenes built
     // The city and vehicles drawn object by object, as the batches must look.
     bool referenceDraw = false;
     // In pixels, as the window was last shaped; the window opens at this size.

@@ -59,25 +59,21 @@ void askFullScreen(SceneState& scene, StartOptions::Screen screen) {
         return;
     }
     scene.fullScreen = false;
-    logMessage("Error Fullscreen Mode !\n");
+    scene.log.message("Error Fullscreen Mode !\n");
 }
 
 void quit(SceneState& scene) {
-    quit(scene.fullScreen);
-}
-
-void quit(bool fullScreen) {
     // The exit below takes the window down; that must not call quit again.
     glutCloseFunc(nullptr);
-    if (fullScreen)
+    if (scene.fullScreen)
         glutLeaveGameMode();
-    finishRun();
+    finishRun(scene.log);
     // A log that lost lines ends the run as a failure (said on the console when it happened).
-    std::exit(logWritten() ? 0 : 1);
+    std::exit(scene.log.written() ? 0 : 1);
 }
 
-void finishRun() {
-    closeLog();
+void finishRun(Log& log) {
+    log.close();
     std::printf("\n%s\n%s\n", firstCreditLine, secondCreditLine);
     std::fflush(stdout);
 }

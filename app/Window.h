@@ -4,6 +4,7 @@
 
 #include "app/StartOptions.h"
 
+class Log;
 struct SceneState;
 
 // Opens the window, or full screen as the command line chose or the question answered
@@ -12,7 +13,5 @@ void setUpWindow(SceneState& scene, StartOptions::Screen screen = StartOptions::
 void askFullScreen(SceneState& scene, StartOptions::Screen screen = StartOptions::Screen::Ask);
 // Leaves full screen, closes the log, prints the credits and exits with status 0.
 [[noreturn]] void quit(SceneState& scene);
-// The same before there is a scene (the city chooser), with whether full screen is on.
-[[noreturn]] void quit(bool fullScreen);
 // The end of quit without the toolkit: closes the log and prints the credits.
-void finishRun();
+void finishRun(Log& log);

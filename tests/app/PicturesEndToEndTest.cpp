@@ -189,14 +189,7 @@ class PicturesEndToEnd : public ::testing::Test {
         return {};
     }
 
-    bool waitForLog(const std::string& text) {
-        for (int waited = 0; waited < 10000; waited += 50) {
-            if (run_->log().find(text) != std::string::npos)
-                return true;
-            sleepMs(50);
-        }
-        return false;
-    }
+    bool waitForLog(const std::string& text) { return run_->waitForLog(text); }
 
     void quitWithEsc() {
         ASSERT_TRUE(run_->key("Escape"));
