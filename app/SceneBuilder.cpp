@@ -168,7 +168,7 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     addStartVehicles(scene, settings);
     addCameras(scene);
     scene.stats = std::make_unique<LiveStats>(*scene.city, scene.vehicles);
-    scene.inspector.watch(scene.vehicles);
+    scene.clicked.watch(scene.vehicles);
 }
 
 void buildDrawing(SceneState& scene) {
@@ -240,7 +240,7 @@ void releaseScene(SceneState& scene) {
     scene.showStats = false;
     scene.screenshotWanted = false;
     scene.notice = Notice();
-    scene.inspector.clear();
+    scene.clicked.clear();
     scene.display = DisplayOptions();
     scene.elapsedMs = 0;
     scene.clock = SimulationClock();
