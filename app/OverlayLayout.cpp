@@ -207,9 +207,9 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
     if (scene.paused)
         drawLines(overlay, centredLines(w, h - firstLineFromTop, {pausedText}));
     if (scene.clicked.intersection() >= 0)
-        drawLines(overlay,
-                  rightAlignedLines(w, h - noticeFromTop,
-                                    ClickSelection::intersectionLines(*scene.city, scene.vehicles,
+        drawLines(overlay, rightAlignedLines(
+                               w, h - noticeFromTop,
+                               ClickSelection::intersectionLines(*scene.city, scene.vehicles,
                                                                  scene.clicked.intersection())));
     if (scene.notice.visible(glutGet(GLUT_ELAPSED_TIME)))
         drawLines(overlay, centredLines(w, h - noticeFromTop, scene.notice.lines()));
