@@ -2,9 +2,11 @@
 
 #include <GL/freeglut.h>
 
+#include "app/CityChoice.h"
 #include "app/Frame.h"
 #include "app/FrameTimer.h"
 #include "app/Input.h"
+#include "app/ScreenQuestion.h"
 #include "app/Window.h"
 #include "app/WorldFrame.h"
 #include "view/DrawCounters.h"
@@ -38,7 +40,48 @@ void Application::runMainLoop() {
     glutCloseFunc([] { connected->close(); });
     glutMainLoop();
     // Only when the toolkit left its loop without calling back.
-    finishRun();
+    finishRun(scene.log);
+}
+
+std::string Application::chooseCity(const CityCatalog& catalog) {
+    CityChoice choice(catalog, scene);
+    connected = this;
+    choice_ = &choice;
+    glutIdleFunc(nullptr);
+    glutDisplayFunc([] { connected->choice_->draw(); });
+    glutKeyboardFunc([](unsigned char key, int, int) { connected->choice_->key(key); });
+    glutSpecialFunc([](int key, int, int) { connected->choice_->special(key); });
+    glutMouseFunc([](int button, int state, int x, int y) {
+        connected->choice_->button(button, state, x, y);
+    });
+    glutMotionFunc([](int x, int y) { connected->choice_->pointer(x, y); });
+    glutPassiveMotionFunc([](int x, int y) { connected->choice_->pointer(x, y); });
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutCloseFunc([] { connected->choice_->end(); });
+    const std::string name = choice.run();
+    glutCloseFunc(nullptr);
+    glutPassiveMotionFunc(nullptr);
+    choice_ = nullptr;
+    connect();
+    return name;
+}
+
+QuestionBox::Answer Application::askInWindow(ScreenQuestion& question) {
+    connected = this;
+    question_ = &question;
+    glutIdleFunc(nullptr);
+    glutDisplayFunc([] { connected->question_->draw(); });
+    glutKeyboardFunc([](unsigned char key, int, int) { connected->question_->key(key); });
+    glutMouseFunc([](int button, int state, int x, int y) {
+        connected->question_->button(button, state, x, y);
+    });
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutCloseFunc([] { connected->question_->end(); });
+    const QuestionBox::Answer answer = question.ask();
+    glutCloseFunc(nullptr);
+    question_ = nullptr;
+    connect();
+    return answer;
 }
 
 void Application::display() {

@@ -2,7 +2,15 @@
 // this one object through the single pointer the toolkit's plain-function callbacks need.
 #pragma once
 
+#include <string>
+
 #include "app/SceneState.h"
+
+#include "app/QuestionBox.h"
+
+class CityCatalog;
+class CityChoice;
+class ScreenQuestion;
 
 class Application {
   public:
@@ -17,6 +25,12 @@ class Application {
     void connect();
     // The toolkit's main loop; closing the window ends the run as Esc does.
     void runMainLoop();
+    // The city chosen in the window or on the console before the scene is built; the
+    // callbacks reach the chooser meanwhile, and the scene again afterwards.
+    std::string chooseCity(const CityCatalog& catalog);
+    // The question asked in the window and on the console; the callbacks reach it
+    // meanwhile, and are set again (connect) before the scene is shown.
+    QuestionBox::Answer askInWindow(ScreenQuestion& question);
 
     // What the callbacks do.
     void display();
@@ -27,4 +41,8 @@ class Application {
     void mouseButton(int button, int state, int x, int y);
     void mouseMotion(int x, int y);
     [[noreturn]] void close();
+
+  private:
+    CityChoice* choice_ = nullptr;       // while chooseCity runs
+    ScreenQuestion* question_ = nullptr; // while askInWindow runs
 };

@@ -20,12 +20,6 @@ namespace {
 constexpr auto roundPause = std::chrono::milliseconds(15);
 constexpr const char* inputEnded = "The console's input ended: choose the city in the window.\n";
 
-// What the toolkit's callbacks reach while the chooser runs; the toolkit takes plain
-// functions only.
-CityPicker* activePicker = nullptr;
-Overlay* activeOverlay = nullptr;
-bool activeFullScreen = false;
-
 int windowWidth() {
     return glutGet(GLUT_WINDOW_WIDTH);
 }
@@ -33,71 +27,66 @@ int windowHeight() {
     return glutGet(GLUT_WINDOW_HEIGHT);
 }
 
-void drawPicker() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    activeOverlay->begin(windowWidth(), windowHeight());
-    activePicker->draw(*activeOverlay, windowWidth(), windowHeight());
-    activeOverlay->end();
-    glutSwapBuffers();
-}
-
-// Once a city is chosen, the picker takes no more keys.
-void onPickerKey(unsigned char key, int, int) {
-    if (activePicker->chosen().empty())
-        activePicker->key(key);
-}
-
-void onPickerSpecial(int key, int, int) {
-    activePicker->special(key);
-}
-
-void onPickerButton(int button, int state, int x, int y) {
-    if (button == GLUT_LEFT_BUTTON && state == GLUT_UP)
-        activePicker->click(x, y, windowWidth(), windowHeight());
-}
-
-void onPickerPointer(int x, int y) {
-    activePicker->hover(x, y, windowWidth(), windowHeight());
-}
-
-// The run ends at the picker: the console's prompt line is ended first.
-[[noreturn]] void endAtPicker() {
-    std::fputs("\n", stdout);
-    quit(activeFullScreen);
-}
-
 } // namespace
 
-CityChoice::CityChoice(const CityCatalog& catalog, bool fullScreen)
-    : catalog_(catalog), fullScreen_(fullScreen), picker_(std::make_unique<CityPicker>(catalog)),
+CityChoice::CityChoice(const CityCatalog& catalog, SceneState& scene)
+    : catalog_(catalog), scene_(scene), picker_(std::make_unique<CityPicker>(catalog)),
       overlay_(std::make_unique<Overlay>()) {}
 
 CityChoice::~CityChoice() = default;
 
+void CityChoice::draw() {
+    const int width = windowWidth();
+    const int height = windowHeight();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    overlay_->begin(width, height);
+    picker_->draw(*overlay_, width, height);
+    overlay_->end();
+    glutSwapBuffers();
+}
+
+// Once a city is chosen, the picker takes no more keys.
+void CityChoice::key(unsigned char key) {
+    if (picker_->chosen().empty())
+        picker_->key(key);
+}
+
+void CityChoice::special(int key) {
+    picker_->special(key);
+}
+
+void CityChoice::button(int button, int state, int x, int y) {
+    if (button == GLUT_LEFT_BUTTON && state == GLUT_UP)
+        picker_->click(x, y, windowWidth(), windowHeight());
+}
+
+void CityChoice::pointer(int x, int y) {
+    picker_->hover(x, y, windowWidth(), windowHeight());
+}
+
+void CityChoice::end() {
+    std::fputs("\n", stdout);
+    quit(scene_);
+}
+
 std::string CityChoice::run() {
     CityPicker& picker = *picker_;
-    activePicker = picker_.get();
-    activeOverlay = overlay_.get();
-    activeFullScreen = fullScreen_;
     CityMenu menu(catalog_);
     ConsoleInput console;
-    glutIdleFunc(nullptr);
-    glutDisplayFunc(drawPicker);
-    glutKeyboardFunc(onPickerKey);
-    glutSpecialFunc(onPickerSpecial);
-    glutMouseFunc(onPickerButton);
-    glutMotionFunc(onPickerPointer);
-    glutPassiveMotionFunc(onPickerPointer);
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-    glutCloseFunc(endAtPicker);
     menu.show(stdout);
     std::string name;
     bool consoleOpen = true;
     while (name.empty()) {
+        // The console is read before the window's events are taken, and the window's
+        // answer counts first: whatever the window received before the console's name or
+        // its end (a close, Esc, a click) is then always seen in the same round, and is
+        // never overtaken by the console.
+        const std::string typed = consoleOpen ? console.poll() : std::string();
+        const bool consoleEnded = consoleOpen && console.ended();
         glutPostRedisplay();
         glutMainLoopEvent();
         if (picker.quitAsked())
-            endAtPicker();
+            end();
         if (!picker.chosen().empty()) {
             name = picker.chosen();
             // The console's prompt line ends as if the name had been typed there.
@@ -106,10 +95,9 @@ std::string CityChoice::run() {
             break;
         }
         if (consoleOpen) {
-            const std::string typed = console.poll();
             if (!typed.empty())
                 name = menu.feed(typed, stdout);
-            if (name.empty() && console.ended()) {
+            if (name.empty() && consoleEnded) {
                 name = menu.finish(stdout);
                 if (name.empty()) {
                     std::fputs("\n", stdout);
@@ -122,9 +110,5 @@ std::string CityChoice::run() {
         if (name.empty())
             std::this_thread::sleep_for(roundPause);
     }
-    glutCloseFunc(nullptr);
-    glutPassiveMotionFunc(nullptr);
-    activePicker = nullptr;
-    activeOverlay = nullptr;
     return name;
 }

@@ -9,13 +9,14 @@
 class CityCatalog;
 class CityPicker;
 class Overlay;
+struct SceneState;
 
 class CityChoice {
   public:
-    // The window must exist; its callbacks are the chooser's until run returns, and must be
-    // set again afterwards.
-    // fullScreen: the window is the full screen, which an end at the picker leaves.
-    CityChoice(const CityCatalog& catalog, bool fullScreen);
+    // The window must exist, and the toolkit's callbacks must reach the handlers below
+    // while run runs (the application connects them). scene: the window's (full screen or
+    // not) and the log, which an end at the picker closes.
+    CityChoice(const CityCatalog& catalog, SceneState& scene);
     ~CityChoice();
     CityChoice(const CityChoice&) = delete;
     CityChoice& operator=(const CityChoice&) = delete;
@@ -24,9 +25,18 @@ class CityChoice {
     // window ends the run there, as quit does.
     std::string run();
 
+    // What the toolkit's callbacks do while the chooser runs.
+    void draw();
+    void key(unsigned char key);
+    void special(int key);
+    void button(int button, int state, int x, int y);
+    void pointer(int x, int y);
+    // The run ends at the picker: the console's prompt line is ended first.
+    [[noreturn]] void end();
+
   private:
     const CityCatalog& catalog_;
-    bool fullScreen_;
+    SceneState& scene_;
     std::unique_ptr<CityPicker> picker_;
     std::unique_ptr<Overlay> overlay_;
 };

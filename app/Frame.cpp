@@ -27,10 +27,10 @@ DrawCounters drawFrame(SceneState& scene) {
     if (scene.screenshotWanted) {
         scene.screenshotWanted = false;
         const std::string path =
-            saveScreenshot(scene.windowWidth, scene.windowHeight, scene.city->name());
+            saveScreenshot(scene.log, scene.windowWidth, scene.windowHeight, scene.city->name());
         // The next frames say it in the window; the picture saved has no notice. The
         // reason of a failure is the end of the log's line, after its last colon.
-        const std::string& logged = lastLogLine();
+        const std::string& logged = scene.log.lastLine();
         const size_t colon = logged.rfind(": ");
         const std::string reason = colon == std::string::npos ? logged : logged.substr(colon + 2);
         scene.notice.show({path.empty() ? "Screenshot not saved: " + reason

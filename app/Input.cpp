@@ -29,13 +29,13 @@ constexpr int wheelUp = 3;
 constexpr int wheelDown = 4;
 
 // The click's pick, with the view the frame is drawn from.
-void inspectAt(SceneState& scene, int x, int y) {
+void selectAt(SceneState& scene, int x, int y) {
     const FrameView view = frameView(scene);
     PickRay ray;
     if (!ScenePicker::rayThrough(view.view.data(), view.projection.data(), scene.windowWidth,
                                  scene.windowHeight, x, y, ray))
         return;
-    scene.inspector.select(ScenePicker::pick(ray, *scene.city, scene.vehicles));
+    scene.clicked.select(ScenePicker::pick(ray, *scene.city, scene.vehicles));
 }
 
 Camera& currentCamera(const SceneState& scene) {
@@ -74,7 +74,7 @@ void pressMouseButton(SceneState& scene, int button, int state, int x, int y) {
         } else if (state == GLUT_UP) {
             mouse.leftDown = false;
             if (!mouse.dragged)
-                inspectAt(scene, x, y);
+                selectAt(scene, x, y);
         }
     }
     mouse.x = x;

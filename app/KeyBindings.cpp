@@ -96,9 +96,9 @@ void resetCamera(SceneState& scene, int, float) {
 }
 // The third-person camera rides behind the vehicle clicked, and becomes the current one.
 void followSelected(SceneState& scene, int, float) {
-    if (!scene.thirdPerson || !scene.inspector.vehicle())
+    if (!scene.thirdPerson || !scene.clicked.vehicle())
         return;
-    scene.thirdPerson->follow(scene.inspector.vehicle());
+    scene.thirdPerson->follow(scene.clicked.vehicle());
     scene.cameraSet->select(scene.thirdPerson);
 }
 } // namespace

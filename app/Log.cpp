@@ -2,31 +2,14 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-FILE* logFile = nullptr;
 constexpr const char* logPath = "log.txt";
 constexpr const char* systemName = "Ardevon";
-// The last line written, for a console that repeats the reason of a failure.
-std::string lastLine;
-// The reason of the first write that did not reach the file (errno), 0 while all did.
-int writeError = 0;
-// The open log's path as messages show it.
-std::string shownPath;
-
-void keepLastLine(const char* text) {
-    std::string line = text;
-    while (!line.empty() && line.back() == '\n')
-        line.pop_back();
-    const size_t start = line.rfind('\n');
-    lastLine = start == std::string::npos ? line : line.substr(start + 1);
-}
 
 // The log's path as the user can find it: the working directory's, when it can be read.
 std::string fullLogPath() {
@@ -35,34 +18,45 @@ std::string fullLogPath() {
         return logPath;
     return std::string(dir.data()) + "/" + logPath;
 }
-
-// Writes text to the open log and flushes it; false with errno set when it did not all
-// reach the file.
-bool writeLog(const char* text) {
-    errno = 0;
-    const bool written =
-        std::fputs(text, logFile) >= 0 && std::fflush(logFile) == 0 && std::ferror(logFile) == 0;
-    if (!written && errno == 0)
-        errno = EIO;
-    return written;
-}
 } // namespace
 
-bool openLogAt(const char* path) {
-    if (logFile)
-        std::fclose(logFile);
-    writeError = 0;
-    shownPath = path == std::string(logPath) ? fullLogPath() : path;
-    logFile = std::fopen(path, "w");
-    if (!logFile)
+Log::~Log() {
+    if (file_)
+        std::fclose(file_);
+}
+
+void Log::keepLastLine(const char* text) {
+    std::string line = text;
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    const size_t start = line.rfind('\n');
+    lastLine_ = start == std::string::npos ? line : line.substr(start + 1);
+}
+
+bool Log::write(const char* text) {
+    errno = 0;
+    const bool done =
+        std::fputs(text, file_) >= 0 && std::fflush(file_) == 0 && std::ferror(file_) == 0;
+    if (!done && errno == 0)
+        errno = EIO;
+    return done;
+}
+
+bool Log::openAt(const char* path) {
+    if (file_)
+        std::fclose(file_);
+    writeError_ = 0;
+    shownPath_ = path == std::string(logPath) ? fullLogPath() : path;
+    file_ = std::fopen(path, "w");
+    if (!file_)
         return false;
     char first[64];
     std::snprintf(first, sizeof first, "%s -- Log Init...\n", systemName);
-    if (!writeLog(first)) {
+    if (!write(first)) {
         // A log whose first line cannot be written (a full device) is no log.
         const int error = errno;
-        std::fclose(logFile);
-        logFile = nullptr;
+        std::fclose(file_);
+        file_ = nullptr;
         errno = error;
         return false;
     }
@@ -70,24 +64,19 @@ bool openLogAt(const char* path) {
     return true;
 }
 
-bool openLog() {
-    if (!openLogAt(logPath)) {
+void Log::open() {
+    if (!openAt(logPath)) {
         // One line: what failed, where, and why.
         const int error = errno;
         std::fprintf(stderr, "Can't init Logfile! %s: %s\n", fullLogPath().c_str(),
                      std::strerror(error));
         std::exit(1);
     }
-    return true;
 }
 
-bool logWritten() {
-    return writeError == 0;
-}
-
-int logMessage(const char* format, ...) {
-    if (!logFile)
-        return 0;
+void Log::message(const char* format, ...) {
+    if (!file_)
+        return;
     va_list args;
     va_start(args, format);
     va_list again;
@@ -97,24 +86,19 @@ int logMessage(const char* format, ...) {
     std::vector<char> text(size > 0 ? static_cast<size_t>(size) + 1 : 1, '\0');
     std::vsnprintf(text.data(), text.size(), format, again);
     va_end(again);
-    if (!writeLog(text.data()) && writeError == 0) {
+    if (!write(text.data()) && writeError_ == 0) {
         // Said once, when the first line is lost; the run goes on and ends with status 1.
-        writeError = errno;
-        std::fprintf(stderr, "Can't write Logfile! %s: %s\n", shownPath.c_str(),
-                     std::strerror(writeError));
+        writeError_ = errno;
+        std::fprintf(stderr, "Can't write Logfile! %s: %s\n", shownPath_.c_str(),
+                     std::strerror(writeError_));
     }
     keepLastLine(text.data());
-    return 0;
 }
 
-const std::string& lastLogLine() {
-    return lastLine;
-}
-
-void closeLog() {
-    logMessage("-- Closing Log...\n");
-    if (logFile) {
-        std::fclose(logFile);
-        logFile = nullptr;
+void Log::close() {
+    message("-- Closing Log...\n");
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
     }
 }

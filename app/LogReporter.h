@@ -6,5 +6,9 @@
 
 class LogReporter final : public Reporter {
   public:
-    void report(const std::string& message) override { logMessage("%s", message.c_str()); }
+    explicit LogReporter(Log& log) : log_(log) {}
+    void report(const std::string& message) override { log_.message("%s", message.c_str()); }
+
+  private:
+    Log& log_;
 };

@@ -25,6 +25,11 @@ void Overlay::makeAtlas() {
                                               fontCellBelow);
 }
 
+void Overlay::prepareGlyphs() {
+    makeAtlas();
+    atlas_->glyphs();
+}
+
 void Overlay::useFontImage(const TgaImage& image) {
     makeAtlas();
     fontFromImage_ = true;

@@ -21,6 +21,10 @@ class Overlay {
     // pushes a projection of one unit per pixel of a window of width by height pixels with
     // an identity modelview.
     void begin(int width, int height);
+    // Captures the font's glyphs now, outside the frames, as the first lines drawn would:
+    // the capture reads back the framebuffer it binds and the pixels the toolkit drew.
+    // Needs a current rendering context.
+    void prepareGlyphs();
     // Pops both matrices and enables again what begin found enabled.
     void end();
     // The line's text from its place; font is a toolkit bitmap font.

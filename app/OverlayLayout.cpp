@@ -113,7 +113,7 @@ void drawStatsPanel(const SceneState& scene, Overlay& overlay, int w) {
     // The vehicle clicked, else the one the third-person camera follows.
     const ThirdPersonCamera* follower = scene.thirdPerson;
     FollowedVehicle followed;
-    bool following = scene.stats->describe(scene.inspector.vehicle(), followed);
+    bool following = scene.stats->describe(scene.clicked.vehicle(), followed);
     if (following)
         followed.selected = true;
     else
@@ -206,11 +206,11 @@ void drawOverlay(const SceneState& scene, const DrawCounters& drawn) {
     ColourLegend(scene.display.vehicleColours).draw(overlay);
     if (scene.paused)
         drawLines(overlay, centredLines(w, h - firstLineFromTop, {pausedText}));
-    if (scene.inspector.intersection() >= 0)
-        drawLines(overlay,
-                  rightAlignedLines(w, h - noticeFromTop,
-                                    Inspector::intersectionLines(*scene.city, scene.vehicles,
-                                                                 scene.inspector.intersection())));
+    if (scene.clicked.intersection() >= 0)
+        drawLines(overlay, rightAlignedLines(
+                               w, h - noticeFromTop,
+                               ClickSelection::intersectionLines(*scene.city, scene.vehicles,
+                                                                 scene.clicked.intersection())));
     if (scene.notice.visible(glutGet(GLUT_ELAPSED_TIME)))
         drawLines(overlay, centredLines(w, h - noticeFromTop, scene.notice.lines()));
     overlay.end();

@@ -49,6 +49,7 @@ constexpr Vec3 freeLine(0.0f, 2.0f, 3.0f);
 // The program's reporter, keeping each message for the city check's summary too.
 class KeptLogReporter final : public Reporter {
   public:
+    explicit KeptLogReporter(Log& log) : log_(log) {}
     void report(const std::string& message) override {
         log_.report(message);
         messages.push_back(message);
@@ -67,7 +68,7 @@ void reportProblems(SceneState& scene, const CityProblems& problems) {
         return;
     for (const std::string& line : lines) {
         std::printf("%s\n", line.c_str());
-        logMessage("%s\n", line.c_str());
+        scene.log.message("%s\n", line.c_str());
     }
     std::fflush(stdout);
     scene.notice.show(lines, 0, true);
@@ -75,9 +76,9 @@ void reportProblems(SceneState& scene, const CityProblems& problems) {
 
 // An image that cannot be used is said in the log and on the console, with the reason; the
 // run goes on without it.
-void reportImage(const std::string& path, int result, const TgaImage& image) {
-    logMessage("Unable to load \"%s\" image : error %d (%s)\n", path.c_str(), result,
-               image.failure().c_str());
+void reportImage(Log& log, const std::string& path, int result, const TgaImage& image) {
+    log.message("Unable to load \"%s\" image : error %d (%s)\n", path.c_str(), result,
+                image.failure().c_str());
     std::fprintf(stderr, "Unable to load \"%s\" image : error %d (%s)\n", path.c_str(), result,
                  image.failure().c_str());
 }
@@ -148,10 +149,10 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     scene.overlay = std::make_unique<Overlay>();
 
     scene.city = std::make_unique<City>();
-    KeptLogReporter log;
+    KeptLogReporter log(scene.log);
     if (!scene.city->load(scene.cityPath.c_str(), log, settings.quiet ? nullptr : &std::cout)) {
         // The loader's reason is the log's last line; the console repeats it.
-        std::printf("Error see <log.txt> file\n%s\n", lastLogLine().c_str());
+        std::printf("Error see <log.txt> file\n%s\n", scene.log.lastLine().c_str());
         std::fflush(stdout);
         std::exit(1);
     }
@@ -159,12 +160,15 @@ void buildScene(SceneState& scene, const SceneSettings& settings) {
     scene.city->loadBuildings(scene.buildingsPath.c_str(), log);
     reportProblems(scene, CityProblems(*scene.city, log.messages));
     buildDrawing(scene);
+    // The browser's overlay takes its glyphs from an image instead.
+    if (!scene.shaderDrawing && glContextCurrent())
+        scene.overlay->prepareGlyphs();
     buildSky(scene, settings.gfxFolder);
     // Before the cameras, so that the third-person camera has a vehicle to follow.
     addStartVehicles(scene, settings);
     addCameras(scene);
     scene.stats = std::make_unique<LiveStats>(*scene.city, scene.vehicles);
-    scene.inspector.watch(scene.vehicles);
+    scene.clicked.watch(scene.vehicles);
 }
 
 void buildDrawing(SceneState& scene) {
@@ -173,7 +177,7 @@ void buildDrawing(SceneState& scene) {
     if (scene.shaderDrawing) {
         scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
         scene.vehicleBatch = std::make_unique<VehicleBatch>();
-        scene.shaderBatches = std::make_unique<ShaderBatches>(*scene.city);
+        scene.shaderBatches = std::make_unique<ShaderBatches>(*scene.city, *scene.cityBatches);
         return;
     }
     scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);
@@ -181,7 +185,7 @@ void buildDrawing(SceneState& scene) {
     if (glContextCurrent()) {
         scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
         scene.vehicleBatch = std::make_unique<VehicleBatch>();
-        scene.keptPicture = std::make_unique<KeptPicture>();
+        scene.keptPicture = std::make_unique<KeptPicture>(scene.windowWidth, scene.windowHeight);
     }
 }
 
@@ -193,7 +197,7 @@ void buildSky(SceneState& scene, const std::string& gfxFolder) {
     const std::string helpImagePath = gfxFolder + Sky::helpImageFile;
     const int helpResult = scene.helpImage->load(helpImagePath.c_str());
     if (helpResult != TGA_OK)
-        reportImage(helpImagePath, helpResult, *scene.helpImage);
+        reportImage(scene.log, helpImagePath, helpResult, *scene.helpImage);
     TgaImage scratch;
     for (const Sky::FaceFile& file : Sky::faceFiles) {
         const std::string path = gfxFolder + file.file;
@@ -201,7 +205,7 @@ void buildSky(SceneState& scene, const std::string& gfxFolder) {
         if (result == TGA_OK)
             scene.skyBox->setFace(file.face, scratch);
         else
-            reportImage(path, result, scratch);
+            reportImage(scene.log, path, result, scratch);
     }
     if (!scene.shaderDrawing) // the shaders draw the faces themselves
         scene.skyBox->build();
@@ -236,7 +240,7 @@ void releaseScene(SceneState& scene) {
     scene.showStats = false;
     scene.screenshotWanted = false;
     scene.notice = Notice();
-    scene.inspector.clear();
+    scene.clicked.clear();
     scene.display = DisplayOptions();
     scene.elapsedMs = 0;
     scene.clock = SimulationClock();

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Inspector.h"
+#include "app/ClickSelection.h"
+#include "app/Log.h"
 #include "app/Notice.h"
 #include "app/SimulationClock.h"
 #include "cli/ProgramInfo.h"
@@ -76,8 +77,9 @@ struct SceneState {
     bool showStats = false;
     bool screenshotWanted = false; // the frame being drawn is saved before it is shown
     Notice notice;                 // a saved screenshot, a city with problems
-    Inspector inspector;           // the vehicle or intersection clicked
+    ClickSelection clicked;        // the vehicle or intersection clicked
     DisplayOptions display;        // outlines, polygon mode, smoothing
+    Log log;                       // the run's log.txt, kept across the scenes built
     // The city and vehicles drawn object by object, as the batches must look.
     bool referenceDraw = false;
     // In pixels, as the window was last shaped; the window opens at this size.

@@ -26,44 +26,38 @@ constexpr unsigned char escapeKey = 27;
 constexpr BackdropColour buttonColour = {0.2f, 0.4f, 0.8f, 0.9f};
 constexpr const char* helpText = "y: Yes   n or Enter: No   Esc: quit";
 
-// What the toolkit's callbacks reach while the question is asked; the toolkit takes
-// plain functions only.
-ScreenQuestion* activeQuestion = nullptr;
-Overlay* activeOverlay = nullptr;
-
 int windowWidth() {
     return glutGet(GLUT_WINDOW_WIDTH);
 }
 int windowHeight() {
     return glutGet(GLUT_WINDOW_HEIGHT);
 }
+} // namespace
 
-void drawQuestion() {
+ScreenQuestion::ScreenQuestion(const char* caption, const char* text, SceneState& scene)
+    : caption_(caption), text_(text), scene_(scene), overlay_(std::make_unique<Overlay>()) {}
+
+ScreenQuestion::~ScreenQuestion() = default;
+
+void ScreenQuestion::draw() {
+    const int width = windowWidth();
+    const int height = windowHeight();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    activeOverlay->begin(windowWidth(), windowHeight());
-    activeQuestion->draw(*activeOverlay, windowWidth(), windowHeight());
-    activeOverlay->end();
+    overlay_->begin(width, height);
+    draw(*overlay_, width, height);
+    overlay_->end();
     glutSwapBuffers();
 }
 
-void onQuestionKey(unsigned char key, int, int) {
-    activeQuestion->key(key);
-}
-
-void onQuestionButton(int button, int state, int x, int y) {
+void ScreenQuestion::button(int button, int state, int x, int y) {
     if (button == GLUT_LEFT_BUTTON && state == GLUT_UP)
-        activeQuestion->click(x, y, windowWidth(), windowHeight());
+        click(x, y, windowWidth(), windowHeight());
 }
 
-// The run ends at the question: the console's prompt line is ended first.
-[[noreturn]] void endAtQuestion() {
+void ScreenQuestion::end() {
     std::fputs("\n", stdout);
-    quit(false);
+    quit(scene_);
 }
-} // namespace
-
-ScreenQuestion::ScreenQuestion(const char* caption, const char* text)
-    : caption_(caption), text_(text) {}
 
 void ScreenQuestion::answerWith(QuestionBox::Answer answer) {
     if (answered_)
@@ -110,43 +104,36 @@ void ScreenQuestion::draw(Overlay& overlay, int w, int h) const {
 }
 
 QuestionBox::Answer ScreenQuestion::ask() {
-    Overlay overlay;
-    activeQuestion = this;
-    activeOverlay = &overlay;
-    glutIdleFunc(nullptr);
-    glutDisplayFunc(drawQuestion);
-    glutKeyboardFunc(onQuestionKey);
-    glutMouseFunc(onQuestionButton);
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-    glutCloseFunc(endAtQuestion);
     QuestionBox::prompt(stdout, caption_.c_str(), text_.c_str());
     ConsoleInput console;
     std::string line;
     bool consoleOpen = true;
+    bool consoleAnswered = false;
     while (!answered_) {
+        // The console is read before the window's events are taken, and the window's
+        // answer counts first: whatever the window received before the console's line or
+        // its end (a close, Esc, a click) is then always seen in the same round, and is
+        // never overtaken by the console.
+        if (consoleOpen) {
+            line += console.poll();
+            consoleAnswered = line.find('\n') != std::string::npos || console.ended();
+        }
         glutPostRedisplay();
         glutMainLoopEvent();
         if (quit_)
-            endAtQuestion();
+            end();
         if (answered_) {
             // The console's prompt line ends as if the answer had been typed there.
             std::printf("%s\n", answer_ == QuestionBox::Yes ? "y" : "n");
             std::fflush(stdout);
             break;
         }
-        if (consoleOpen) {
-            line += console.poll();
-            const size_t end = line.find('\n');
-            if (end != std::string::npos || console.ended()) {
-                answerWith(QuestionBox::answerOf(line.substr(0, end)));
-                consoleOpen = false;
-            }
+        if (consoleAnswered) {
+            answerWith(QuestionBox::answerOf(line.substr(0, line.find('\n'))));
+            consoleOpen = false;
         }
         if (!answered_)
             std::this_thread::sleep_for(roundPause);
     }
-    glutCloseFunc(nullptr);
-    activeQuestion = nullptr;
-    activeOverlay = nullptr;
     return answer_;
 }

@@ -5,11 +5,13 @@
 // y, n or Enter (No). Esc or closing the window ends the run.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/QuestionBox.h"
 
 class Overlay;
+struct SceneState;
 
 class ScreenQuestion {
   public:
@@ -22,18 +24,29 @@ class ScreenQuestion {
     static constexpr int buttonWidth = 80;
     static constexpr int buttonHeight = 22;
 
-    ScreenQuestion(const char* caption, const char* text);
+    // scene: the log, which an end at the question closes.
+    ScreenQuestion(const char* caption, const char* text, SceneState& scene);
+    ~ScreenQuestion();
+    ScreenQuestion(const ScreenQuestion&) = delete;
+    ScreenQuestion& operator=(const ScreenQuestion&) = delete;
 
-    // The window must exist; its callbacks are the question's until ask returns, and must
-    // be set again afterwards. Esc or closing the window ends the run there, as quit does.
+    // The window must exist, and the toolkit's callbacks must reach the handlers below
+    // while ask runs (the application connects them). Esc or closing the window ends the
+    // run there, as quit does.
     QuestionBox::Answer ask();
 
-    // The window's side, as the callbacks drive it (y from the top, as the toolkit gives
-    // it; w and h the window's size).
+    // What the toolkit's callbacks do while the question is asked (y from the top, as the
+    // toolkit gives it).
+    void draw();
     void key(unsigned char key);
+    void button(int button, int state, int x, int y);
+    // The run ends at the question: the console's prompt line is ended first.
+    [[noreturn]] void end();
+
+    // The window's side for a window of width w and height h.
     void click(int x, int y, int w, int h);
     void draw(Overlay& overlay, int w, int h) const;
-    // Yes then No, for a window of width w and height h.
+    // Yes then No.
     Button button(int index, int w, int h) const;
     bool answered() const { return answered_; }
     QuestionBox::Answer answer() const { return answer_; }
@@ -44,6 +57,8 @@ class ScreenQuestion {
 
     std::string caption_;
     std::string text_;
+    SceneState& scene_;
+    std::unique_ptr<Overlay> overlay_;
     bool answered_ = false;
     QuestionBox::Answer answer_ = QuestionBox::No;
     bool quit_ = false;

@@ -31,11 +31,11 @@ std::string screenshotPath(const std::string& city, std::time_t when, int repeat
     return path + ".png";
 }
 
-std::string saveScreenshot(int w, int h, const std::string& city) {
+std::string saveScreenshot(Log& log, int w, int h, const std::string& city) {
     const Picture picture = Picture::readFramebuffer(w, h);
     if (mkdir(folder, 0777) != 0 && errno != EEXIST) {
-        logMessage("Unable to save screenshot : cannot make folder %s : %s\n", folder,
-                   std::strerror(errno));
+        log.message("Unable to save screenshot : cannot make folder %s : %s\n", folder,
+                    std::strerror(errno));
         return "";
     }
     const std::time_t now = std::time(nullptr);
@@ -46,11 +46,11 @@ std::string saveScreenshot(int w, int h, const std::string& city) {
         path = screenshotPath(city, now, repeat);
     std::string error;
     if (!picture.writePng(path, error)) {
-        logMessage("Unable to save screenshot : %s\n", error.c_str());
+        log.message("Unable to save screenshot : %s\n", error.c_str());
         return "";
     }
     std::printf("Screenshot saved to %s\n", path.c_str());
     std::fflush(stdout);
-    logMessage("Screenshot saved to %s\n", path.c_str());
+    log.message("Screenshot saved to %s\n", path.c_str());
     return path;
 }

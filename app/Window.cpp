@@ -48,19 +48,20 @@ bool enterFullScreen(SceneState& scene) {
         return true;
     }
     scene.fullScreen = false;
-    logMessage("Error Fullscreen Mode !\n");
+    scene.log.message("Error Fullscreen Mode !\n");
     return false;
 }
 
 } // namespace
 
-void setUpWindow(SceneState& scene, StartOptions::Screen screen) {
+void setUpWindow(SceneState& scene, StartOptions::Screen screen, const WindowAsker& askInWindow) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     // A person at a terminal is asked in the window and on the console at once.
-    if (!scene.fullScreen && screen == StartOptions::Screen::Ask && isatty(STDIN_FILENO)) {
+    if (!scene.fullScreen && screen == StartOptions::Screen::Ask && askInWindow &&
+        isatty(STDIN_FILENO)) {
         const int window = openWindow(scene);
-        if (ScreenQuestion(fullScreenCaption, fullScreenText).ask() == QuestionBox::Yes &&
-            enterFullScreen(scene))
+        ScreenQuestion question(fullScreenCaption, fullScreenText, scene);
+        if (askInWindow(question) == QuestionBox::Yes && enterFullScreen(scene))
             glutDestroyWindow(window);
     } else {
         askFullScreen(scene, screen);
@@ -83,21 +84,17 @@ void askFullScreen(SceneState& scene, StartOptions::Screen screen) {
 }
 
 void quit(SceneState& scene) {
-    quit(scene.fullScreen);
-}
-
-void quit(bool fullScreen) {
     // The exit below takes the window down; that must not call quit again.
     glutCloseFunc(nullptr);
-    if (fullScreen)
+    if (scene.fullScreen)
         glutLeaveGameMode();
-    finishRun();
+    finishRun(scene.log);
     // A log that lost lines ends the run as a failure (said on the console when it happened).
-    std::exit(logWritten() ? 0 : 1);
+    std::exit(scene.log.written() ? 0 : 1);
 }
 
-void finishRun() {
-    closeLog();
+void finishRun(Log& log) {
+    log.close();
     std::printf("\n%s\n%s\n", firstCreditLine, secondCreditLine);
     std::fflush(stdout);
 }

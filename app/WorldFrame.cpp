@@ -77,7 +77,7 @@ void drawVehicles(const SceneState& scene, const FrameView& view, DrawCounters& 
 }
 // The selected vehicle's mark, over everything, so that it shows from every camera.
 void drawSelection(const SceneState& scene) {
-    if (const Vehicle* selected = scene.inspector.vehicle())
+    if (const Vehicle* selected = scene.clicked.vehicle())
         SelectionMarker::draw(*selected);
 }
 } // namespace

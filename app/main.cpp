@@ -8,9 +8,7 @@
 #include <GL/freeglut.h>
 
 #include "app/Application.h"
-#include "app/CityChoice.h"
 #include "app/GlStartState.h"
-#include "app/Log.h"
 #include "app/SceneBuilder.h"
 #include "app/StartOptions.h"
 #include "app/Window.h"
@@ -47,10 +45,11 @@ int main(int argc, char** argv) {
     toolkitArgv.push_back(nullptr);
     glutInitErrorFunc(onToolkitError);
     glutInit(&toolkitArgc, toolkitArgv.data());
-    openLog();
     Application app;
     SceneState& scene = app.scene;
-    setUpWindow(scene, options.screen);
+    scene.log.open();
+    setUpWindow(scene, options.screen,
+                [&app](ScreenQuestion& question) { return app.askInWindow(question); });
     app.connect();
     initGlState();
     std::printf("\n%s\nrelease %s %s\n\n", programName, programVersion, programBuild);
@@ -61,8 +60,7 @@ int main(int argc, char** argv) {
     std::string name = options.city;
     if (!options.cityGiven) {
         const CityCatalog catalog(folders);
-        name = CityChoice(catalog, scene.fullScreen).run();
-        app.connect();
+        name = app.chooseCity(catalog);
     }
     const CityPaths paths = CityPaths::find(name, folders);
     scene.cityPath = paths.city;

@@ -71,29 +71,31 @@ KeptPicture::Key KeptPicture::Key::of(const FrameView& view, const void* camera)
     return key;
 }
 
-KeptPicture::KeptPicture() {
+KeptPicture::KeptPicture(int width, int height) {
     if (!framebuffersOffered())
         return;
     depthFormat_ = depthFormatOfWindow();
     available_ = depthFormat_ != 0;
+    if (available_)
+        warmUp(std::max(width, 1), std::max(height, 1));
 }
 
 // Both copies once, before the first frame draws anything: the software renderer compiles
 // its copying code on first use, which would otherwise hold up the first frame of a still
 // view (for a hundred milliseconds and more on a busy machine). A driver that refuses them
-// is found here too.
-void KeptPicture::warmUp(const int (&v)[4]) {
-    warmedUp_ = true;
-    if (!makeTarget(std::max(v[2], 1), std::max(v[3], 1)))
-        return;
+// (formats that do not match) is found here, once: the frames' copies use the same
+// formats.
+void KeptPicture::warmUp(int width, int height) {
     clearErrors();
+    if (!makeTarget(width, height))
+        return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glBlitFramebuffer(v[0], v[1], v[0] + width_, v[1] + height_, 0, 0, width_, height_,
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, v[0], v[1], v[0] + width_, v[1] + height_,
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
@@ -119,10 +121,6 @@ void KeptPicture::forget() {
 KeptPicture::Use KeptPicture::begin(const Key& key) {
     if (!available_ || !enabled_)
         return DrawWhole;
-    if (!warmedUp_)
-        warmUp(key.viewport);
-    if (!available_)
-        return DrawWhole;
     if (kept_ && key == keptKey_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -147,28 +145,21 @@ void KeptPicture::keep(int32_t counted) {
         return;
     if ((v[2] != width_ || v[3] != height_) && !makeTarget(v[2], v[3]))
         return;
-    clearErrors();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
     glBlitFramebuffer(v[0], v[1], v[0] + v[2], v[1] + v[3], 0, 0, width_, height_,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // A driver that refuses the copy (formats that do not match) draws every frame whole.
-    if (glGetError() != GL_NO_ERROR) {
-        dropTarget();
-        available_ = false;
-        forget();
-        return;
-    }
     keptKey_ = lastKey_;
     kept_ = true;
     counted_ = counted;
     ++renewals_;
 }
 
+// A target the driver cannot make (out of memory at a new window size) is incomplete: the
+// frames are then drawn whole.
 bool KeptPicture::makeTarget(int width, int height) {
     dropTarget();
-    clearErrors();
     glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &colour_);
     glGenRenderbuffers(1, &depth_);
@@ -184,7 +175,7 @@ bool KeptPicture::makeTarget(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depth_);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete || glGetError() != GL_NO_ERROR) {
+    if (!complete) {
         dropTarget();
         available_ = false;
         forget();

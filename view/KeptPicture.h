@@ -34,8 +34,10 @@ class KeptPicture {
         Restored,  // the unchanging part is in the window already
     };
 
-    // Needs a current rendering context: finds whether the driver can keep a picture.
-    KeptPicture();
+    // Needs a current rendering context: finds whether the driver can keep a picture, by
+    // trying both copies once at the window's size (width x height), before any frame.
+    // The frames then only write GL: they read no state or error back.
+    KeptPicture(int width, int height);
     ~KeptPicture();
     KeptPicture(const KeptPicture&) = delete;
     KeptPicture& operator=(const KeptPicture&) = delete;
@@ -59,13 +61,12 @@ class KeptPicture {
     int restores() const { return restores_; } // frames restored so far
 
   private:
-    void warmUp(const int (&viewport)[4]);
+    void warmUp(int width, int height);
     bool makeTarget(int width, int height);
     void dropTarget();
 
     bool available_ = false;
     bool enabled_ = true;
-    bool warmedUp_ = false;
     bool kept_ = false;
     bool seen_ = false; // lastKey_ holds the previous frame's key
     Key lastKey_;

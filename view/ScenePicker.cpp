@@ -172,7 +172,7 @@ Pick ScenePicker::pick(const PickRay& ray, const City& city, const VehicleList& 
             vehicle = vehicle->nextVehicle();
         } while (vehicle != head);
     }
-    // Buildings hide what stands behind them and are nothing to inspect.
+    // Buildings hide what stands behind them and are nothing to select.
     for (const auto& building : city.buildings()) {
         const Vec3* corners = building->corners();
         Vec3 low = corners[0];

@@ -1,7 +1,7 @@
 // What the pointer is on: the ray through a window pixel, from the frame's own viewing and
 // projection matrices, tested against what the frame draws there — the vehicles' bodies
 // and cabins, the buildings (which hide what stands behind them) and the ground's cells.
-// The nearest hit wins; a vehicle or an intersection cell is something to inspect.
+// The nearest hit wins; a vehicle or an intersection cell is something to select.
 #pragma once
 
 #include "city/Vec3.h"

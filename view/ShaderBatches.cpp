@@ -97,12 +97,14 @@ void reportShader(GLuint shader, const char* what) {
 }
 } // namespace
 
-ShaderBatches::ShaderBatches(const City& city) : city_(city) {
+ShaderBatches::ShaderBatches(const City& city, const CityBatches& batches) : city_(city) {
     const bool coloured = build(colourProgram_, colourVertexSource, colourFragmentSource);
     const bool textured = build(textureProgram_, textureVertexSource, textureFragmentSource);
     ready_ = coloured && textured;
     glGenBuffers(1, &elementBuffer_);
     glGenBuffers(1, &vertexBuffer_);
+    if (ready_)
+        buildLineGeometry(batches);
 }
 
 ShaderBatches::~ShaderBatches() {
@@ -193,7 +195,6 @@ void ShaderBatches::drawColoured(uint32_t mode, const std::vector<uint32_t>& ind
 }
 
 void ShaderBatches::buildLineGeometry(const CityBatches& batches) {
-    linesBuilt_ = true;
     cityPositions_.resize(batches.vertexCount() * 3);
     glBindBuffer(GL_ARRAY_BUFFER, batches.buffer());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0,
@@ -243,11 +244,8 @@ void ShaderBatches::drawCity(const CityBatches& batches, const float viewProject
     glEnableVertexAttribArray(positionAttribute);
     glEnableVertexAttribArray(colourAttribute);
 
-    if (!filled) {
-        if (!linesBuilt_)
-            buildLineGeometry(batches);
+    if (!filled)
         drawGroundLines(batches, viewProjection);
-    }
     glBindBuffer(GL_ARRAY_BUFFER, batches.buffer());
     drawBatches(batches, viewProjection, filled);
     drawLamps(batches, viewProjection, filled);

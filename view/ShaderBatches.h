@@ -17,8 +17,10 @@ class VehicleBatch;
 
 class ShaderBatches {
   public:
-    // viewProjection below: world to clip, column-major, projection times view.
-    explicit ShaderBatches(const City& city);
+    // viewProjection below: world to clip, column-major, projection times view. The lines
+    // of the wire-frame mode are made here from the city's batches, whose buffer is read
+    // back once, so that the frames only write GL.
+    ShaderBatches(const City& city, const CityBatches& batches);
     ~ShaderBatches();
     ShaderBatches(const ShaderBatches&) = delete;
     ShaderBatches& operator=(const ShaderBatches&) = delete;
@@ -73,9 +75,8 @@ class ShaderBatches {
     Program colourProgram_;  // position and colour per vertex (or one current colour)
     Program textureProgram_; // position and texture coordinates
     uint32_t elementBuffer_ = 0;
-    uint32_t vertexBuffer_ = 0; // the vehicles' corners and the sky's, per frame
-    uint32_t groundBuffer_ = 0; // line mode: the cells' corners, then their colours
-    bool linesBuilt_ = false;
+    uint32_t vertexBuffer_ = 0;         // the vehicles' corners and the sky's, per frame
+    uint32_t groundBuffer_ = 0;         // line mode: the cells' corners, then their colours
     std::vector<float> cityPositions_;  // line mode: the city buffer's positions
     std::vector<uint32_t> groundCells_; // line mode: first corner of each cell, by block
     std::vector<uint32_t> scratch_;     // indices of the draw being made

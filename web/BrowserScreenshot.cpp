@@ -10,7 +10,7 @@
 
 void resolveFrameForScreenshot(); // the page's loop
 
-std::string saveScreenshot(int, int, const std::string& city) {
+std::string saveScreenshot(Log& log, int, int, const std::string& city) {
     resolveFrameForScreenshot();
     const char* cityName = city.c_str();
     char name[160];
@@ -21,6 +21,6 @@ std::string saveScreenshot(int, int, const std::string& city) {
     EM_ASM({ Module.downloadCanvas(UTF8ToString($0)); }, name);
     std::printf("Screenshot %s\n", name);
     std::fflush(stdout);
-    logMessage("Screenshot %s\n", name);
+    log.message("Screenshot %s\n", name);
     return name;
 }

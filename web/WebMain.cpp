@@ -157,10 +157,10 @@ int main(int argc, char** argv) {
         std::printf("Full screen is the browser's: the page's button or F11\n");
 
     glutInit(&argc, argv);
-    openLog();
     auto* loop = new PageLoop; // lives as long as the page
     page = loop;
     SceneState& scene = loop->app.scene;
+    scene.log.open();
     setUpWindow(scene, StartOptions::Screen::Window);
     loop->app.connect();
     // The page's loop draws the frames: the toolkit's idle callback (timeouts of 4 ms) and
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     const std::string fontPath = settings.gfxFolder + Overlay::fontImageFile;
     const int fontResult = font.load(fontPath.c_str());
     if (fontResult != TGA_OK)
-        logMessage("Unable to load \"%s\" image : error %d\n", fontPath.c_str(), fontResult);
+        scene.log.message("Unable to load \"%s\" image : error %d\n", fontPath.c_str(), fontResult);
     scene.overlay->useFontImage(font);
     // The frame timer reads the grid's time, plus anything it waited for (it never needs
     // to on the grid), and never sleeps.

@@ -26,14 +26,14 @@ class ApplicationTest : public GlTest {
     }
     void TearDown() override {
         releaseScene(app.scene);
-        closeLog();
+        app.scene.log.close();
         resetGlState();
         EXPECT_EQ(chdir(previousDir_.c_str()), 0);
     }
     void build() {
         writeMaps(dir_, "test", tinyCity, tinyBuildings);
         ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-        ASSERT_TRUE(openLogAt("log.txt"));
+        ASSERT_TRUE(app.scene.log.openAt("log.txt"));
         app.scene.cityPath = "maps/test.city";
         app.scene.buildingsPath = "maps/test.gcity";
         SceneSettings quiet;

@@ -94,7 +94,7 @@ void compareDrawings(const std::string& city, const Comparison& comparison) {
     ensureGlWindow();
     ScratchDir logDir;
     SceneState scene;
-    ASSERT_TRUE(openLogAt(logDir.file("log.txt").c_str()));
+    ASSERT_TRUE(scene.log.openAt(logDir.file("log.txt").c_str()));
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     build(scene, city);
@@ -177,6 +177,6 @@ void compareDrawings(const std::string& city, const Comparison& comparison) {
 
     releaseScene(scene);
     resetGlState();
-    closeLog();
+    scene.log.close();
     EXPECT_EQ(chdir(cwd), 0);
 }

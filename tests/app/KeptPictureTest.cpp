@@ -65,7 +65,7 @@ class KeptPictureTest : public GlTest {
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         previousDir_ = cwd;
-        ASSERT_TRUE(openLogAt(logDir_.file("log.txt").c_str()));
+        ASSERT_TRUE(scene.log.openAt(logDir_.file("log.txt").c_str()));
         ASSERT_EQ(chdir(ARDEVON_SOURCE_DIR), 0);
         scene.cityPath = "maps/small.city";
         scene.buildingsPath = "maps/small.gcity";
@@ -94,7 +94,7 @@ class KeptPictureTest : public GlTest {
     void TearDown() override {
         releaseScene(scene);
         resetGlState();
-        closeLog();
+        scene.log.close();
         EXPECT_EQ(chdir(previousDir_.c_str()), 0);
     }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,7 +16,7 @@
 namespace {
 
 struct ChildLog {
-    int status; // 0 opened and logWritten() false, 1 true, 2 not opened (EFBIG), else -1
+    int status; // 0 opened and written() false, 1 true, 2 not opened (EFBIG), else -1
     std::string err;
 };
 
@@ -31,11 +33,12 @@ ChildLog logInChild(const std::string& path, rlim_t limit, int lines) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit bytes{limit, limit};
         setrlimit(RLIMIT_FSIZE, &bytes);
-        if (!openLogAt(path.c_str()))
+        Log log;
+        if (!log.openAt(path.c_str()))
             _exit(errno == EFBIG ? 2 : 3);
         for (int i = 0; i < lines; ++i)
-            logMessage("line %d of a long run of messages\n", i);
-        _exit(logWritten() ? 1 : 0);
+            log.message("line %d of a long run of messages\n", i);
+        _exit(log.written() ? 1 : 0);
     }
     close(fds[1]);
     int status = 0;
@@ -59,6 +62,47 @@ TEST(Log, AWriteThatFailsIsSaidOnceAndRemembered) {
     EXPECT_EQ(room.err, "");
     // Not even the first line fits: no log.
     EXPECT_EQ(logInChild(log, 10, 0).status, 2);
+}
+
+// The last line is what the window repeats of a failure: the end of the last message,
+// whatever line ends it held; each log keeps its own, in its own file.
+TEST(Log, EachLogKeepsItsFileAndTheLastLineOfItsLastMessage) {
+    struct Case {
+        const char* message;
+        const char* lastLine;
+    } const cases[] = {
+        {"one line\n", "one line"},
+        {"first\nsecond\n", "second"},
+        {"no line end", "no line end"},
+        {"ends twice\n\n", "ends twice"},
+    };
+    ScratchDir dir;
+    Log first;
+    Log second;
+    ASSERT_TRUE(first.openAt(dir.file("first.txt").c_str()));
+    ASSERT_TRUE(second.openAt(dir.file("second.txt").c_str()));
+    EXPECT_EQ(first.lastLine(), "Ardevon -- Log Init...");
+    for (const Case& c : cases) {
+        first.message("%s", c.message);
+        EXPECT_EQ(first.lastLine(), c.lastLine) << c.message;
+    }
+    second.message("only %d\n", 2);
+    EXPECT_EQ(second.lastLine(), "only 2");
+    EXPECT_EQ(first.lastLine(), "ends twice");
+    first.close();
+    second.close();
+    const auto text = [&](const char* name) {
+        std::ifstream in(dir.file(name));
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    EXPECT_EQ(text("first.txt"), "Ardevon -- Log Init...\none line\nfirst\nsecond\nno line end"
+                                 "ends twice\n\n-- Closing Log...\n");
+    EXPECT_EQ(text("second.txt"), "Ardevon -- Log Init...\nonly 2\n-- Closing Log...\n");
+    // Closed, it writes nothing.
+    first.message("after\n");
+    EXPECT_EQ(text("first.txt").find("after"), std::string::npos);
 }
 
 } // namespace

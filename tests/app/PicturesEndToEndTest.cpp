@@ -189,14 +189,7 @@ class PicturesEndToEnd : public ::testing::Test {
         return {};
     }
 
-    bool waitForLog(const std::string& text) {
-        for (int waited = 0; waited < 10000; waited += 50) {
-            if (run_->log().find(text) != std::string::npos)
-                return true;
-            sleepMs(50);
-        }
-        return false;
-    }
+    bool waitForLog(const std::string& text) { return run_->waitForLog(text); }
 
     void quitWithEsc() {
         ASSERT_TRUE(run_->key("Escape"));
@@ -353,7 +346,7 @@ TEST_F(PicturesEndToEnd, StatisticsPanelTogglesAndReadsTheLiveFigures) {
     quitWithEsc();
 }
 
-// A click inspects what the frame drew under the pointer, from every camera: a vehicle's
+// A click selects what the frame drew under the pointer, from every camera: a vehicle's
 // pixel selects that vehicle, which every view then marks and the statistics panel names;
 // a click beside every vehicle clears it; a click on a junction reads out its lights and
 // queues.
@@ -408,7 +401,7 @@ int markerPixels(const RgbImage& image) {
     return markerPixelsNear(image, 0, 0, std::max(image.width, image.height) * 2);
 }
 
-TEST_F(PicturesEndToEnd, AClickInspectsWhatIsDrawnUnderThePointerFromEveryCamera) {
+TEST_F(PicturesEndToEnd, AClickSelectsWhatIsDrawnUnderThePointerFromEveryCamera) {
     start(tinyCity, {"--vehicles", "6", "--seed", "5"});
     if (HasFatalFailure())
         return;
@@ -443,7 +436,7 @@ TEST_F(PicturesEndToEnd, AClickInspectsWhatIsDrawnUnderThePointerFromEveryCamera
         EXPECT_TRUE(shown) << "the vehicle at " << x << ", " << y << " was not marked";
         const std::string named = readLine(asPicture(image), at[7].x, at[7].y, 33);
         EXPECT_EQ(named.rfind("Selected : vehicle ", 0), 0u) << named;
-        // Somewhere far from every vehicle drawn: nothing to inspect there, the mark goes.
+        // Somewhere far from every vehicle drawn: nothing to select there, the mark goes.
         int ex = -1, ey = -1;
         ASSERT_TRUE(clearPixel(image, ex, ey)) << "no place without vehicles";
         ASSERT_TRUE(run_->click(ex, ey));

@@ -18,7 +18,7 @@ void SceneFixture::TearDown() {
     if (built_)
         releaseScene(scene);
     resetGlState();
-    closeLog();
+    scene.log.close();
     if (!previousDir_.empty()) {
         EXPECT_EQ(chdir(previousDir_.c_str()), 0);
     }
@@ -29,7 +29,7 @@ void SceneFixture::build(const std::string& city, const std::string& buildings, 
     if (withImages)
         writeImages(dir_);
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-    ASSERT_TRUE(openLogAt("log.txt"));
+    ASSERT_TRUE(scene.log.openAt("log.txt"));
     scene.cityPath = "maps/test.city";
     scene.buildingsPath = "maps/test.gcity";
     built_ = true;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Log.h"
 #include "app/Screenshot.h"
 #include "support/GlTest.h"
 #include "support/ScratchDir.h"
@@ -42,8 +43,11 @@ TEST_F(ScreenshotFiles, ALinkAtThePicturesNameIsLeftAloneAndTheNameStaysInside) 
     const auto outside = [&](std::time_t t) { return dir.file("outside-" + std::to_string(t)); };
     for (std::time_t t = now; t < now + 60; ++t)
         fs::create_symlink(outside(t), screenshotPath("tiny", t));
-    const std::string path = saveScreenshot(64, 48, "../../ti/ny");
+    Log log;
+    ASSERT_TRUE(log.openAt("log.txt"));
+    const std::string path = saveScreenshot(log, 64, 48, "../../ti/ny");
     ASSERT_FALSE(path.empty());
+    EXPECT_EQ(log.lastLine(), "Screenshot saved to " + path);
     EXPECT_EQ(path.rfind("screenshots/ardevon-tiny-", 0), 0u) << path;
     EXPECT_EQ(path.substr(path.size() - 6), "-2.png") << path;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path;

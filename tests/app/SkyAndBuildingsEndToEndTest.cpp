@@ -107,6 +107,9 @@ TEST(SkyAndBuildingsEndToEnd, MissingOrUnreadableFacesAreSaidInLoadOrderAndTheRu
     ProgramRun run(ardevonPath(), dir.path(), options);
     ASSERT_TRUE(run.start()) << run.error();
     ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
+    // The window opens before the scene is built: the faces are said once the last of them
+    // has been tried, however long the building takes.
+    ASSERT_TRUE(run.waitForLog("sbox_back.tga", screenMs)) << run.log() << run.err();
     // A few frames later it still runs.
     bool captured = false;
     run.waitForCapture([](const RgbImage&) { return true; }, &captured, screenMs);
@@ -172,7 +175,6 @@ TEST(SkyAndBuildingsEndToEnd, ShippedSkyShowsAboveTheHorizonFromTheFreeCamera) {
     ProgramRun run(ardevonPath(), dir.path(), options);
     ASSERT_TRUE(run.start()) << run.error();
     ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
-    EXPECT_EQ(run.log().find("Unable to load"), std::string::npos) << run.log();
     // tiny's lights fail the city check; its notice at the top goes at the first key, here
     // one that does nothing else.
     ASSERT_TRUE(run.key("k"));
@@ -229,6 +231,8 @@ TEST(SkyAndBuildingsEndToEnd, ShippedSkyShowsAboveTheHorizonFromTheFreeCamera) {
     EXPECT_EQ(matching, static_cast<int>(samples.size()));
     if (matching != static_cast<int>(samples.size()))
         run.screenshot(dir.file("sky.png"));
+    // The sky shown, every image was tried: none was refused.
+    EXPECT_EQ(run.log().find("Unable to load"), std::string::npos) << run.log();
 
     ASSERT_TRUE(run.key("Escape"));
     ASSERT_TRUE(run.finish());

@@ -123,6 +123,17 @@ bool ProgramRun::waitForOutput(const std::string& text, int timeoutMs) {
         timeoutMs, outputPollMs);
 }
 
+bool ProgramRun::waitForLog(const std::string& text, int timeoutMs) {
+    return pollUntil(
+        [&] {
+            const bool alive = running();
+            if (log().find(text) != std::string::npos)
+                return Poll::done;
+            return alive ? Poll::wait : Poll::stop;
+        },
+        timeoutMs, outputPollMs);
+}
+
 bool ProgramRun::waitForWindow(int timeoutMs, const std::string& title) {
     if (display().empty())
         return false;

@@ -75,6 +75,9 @@ class ProgramRun {
     // Waits until standard output contains text; false when the program ends or the time
     // runs out first.
     bool waitForOutput(const std::string& text, int timeoutMs = 10000);
+    // Waits until the working folder's log.txt contains text; false when the program ends
+    // or the time runs out first.
+    bool waitForLog(const std::string& text, int timeoutMs = 10000);
     // Waits until a mapped window whose title is exactly title exists; false when the
     // program ends or the time runs out first.
     bool waitForWindow(int timeoutMs = 15000, const std::string& title = "Ardevon");

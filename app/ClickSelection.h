@@ -1,4 +1,4 @@
-// What the user clicked to inspect: one vehicle, which every view highlights and the
+// What the user clicked on: one vehicle, which every view highlights and the
 // statistics panel names, or one intersection, whose lights and queues a panel reads out.
 #pragma once
 
@@ -10,10 +10,10 @@ class Vehicle;
 class VehicleList;
 struct Pick;
 
-class Inspector {
+class ClickSelection {
   public:
     // From now on a selected vehicle that the list removes is unselected before it goes.
-    // The list must not notify after the inspector is gone.
+    // The list must not notify after the selection is gone.
     void watch(VehicleList& list);
     // A click's pick: a vehicle or an intersection is selected, anything else clears.
     void select(const Pick& pick);

@@ -1,4 +1,4 @@
-#include "app/Inspector.h"
+#include "app/ClickSelection.h"
 
 #include <cstdio>
 
@@ -32,14 +32,14 @@ const char* lightName(int32_t state) {
 
 } // namespace
 
-void Inspector::watch(VehicleList& list) {
+void ClickSelection::watch(VehicleList& list) {
     list.addRemovalListener([this](const Vehicle* removed) {
         if (removed == vehicle_)
             vehicle_ = nullptr;
     });
 }
 
-void Inspector::select(const Pick& pick) {
+void ClickSelection::select(const Pick& pick) {
     clear();
     if (pick.kind == Pick::VehicleHit)
         vehicle_ = const_cast<Vehicle*>(pick.vehicle);
@@ -47,13 +47,13 @@ void Inspector::select(const Pick& pick) {
         intersection_ = pick.intersectionId;
 }
 
-void Inspector::clear() {
+void ClickSelection::clear() {
     vehicle_ = nullptr;
     intersection_ = -1;
 }
 
-std::vector<std::string> Inspector::intersectionLines(const City& city, const VehicleList& vehicles,
-                                                      int id) {
+std::vector<std::string> ClickSelection::intersectionLines(const City& city,
+                                                           const VehicleList& vehicles, int id) {
     std::vector<std::string> lines;
     const Intersection* intersection = city.graph().get(id);
     if (!intersection)
