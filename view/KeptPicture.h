@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "view/RenderTarget.h"
+
 struct FrameView;
 
 class KeptPicture {
@@ -61,7 +63,7 @@ class KeptPicture {
     int restores() const { return restores_; } // frames restored so far
 
   private:
-    void warmUp(int width, int height);
+    bool warmUp(int width, int height); // false: the driver refuses the copies
     bool makeTarget(int width, int height);
     void dropTarget();
 
@@ -72,12 +74,8 @@ class KeptPicture {
     Key lastKey_;
     Key keptKey_;
     int32_t counted_ = 0;
-    uint32_t framebuffer_ = 0;
-    uint32_t colour_ = 0;
-    uint32_t depth_ = 0;
-    uint32_t depthFormat_ = 0;
-    int width_ = 0;
-    int height_ = 0;
+    RenderTarget::Formats formats_; // the window's: a copy of depth needs the same format
+    RenderTarget target_;
     int renewals_ = 0;
     int restores_ = 0;
 };

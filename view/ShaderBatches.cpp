@@ -248,7 +248,7 @@ void ShaderBatches::drawCity(const CityBatches& batches, const float viewProject
         drawGroundLines(batches, viewProjection);
     glBindBuffer(GL_ARRAY_BUFFER, batches.buffer());
     drawBatches(batches, viewProjection, filled);
-    drawLamps(batches, viewProjection, filled);
+    drawLampGroups(batches, viewProjection, filled);
     glDisableVertexAttribArray(positionAttribute);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
@@ -310,6 +310,20 @@ void ShaderBatches::drawBatches(const CityBatches& batches, const float viewProj
 
 void ShaderBatches::drawLamps(const CityBatches& batches, const float viewProjection[16],
                               bool filled) {
+    if (!ready_)
+        return;
+    glUseProgram(colourProgram_.id);
+    glUniformMatrix4fv(colourProgram_.viewProjection, 1, GL_FALSE, viewProjection);
+    glEnableVertexAttribArray(positionAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, batches.buffer());
+    drawLampGroups(batches, viewProjection, filled);
+    glDisableVertexAttribArray(positionAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+}
+
+void ShaderBatches::drawLampGroups(const CityBatches& batches, const float viewProjection[16],
+                                   bool filled) {
     const size_t colours = batches.vertexCount() * 3 * sizeof(float);
     // The lamps, each group in its one colour, seen from every side like the lights.
     glDisableVertexAttribArray(colourAttribute);

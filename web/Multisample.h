@@ -3,12 +3,13 @@
 // the canvas. Needs the page's WebGL 2 context.
 #pragma once
 
+#include "view/RenderTarget.h"
+
 class Multisample {
   public:
     static constexpr int samples = 4;
 
     Multisample() = default;
-    ~Multisample();
     Multisample(const Multisample&) = delete;
     Multisample& operator=(const Multisample&) = delete;
 
@@ -21,12 +22,6 @@ class Multisample {
     bool drawing() const { return drawing_; }
 
   private:
-    void release();
-
-    unsigned framebuffer_ = 0;
-    unsigned colour_ = 0;
-    unsigned depth_ = 0;
-    int width_ = 0;
-    int height_ = 0;
+    RenderTarget target_;
     bool drawing_ = false;
 };
