@@ -86,14 +86,21 @@ bool culled(float turn, int cull) {
     return (cull == cullCounterClockwise && turn > 0.0f) || (cull == cullClockwise && turn < 0.0f);
 }
 
-void reportShader(GLuint shader, const char* what) {
+// One stage of a drawing program; 0, with the compiler's log, when it does not compile.
+GLuint compiledShader(GLenum stage, const char* source) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok)
-        return;
+        return shader;
     char text[1024] = {};
     glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-    std::fprintf(stderr, "ardevon: the %s shader does not compile: %s\n", what, text);
+    std::fprintf(stderr, "ardevon: the %s shader does not compile: %s\n",
+                 stage == GL_VERTEX_SHADER ? "vertex" : "fragment", text);
+    glDeleteShader(shader);
+    return 0;
 }
 } // namespace
 
@@ -117,14 +124,13 @@ ShaderBatches::~ShaderBatches() {
 }
 
 bool ShaderBatches::build(Program& program, const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
-    glShaderSource(vertex, 1, &vertexSource, nullptr);
-    glCompileShader(vertex);
-    reportShader(vertex, "vertex");
-    const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(fragment, 1, &fragmentSource, nullptr);
-    glCompileShader(fragment);
-    reportShader(fragment, "fragment");
+    const GLuint vertex = compiledShader(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = compiledShader(GL_FRAGMENT_SHADER, fragmentSource);
+    if (vertex == 0 || fragment == 0) {
+        glDeleteShader(vertex); // 0 is ignored
+        glDeleteShader(fragment);
+        return false;
+    }
     program.id = glCreateProgram();
     glAttachShader(program.id, vertex);
     glAttachShader(program.id, fragment);
