@@ -31,6 +31,8 @@
 #include "view/KeptPicture.h"
 #include "view/ShaderBatches.h"
 #include "view/TgaImage.h"
+#include "web/BrowserGl.h"
+#include "web/BrowserGlState.h"
 #include "web/FrameCap.h"
 #include "web/Multisample.h"
 
@@ -49,6 +51,7 @@ struct PageLoop {
     std::string hudText;     // the overlay's text of the last frame, a line each
     Multisample multisample; // while antialiasing is on
     bool keptPictureWanted = true;
+    BrowserGlState glState; // the page's context's, as the program sets it
 };
 
 // A camera's name without case, spaces, - or _: "fixed1" and "Fixed 1" alike.
@@ -153,6 +156,18 @@ EMSCRIPTEN_KEEPALIVE int ardevon_pictures_restored(PageLoop* page) {
     const KeptPicture* picture = page ? page->app.scene.keptPicture.get() : nullptr;
     return picture && picture->available() ? picture->restores() : -1;
 }
+// For tests: while on, every attribute push reads GL back and counts the values of the
+// shadow the page keeps that differ from GL's; the counts start again at each switch.
+EMSCRIPTEN_KEEPALIVE void ardevon_check_gl_state(PageLoop* page, int on) {
+    if (page)
+        page->glState.setChecking(on != 0);
+}
+EMSCRIPTEN_KEEPALIVE int ardevon_gl_state_checks(PageLoop* page) {
+    return page ? page->glState.checks() : 0;
+}
+EMSCRIPTEN_KEEPALIVE int ardevon_gl_state_differences(PageLoop* page) {
+    return page ? page->glState.differences() : 0;
+}
 }
 
 int main(int argc, char** argv) {
@@ -174,6 +189,7 @@ int main(int argc, char** argv) {
 
     glutInit(&argc, argv);
     auto* loop = new PageLoop; // lives as long as the page
+    trackGlState(&loop->glState);
     EM_ASM({ Module.ardevonLoop = $0; }, loop);
     SceneState& scene = loop->app.scene;
     scene.log.open();

@@ -45,6 +45,11 @@
     keepPicture: (on) => call('ardevon_keep_picture', null, ['number'], [on ? 1 : 0]),
     picturesKept: () => call('ardevon_pictures_kept', 'number', [], []),
     picturesRestored: () => call('ardevon_pictures_restored', 'number', [], []),
+    // While on, each attribute push compares the GL state the page shadows with GL's:
+    // [pushes checked, values that differed] since it was switched.
+    checkGlState: (on) => call('ardevon_check_gl_state', null, ['number'], [on ? 1 : 0]),
+    glStateChecked: () => [call('ardevon_gl_state_checks', 'number', [], []),
+                           call('ardevon_gl_state_differences', 'number', [], [])],
     // The picture of frame n (counting from 1) as a PNG data URL once it is drawn.
     captureFrame: (n) => state.capturesWanted.add(n),
     // The same for the frame `ahead` frames after the last one drawn; returns its number.

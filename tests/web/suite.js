@@ -214,6 +214,9 @@ const groups = {
     }
     const {page, console: lines} = await openPage(browser, 'city=small&vehicles=3&seed=2');
     await started(page);
+    // Each attribute push of the drawings below saves the page's shadow of the GL state:
+    // it is compared with GL's own at every push.
+    await page.evaluate(() => window.ardevon.checkGlState(true));
     const table = [
       // keys pressed, text the overlay then shows, text it no longer shows
       [['c'], /Camera : Third person/, /Camera : Free/],
@@ -301,6 +304,9 @@ const groups = {
       return [image.width, image.height];
     }, href);
     assert.deepStrictEqual(size, [640, 480]);
+    const [checked, differed] = await page.evaluate(() => window.ardevon.glStateChecked());
+    assert.ok(checked > 100, 'only ' + checked + ' pushes checked');
+    assert.strictEqual(differed, 0, 'the shadow of the GL state differed ' + differed + ' times');
     assert.deepStrictEqual(errorsIn(lines), []);
     await page.close();
   },
