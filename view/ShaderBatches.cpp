@@ -1,8 +1,6 @@
 #define GL_GLEXT_PROTOTYPES
 #include "view/ShaderBatches.h"
 
-#include <cstdio>
-
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -10,6 +8,7 @@
 #include "city/Grid.h"
 #include "view/CellColours.h"
 #include "view/CityBatches.h"
+#include "view/ShaderProgram.h"
 #include "view/SkyBox.h"
 #include "view/VehicleBatch.h"
 #include "view/VehicleColouring.h"
@@ -85,23 +84,6 @@ float screenTurn(const float* a, const float* b, const float* c, const float* m)
 bool culled(float turn, int cull) {
     return (cull == cullCounterClockwise && turn > 0.0f) || (cull == cullClockwise && turn < 0.0f);
 }
-
-// One stage of a drawing program; 0, with the compiler's log, when it does not compile.
-GLuint compiledShader(GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok)
-        return shader;
-    char text[1024] = {};
-    glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-    std::fprintf(stderr, "ardevon: the %s shader does not compile: %s\n",
-                 stage == GL_VERTEX_SHADER ? "vertex" : "fragment", text);
-    glDeleteShader(shader);
-    return 0;
-}
 } // namespace
 
 ShaderBatches::ShaderBatches(const City& city, const CityBatches& batches) : city_(city) {
@@ -124,30 +106,12 @@ ShaderBatches::~ShaderBatches() {
 }
 
 bool ShaderBatches::build(Program& program, const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = compiledShader(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = compiledShader(GL_FRAGMENT_SHADER, fragmentSource);
-    if (vertex == 0 || fragment == 0) {
-        glDeleteShader(vertex); // 0 is ignored
-        glDeleteShader(fragment);
+    program.id = ShaderProgram::build(vertexSource, fragmentSource,
+                                      {{positionAttribute, "position"},
+                                       {colourAttribute, "colour"},
+                                       {texCoordAttribute, "texCoord"}});
+    if (program.id == 0)
         return false;
-    }
-    program.id = glCreateProgram();
-    glAttachShader(program.id, vertex);
-    glAttachShader(program.id, fragment);
-    glBindAttribLocation(program.id, positionAttribute, "position");
-    glBindAttribLocation(program.id, colourAttribute, "colour");
-    glBindAttribLocation(program.id, texCoordAttribute, "texCoord");
-    glLinkProgram(program.id);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char text[1024] = {};
-        glGetProgramInfoLog(program.id, sizeof text, nullptr, text);
-        std::fprintf(stderr, "ardevon: the drawing program does not link: %s\n", text);
-        return false;
-    }
     program.viewProjection = glGetUniformLocation(program.id, "viewProjection");
     program.sampler = glGetUniformLocation(program.id, "image");
     return true;
