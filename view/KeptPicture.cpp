@@ -151,13 +151,18 @@ void KeptPicture::forget() {
 KeptPicture::Use KeptPicture::begin(const Key& key) {
     if (!available_ || !enabled_)
         return DrawWhole;
-    if (kept_ && key == keptKey_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        const int* v = key.viewport;
-        glBlitFramebuffer(0, 0, target_.width(), target_.height(), v[0], v[1], v[0] + v[2],
-                          v[1] + v[3], GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (kept_ && key == keptKey_ && keptResolved_ == multisampled()) {
+        if (keptResolved_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer());
+            restore_.draw(resolved_.colour(), resolved_.depth());
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer());
+            const int* v = key.viewport;
+            glBlitFramebuffer(0, 0, target_.width(), target_.height(), v[0], v[1], v[0] + v[2],
+                              v[1] + v[3], GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer());
+        }
         ++restores_;
         return Restored;
     }
@@ -173,17 +178,44 @@ void KeptPicture::keep(int32_t counted) {
     const int* v = lastKey_.viewport;
     if (!available_ || !enabled_ || v[2] <= 0 || v[3] <= 0)
         return;
-    if ((v[2] != target_.width() || v[3] != target_.height()) && !makeTarget(v[2], v[3]))
-        return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer());
-    glBlitFramebuffer(v[0], v[1], v[0] + v[2], v[1] + v[3], 0, 0, v[2], v[3],
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (multisampled()) {
+        if (!keepResolved())
+            return;
+    } else {
+        if ((v[2] != target_.width() || v[3] != target_.height()) && !makeTarget(v[2], v[3]))
+            return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer());
+        glBlitFramebuffer(v[0], v[1], v[0] + v[2], v[1] + v[3], 0, 0, v[2], v[3],
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer());
+    }
+    keptResolved_ = multisampled();
     keptKey_ = lastKey_;
     kept_ = true;
     counted_ = counted;
     ++renewals_;
+}
+
+// The frame's framebuffer resolved into textures of the same formats (a resolving copy
+// needs them); false, with nothing kept, where they or the drawing back cannot be made.
+bool KeptPicture::keepResolved() {
+    const RenderTarget::Formats& drawn = frame_->formats();
+    const int w = frame_->width(), h = frame_->height();
+    if (w != resolved_.width() || h != resolved_.height() || !resolved_.made()) {
+        RenderTarget::Formats formats;
+        formats.colour = drawn.colour;
+        formats.depth = drawn.depth;
+        formats.textures = true;
+        if (!resolved_.make(w, h, formats))
+            return false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer());
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_->framebuffer());
+    return restore_.ready();
 }
 
 // A target the driver cannot make (out of memory at a new window size) is incomplete: the

@@ -20,6 +20,8 @@ class Multisample {
     // begin did not bind.
     void resolve();
     bool drawing() const { return drawing_; }
+    // Where the frame is drawn while drawing.
+    const RenderTarget& target() const { return target_; }
 
   private:
     RenderTarget target_;

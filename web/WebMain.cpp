@@ -70,10 +70,6 @@ void animationFrame(void* arg) {
         return;
     scene.timer->tick(frameCapFps);
     const double start = emscripten_get_now();
-    // The kept picture is copied back to the canvas, and a multisampled framebuffer cannot
-    // be drawn into by a copy: while antialiasing is on the frames are drawn whole.
-    if (scene.keptPicture)
-        scene.keptPicture->setEnabled(loop.keptPictureWanted && !scene.display.antialiasing);
     if (scene.display.antialiasing)
         loop.multisample.begin(scene.windowWidth, scene.windowHeight);
     else
@@ -81,6 +77,11 @@ void animationFrame(void* arg) {
         // into it (the kept picture's) does not count as one: the clear would follow the
         // copy and wipe it out.
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (scene.keptPicture) {
+        scene.keptPicture->setEnabled(loop.keptPictureWanted);
+        scene.keptPicture->drawInto(loop.multisample.drawing() ? &loop.multisample.target()
+                                                               : nullptr);
+    }
     drawFrame(scene);
     loop.multisample.resolve();
     const double workMs = emscripten_get_now() - start;

@@ -331,6 +331,9 @@ const groups = {
       ['a turn', ['ArrowLeft']],
       ['line mode', ['m']],
       ['outlines off', ['m', 't']],
+      // Drawn into a multisampled framebuffer, which a copy cannot fill: the picture is
+      // kept resolved and drawn back.
+      ['antialiasing', ['t', 'a']],
     ];
     let previous = null;
     for (const [what, keys] of table) {
@@ -366,13 +369,6 @@ const groups = {
       }
       previous = withPicture;
     }
-    // Antialiased frames are drawn into a multisampled framebuffer, which a copy cannot
-    // fill: they are drawn whole.
-    await page.keyboard.press('a');
-    await hudAfter(page, 2);
-    const [, restoredSmooth] = await counts();
-    await hudAfter(page, 5);
-    assert.strictEqual((await counts())[1], restoredSmooth, 'restored while antialiased');
     assert.deepStrictEqual(errorsIn(lines), []);
     await page.close();
   },
