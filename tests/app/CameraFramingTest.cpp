@@ -1,6 +1,6 @@
 // The overview cameras' start pictures, drawn by the program's scene: for any grid size the
 // Iso and free cameras show the whole city, clear of the picture's edges, and not as a
-// speck; the fixed cameras keep the placement made for the shipped cities wherever it cuts
+// dot; the fixed cameras keep the placement made for the shipped cities wherever it cuts
 // a city off no more than it cuts those, and otherwise show the whole city too.
 #include <algorithm>
 #include <cmath>
