@@ -196,64 +196,72 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle, bool sideBlocks) c
     Scan result;
     if (vehicle.index_ != this)
         return result;
+    int64_t blocker = 0;
+    if (sideBlocks)
+        result.blockedAhead = firstTooClose(vehicle, blocker, result.leader);
+    if (vehicle.plannedTurn() == TurnLeft && vehicle.crossing() == -1)
+        result.mustYield = oncomingBefore(vehicle, result.blockedAhead, blocker);
+    return result;
+}
+
+bool VehicleIndex::firstTooClose(const Vehicle& vehicle, int64_t& blocker,
+                                 const Vehicle*& leader) const {
+    const int32_t own = vehicle.indexSlot_;
+    const Entry& self = entries_[static_cast<size_t>(own)];
+    if (self.side == none)
+        return false;
+    const int64_t ownOrder = orders_[static_cast<size_t>(own)];
+    const int direction = vehicle.direction();
+    const float a = alongOf(vehicle.position(), direction);
+    const float length = vehicle.length();
+    bool blocked = false;
+    auto visit = [&](int32_t slot) {
+        for (; slot != none; slot = road_[static_cast<size_t>(slot)].next) {
+            if (slot == own)
+                continue;
+            const float qAlong = road_[static_cast<size_t>(slot)].along;
+            // The comparisons of the walk, expression for expression.
+            bool ahead = false;
+            bool tooClose = false;
+            if (direction == PlusRow || direction == PlusCol) {
+                ahead = a < qAlong;
+                tooClose = a + length + safetyGap >= qAlong;
+            } else {
+                ahead = a > qAlong;
+                tooClose = qAlong + length + safetyGap >= a;
+            }
+            if (!ahead || !tooClose)
+                continue;
+            const int64_t order = orders_[static_cast<size_t>(slot)];
+            if (!blocked || visitedBefore(order, blocker, ownOrder)) {
+                blocked = true;
+                blocker = order;
+                leader = entries_[static_cast<size_t>(slot)].vehicle;
+            }
+        }
+    };
+    const RoadSide& side = sides_[static_cast<size_t>(self.side)];
+    // The cells that can hold a vehicle too close ahead (see fileLimit): this one and the
+    // next in the direction of travel. Farther out only strays can be close.
+    if (std::fabs(a) < queryLimit) {
+        const int32_t cell = cellBelow(a);
+        const int32_t low = direction == PlusRow || direction == PlusCol ? cell : cell - 1;
+        for (int32_t c = low; c <= low + 1; ++c) {
+            const int32_t at = c - side.firstCell;
+            if (at >= 0 && at < side.cells)
+                visit(cellHeads_[static_cast<size_t>(side.offset + at)]);
+        }
+    }
+    visit(side.stray);
+    return blocked;
+}
+
+bool VehicleIndex::oncomingBefore(const Vehicle& vehicle, bool blocked, int64_t blocker) const {
+    // A moving oncoming vehicle one or two steps short of the cell this one crosses next,
+    // met before the walk ended.
     const int32_t own = vehicle.indexSlot_;
     const int64_t ownOrder = orders_[static_cast<size_t>(own)];
     const int direction = vehicle.direction();
-    const Vec3 p = vehicle.position();
-
-    // The vehicle too close ahead that the walk meets first ends it.
-    bool blocked = false;
-    int64_t blocker = 0;
-    const Entry& self = entries_[static_cast<size_t>(own)];
-    if (sideBlocks && self.side != none) {
-        const float a = alongOf(p, direction);
-        const float length = vehicle.length();
-        auto visit = [&](int32_t slot) {
-            for (; slot != none; slot = road_[static_cast<size_t>(slot)].next) {
-                if (slot == own)
-                    continue;
-                const float qAlong = road_[static_cast<size_t>(slot)].along;
-                // The comparisons of the walk, expression for expression.
-                bool ahead = false;
-                bool tooClose = false;
-                if (direction == PlusRow || direction == PlusCol) {
-                    ahead = a < qAlong;
-                    tooClose = a + length + safetyGap >= qAlong;
-                } else {
-                    ahead = a > qAlong;
-                    tooClose = qAlong + length + safetyGap >= a;
-                }
-                if (!ahead || !tooClose)
-                    continue;
-                const int64_t order = orders_[static_cast<size_t>(slot)];
-                if (!blocked || visitedBefore(order, blocker, ownOrder)) {
-                    blocked = true;
-                    blocker = order;
-                    result.leader = entries_[static_cast<size_t>(slot)].vehicle;
-                }
-            }
-        };
-        const RoadSide& side = sides_[static_cast<size_t>(self.side)];
-        // The cells that can hold a vehicle too close ahead (see fileLimit): this one and
-        // the next in the direction of travel. Farther out only strays can be close.
-        if (std::fabs(a) < queryLimit) {
-            const int32_t cell = cellBelow(a);
-            const bool increasing = direction == PlusRow || direction == PlusCol;
-            const int32_t low = increasing ? cell : cell - 1;
-            for (int32_t c = low; c <= low + 1; ++c) {
-                const int32_t at = c - side.firstCell;
-                if (at >= 0 && at < side.cells)
-                    visit(cellHeads_[static_cast<size_t>(side.offset + at)]);
-            }
-        }
-        visit(side.stray);
-    }
-    result.blockedAhead = blocked;
-
-    // A moving oncoming vehicle one or two steps short of the cell this one crosses next,
-    // met before the walk ended.
-    if (vehicle.plannedTurn() != TurnLeft || vehicle.crossing() != -1)
-        return result;
     const int oncoming = oppositeOf(direction);
     const int nextCol = wrap8(vehicle.col() + colStep(direction));
     const int nextRow = wrap8(vehicle.row() + rowStep(direction));
@@ -266,13 +274,11 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle, bool sideBlocks) c
         for (; slot != none; slot = centre_[static_cast<size_t>(slot)].next) {
             if (slot == own || centre_[static_cast<size_t>(slot)].direction != oncoming)
                 continue;
-            if (!blocked || visitedBefore(orders_[static_cast<size_t>(slot)], blocker, ownOrder)) {
-                result.mustYield = true;
-                return result;
-            }
+            if (!blocked || visitedBefore(orders_[static_cast<size_t>(slot)], blocker, ownOrder))
+                return true;
         }
     }
-    return result;
+    return false;
 }
 
 bool VehicleIndex::visitNear(const Vehicle& vehicle, Visit visit, const void* context) const {
@@ -561,6 +567,11 @@ void VehicleIndex::leaveCell(int32_t slot) {
 }
 
 void VehicleIndex::file(int32_t slot) {
+    fileOnSide(slot);
+    fileByCell(slot);
+}
+
+void VehicleIndex::fileOnSide(int32_t slot) {
     const Vehicle& vehicle = *entries_[static_cast<size_t>(slot)].vehicle;
     const int direction = vehicle.direction();
 
@@ -594,8 +605,13 @@ void VehicleIndex::file(int32_t slot) {
     }
     entry.side = side;
     entry.key = key;
-
     road_[static_cast<size_t>(slot)].along = along;
+}
+
+void VehicleIndex::fileByCell(int32_t slot) {
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    const Vehicle& vehicle = *entry.vehicle;
+    const int direction = vehicle.direction();
     const int32_t centre = centreSlot(vehicle.col(), vehicle.row());
     ground_[static_cast<size_t>(slot)] = Ground{vehicle.position().x, vehicle.position().z, centre};
 

@@ -120,6 +120,11 @@ class VehicleIndex {
     };
 
     int32_t sideFor(const SideKey& key);
+    // The two parts of scan: whether a vehicle on the vehicle's road side is too close
+    // ahead, with the one the walk meets first and its order; whether a moving oncoming
+    // vehicle is met before the walk ends (at blocker, when blocked).
+    bool firstTooClose(const Vehicle& vehicle, int64_t& blocker, const Vehicle*& leader) const;
+    bool oncomingBefore(const Vehicle& vehicle, bool blocked, int64_t blocker) const;
     bool visitSideLists(const RoadSide& side, int32_t skip, float low, float high, Visit visit,
                         const void* context) const;
     int32_t& roadHead(const Entry& entry);
@@ -132,8 +137,11 @@ class VehicleIndex {
     void unlinkNear(int32_t slot);
     // Takes the entry off the count of the cell it stood on.
     void leaveCell(int32_t slot);
-    // Refiles the entry from the vehicle's fields.
+    // Refiles the entry from the vehicle's fields: its road side and place along it, then
+    // the lists by cell.
     void file(int32_t slot);
+    void fileOnSide(int32_t slot);
+    void fileByCell(int32_t slot);
     // Widens the side's cells to take cell; false when they would grow beyond their limit.
     bool reach(RoadSide& side, int32_t cell);
 
