@@ -6,6 +6,7 @@
 #include "app/Frame.h"
 #include "app/FrameTimer.h"
 #include "app/Input.h"
+#include "app/ScreenQuestion.h"
 #include "app/Window.h"
 #include "app/WorldFrame.h"
 #include "view/DrawCounters.h"
@@ -63,6 +64,24 @@ std::string Application::chooseCity(const CityCatalog& catalog) {
     choice_ = nullptr;
     connect();
     return name;
+}
+
+QuestionBox::Answer Application::askInWindow(ScreenQuestion& question) {
+    connected = this;
+    question_ = &question;
+    glutIdleFunc(nullptr);
+    glutDisplayFunc([] { connected->question_->draw(); });
+    glutKeyboardFunc([](unsigned char key, int, int) { connected->question_->key(key); });
+    glutMouseFunc([](int button, int state, int x, int y) {
+        connected->question_->button(button, state, x, y);
+    });
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutCloseFunc([] { connected->question_->end(); });
+    const QuestionBox::Answer answer = question.ask();
+    glutCloseFunc(nullptr);
+    question_ = nullptr;
+    connect();
+    return answer;
 }
 
 void Application::display() {

@@ -6,8 +6,11 @@
 
 #include "app/SceneState.h"
 
+#include "app/QuestionBox.h"
+
 class CityCatalog;
 class CityChoice;
+class ScreenQuestion;
 
 class Application {
   public:
@@ -25,6 +28,9 @@ class Application {
     // The city chosen in the window or on the console before the scene is built; the
     // callbacks reach the chooser meanwhile, and the scene again afterwards.
     std::string chooseCity(const CityCatalog& catalog);
+    // The question asked in the window and on the console; the callbacks reach it
+    // meanwhile, and are set again (connect) before the scene is shown.
+    QuestionBox::Answer askInWindow(ScreenQuestion& question);
 
     // What the callbacks do.
     void display();
@@ -37,5 +43,6 @@ class Application {
     [[noreturn]] void close();
 
   private:
-    CityChoice* choice_ = nullptr; // while chooseCity runs
+    CityChoice* choice_ = nullptr;       // while chooseCity runs
+    ScreenQuestion* question_ = nullptr; // while askInWindow runs
 };

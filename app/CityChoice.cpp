@@ -77,6 +77,12 @@ std::string CityChoice::run() {
     std::string name;
     bool consoleOpen = true;
     while (name.empty()) {
+        // The console is read before the window's events are taken, and the window's
+        // answer counts first: whatever the window received before the console's name or
+        // its end (a close, Esc, a click) is then always seen in the same round, and is
+        // never overtaken by the console.
+        const std::string typed = consoleOpen ? console.poll() : std::string();
+        const bool consoleEnded = consoleOpen && console.ended();
         glutPostRedisplay();
         glutMainLoopEvent();
         if (picker.quitAsked())
@@ -89,10 +95,9 @@ std::string CityChoice::run() {
             break;
         }
         if (consoleOpen) {
-            const std::string typed = console.poll();
             if (!typed.empty())
                 name = menu.feed(typed, stdout);
-            if (name.empty() && console.ended()) {
+            if (name.empty() && consoleEnded) {
                 name = menu.finish(stdout);
                 if (name.empty()) {
                     std::fputs("\n", stdout);

@@ -2,6 +2,8 @@
 // only when standard input is a terminal; otherwise nobody can answer and it counts as No.
 #pragma once
 
+#include <string>
+
 #include <cstdio>
 
 class QuestionBox {
@@ -13,4 +15,7 @@ class QuestionBox {
     // Writes the caption and text to out and reads one line from in: "y" or "yes" in any
     // case, with surrounding blanks, is Yes; anything else, or the end of input, is No.
     static Answer askOn(FILE* in, FILE* out, const char* caption, const char* text);
+    // The two halves of askOn: the question written to out, and the answer a line gives.
+    static void prompt(FILE* out, const char* caption, const char* text);
+    static Answer answerOf(const std::string& line);
 };

@@ -98,7 +98,8 @@ void addCameras(SceneState& scene) {
     // grid, whatever its size; an eye that already does stays where it is.
     const CityFraming framing(scene.city->width(), scene.city->height());
     // The fixed cameras stand beyond the city's corners, at about half their distance
-    // from the centre in height, looking at a point one cell above the centre.
+    // from the centre in height, looking at a point one cell above the centre; further out
+    // on the same line where that would cut off more of the city than of a shipped one.
     const int gridX = scene.city->width() - scene.city->width() / 3;
     const int gridZ = scene.city->height() - scene.city->height() / 3;
     const int gridY = gridZ / 2;
@@ -116,14 +117,15 @@ void addCameras(SceneState& scene) {
     addCamera(scene, thirdPerson, origin, origin);
     scene.thirdPerson = thirdPerson;
     addCamera(scene, new IsoCamera(5, *name++), framing.framed(isoLine * cellSize, origin), origin);
-    addCamera(scene, new Camera(1, *name++), framing.framed(Vec3(-x, y, z), fixedCentre),
+    addCamera(scene, new Camera(1, *name++),
+              framing.keptOrFramed(Vec3(-x, y, z), fixedCentre, fixedCameraAllowance), fixedCentre);
+    addCamera(scene, new Camera(2, *name++),
+              framing.keptOrFramed(Vec3(-x, y, -z), fixedCentre, fixedCameraAllowance),
               fixedCentre);
-    addCamera(scene, new Camera(2, *name++), framing.framed(Vec3(-x, y, -z), fixedCentre),
-              fixedCentre);
-    addCamera(scene, new Camera(3, *name++), framing.framed(Vec3(x, y, -z), fixedCentre),
-              fixedCentre);
-    addCamera(scene, new Camera(6, *name++), framing.framed(Vec3(x, y, z), fixedCentre),
-              fixedCentre);
+    addCamera(scene, new Camera(3, *name++),
+              framing.keptOrFramed(Vec3(x, y, -z), fixedCentre, fixedCameraAllowance), fixedCentre);
+    addCamera(scene, new Camera(6, *name++),
+              framing.keptOrFramed(Vec3(x, y, z), fixedCentre, fixedCameraAllowance), fixedCentre);
     auto* free = new FreeCamera(4, *name);
     const Vec3 freeEye = framing.framed(freeLine * cellSize, origin);
     addCamera(scene, free, freeEye, origin);

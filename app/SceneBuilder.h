@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "view/CityFraming.h"
+
 struct SceneState;
 
 // What the command line changes in the scene; the defaults build it as a plain start does.
@@ -35,6 +37,15 @@ void buildDrawing(SceneState& scene);
 void buildSky(SceneState& scene, const std::string& gfxFolder);
 int addStartVehicles(SceneState& scene, const SceneSettings& settings);
 void addCameras(SceneState& scene);
+// The fixed cameras' placement beyond the corners (X = W - W/3, Z = H - H/3, Y = Z/2
+// cells) was made for the shipped cities, 24, 64 and 255 cells square, and cuts them off
+// at the near corners and a little at the sides: their corners reach at most 1.314 of the
+// picture's half width and 1.856 of its half height (both the small city's). A grid that
+// this placement cuts off no more, each way, keeps it, so the shipped cities keep their
+// pictures; one it would cut off more (a wide town, at the sides) has its fixed cameras
+// moved out on the same lines until all of it shows. Rounded up by a few thousandths,
+// under two pixels of the window.
+constexpr CityFraming::Reach fixedCameraAllowance{1.32f, 1.86f};
 constexpr int sceneCameraCount = 7;
 constexpr const char* sceneCameraNames[sceneCameraCount] = {
     "Third person", "Iso", "Fixed 1", "Fixed 2", "Fixed 3", "Fixed 4", "Free"};

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     Application app;
     SceneState& scene = app.scene;
     scene.log.open();
-    setUpWindow(scene, options.screen);
+    setUpWindow(scene, options.screen,
+                [&app](ScreenQuestion& question) { return app.askInWindow(question); });
     app.connect();
     initGlState();
     std::printf("\n%s\nrelease %s %s\n\n", programName, programVersion, programBuild);

@@ -97,26 +97,32 @@ int createTemporaryBeside(const std::string& path, std::string& temporary) {
     return fd;
 }
 
+int writeTemporaryBeside(const std::string& path, const void* data, size_t size,
+                         std::string& temporary) {
+    const int fd = createTemporaryBeside(path, temporary);
+    if (fd < 0)
+        return errno;
+    // Complete means on the disk: a crash after the rename must not find the file empty.
+    int reason = writeAll(fd, data, size) && fsync(fd) == 0 ? 0 : errno;
+    if (close(fd) != 0 && reason == 0)
+        reason = errno;
+    if (reason != 0) {
+        unlink(temporary.c_str());
+        temporary.clear();
+    }
+    return reason;
+}
+
 bool writeFileWhole(const std::string& path, const void* data, size_t size, std::string& error) {
     std::string temporary;
-    const int fd = createTemporaryBeside(path, temporary);
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    // Complete means on the disk: a crash after the rename must not find the file empty.
+    int reason = writeTemporaryBeside(path, data, size, temporary);
     // Over a directory the rename fails, and the directory stays.
-    bool done = writeAll(fd, data, size) && fsync(fd) == 0;
-    int reason = errno;
-    if (close(fd) != 0 && done) {
-        done = false;
-        reason = errno;
-    }
-    if (done && std::rename(temporary.c_str(), path.c_str()) == 0)
+    if (reason == 0 && std::rename(temporary.c_str(), path.c_str()) == 0)
         return true;
-    if (done)
+    if (reason == 0) {
         reason = errno;
-    unlink(temporary.c_str());
+        unlink(temporary.c_str());
+    }
     error = "cannot write " + path + ": " + std::strerror(reason);
     return false;
 }

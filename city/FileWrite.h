@@ -14,6 +14,10 @@
 int createTemporaryBeside(const std::string& path, std::string& temporary);
 // Removes the temporary files beside path whose writer is no longer running.
 void removeStaleTemporaries(const std::string& path);
+// Writes size bytes to a new temporary beside path (named in temporary) and to the disk,
+// for the caller to rename into place; 0, or the system's reason with nothing left behind.
+int writeTemporaryBeside(const std::string& path, const void* data, size_t size,
+                         std::string& temporary);
 // Writes size bytes to path as described above. On failure the earlier file at path stays,
 // no temporary is left, and error says "cannot write <path>: <the system's reason>".
 bool writeFileWhole(const std::string& path, const void* data, size_t size, std::string& error);

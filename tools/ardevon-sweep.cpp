@@ -114,8 +114,8 @@ template <typename T> void addOnce(std::vector<T>& list, const T& value) {
 }
 
 // The lists of the command line as a sweep; false with the usage error in *error.
-bool makeSpec(const Options& options, bool densitiesGiven, bool vehiclesGiven, bool seedListGiven,
-              SweepRequest& request, std::string* error) {
+bool makeRequest(const Options& options, bool densitiesGiven, bool vehiclesGiven,
+                 bool seedListGiven, SweepRequest& request, std::string* error) {
     for (const std::string& city : options.cities)
         addOnce(request.cities, city);
     std::vector<std::string> items;
@@ -241,14 +241,15 @@ std::string duration(double seconds) {
 // What every mode ends with: the tables and the picture of whatever has finished. False
 // when one of them could not be written, the reason printed.
 bool writeResults(const SweepFolder& folder, const std::vector<SweepRun>& runs,
-                  const std::vector<KeyValueRecord>& records, const std::vector<bool>& finished) {
+                  const std::vector<KeyValueRecord>& records, const std::vector<bool>& finished,
+                  DiagramPlot& plot) {
     const SweepTables tables(runs, records, finished);
     if (!folder.write({{"runs.csv", tables.runsCsv()},
                        {"summary.csv", tables.summaryCsv()},
                        {"timing.csv", tables.timingCsv()}}))
         return false;
     std::string error;
-    if (!DiagramPlot::draw(tables.series(), folder.file(DiagramPlot::fileName), &error)) {
+    if (!plot.draw(tables.series(), folder.file(DiagramPlot::fileName), &error)) {
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return false;
     }
@@ -292,7 +293,8 @@ int collect(const std::string& path) {
     const SweepTables tables(plan.runs(), records, finished);
     std::printf("runs: %zu of %zu finished, %zu failed\n", tables.finishedCount(),
                 plan.runs().size(), tables.failedCount());
-    if (!writeResults(folder, plan.runs(), records, finished))
+    DiagramPlot plot;
+    if (!writeResults(folder, plan.runs(), records, finished, plot))
         return 1;
     std::printf("tables: %s/runs.csv, summary.csv, timing.csv\n", folder.path().c_str());
     std::printf("diagram: %s\n", folder.file(DiagramPlot::fileName).c_str());
@@ -396,6 +398,8 @@ int sweep(const SweepPlan& plan, const SweepFolder& folder, const std::string& s
         }
     };
     catchStops();
+    DiagramPlot plot;
+    plot.start();
     SweepRunner runner(jobs);
     const bool complete = runner.run(commands, finish, show);
     progress.clear();
@@ -407,7 +411,7 @@ int sweep(const SweepPlan& plan, const SweepFolder& folder, const std::string& s
                           SweepFolder::isRecordOf(runs[i], records[i]);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
-    const bool written = writeResults(folder, runs, records, finished);
+    const bool written = writeResults(folder, runs, records, finished, plot);
     if (!complete) {
         std::fprintf(stderr,
                      "%s: stopped with %zu of %zu runs done; the same command goes on from "
@@ -493,8 +497,8 @@ int main(int argc, char** argv) {
         return line.usageError("--out is required", std::cerr);
     SweepRequest request;
     std::string error;
-    if (!makeSpec(options, densities->count() > 0, vehicles->count() > 0, seedList->count() > 0,
-                  request, &error))
+    if (!makeRequest(options, densities->count() > 0, vehicles->count() > 0, seedList->count() > 0,
+                     request, &error))
         return line.usageError(error, std::cerr);
 
     SweepPlan plan;

@@ -16,11 +16,21 @@ class CityFraming {
     // The grid's corners in world coordinates: centred on the origin, width x depth cells.
     CityFraming(int widthCells, int depthCells);
 
+    // How far out the corners reach from the picture's middle, seen from eye looking at
+    // centre with up (0, 1, 0): the furthest across as a fraction of the picture's half
+    // width, and up or down as one of its half height (1: on the edge, beyond 1: cut off).
+    // Both are infinite when a corner lies behind the eye.
+    struct Reach {
+        float across, along;
+    };
+    Reach reach(const Vec3& eye, const Vec3& centre) const;
     // True when every corner shows from eye looking at centre with up (0, 1, 0).
     bool shows(const Vec3& eye, const Vec3& centre) const;
     // eye itself when it shows the city, else the point on the line from centre through
     // eye, further out, nearest to centre from which it does.
     Vec3 framed(const Vec3& eye, const Vec3& centre) const;
+    // eye itself when the corners reach no further than allowance both ways, else framed.
+    Vec3 keptOrFramed(const Vec3& eye, const Vec3& centre, const Reach& allowance) const;
 
   private:
     Vec3 corners_[8];

@@ -1,4 +1,5 @@
 #include "DrawComparison.h"
+#include "ShippedScene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,48 +47,10 @@ Frame frame(SceneState& scene, bool reference) {
     scene.referenceDraw = reference;
     Frame f;
     f.drawn = drawFrame(scene);
-    glFinish();
-    f.pixels.resize(static_cast<size_t>(width * height * 3));
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, f.pixels.data());
+    f.pixels = readBackBuffer(width, height);
     return f;
 }
 
-struct Difference {
-    int changed = 0; // any channel off at all
-    int beyond = 0;  // off by more than the tolerance
-};
-
-Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    Difference d;
-    for (size_t i = 0; i < a.size(); i += 3) {
-        int worst = 0;
-        for (size_t k = 0; k < 3; ++k)
-            worst = std::max(worst, std::abs(a[i + k] - b[i + k]));
-        d.changed += worst > 0;
-        d.beyond += worst > levelTolerance;
-    }
-    return d;
-}
-
-void build(SceneState& scene, const std::string& city) {
-    ASSERT_EQ(chdir(ARDEVON_SOURCE_DIR), 0);
-    scene.cityPath = "maps/" + city + ".city";
-    scene.buildingsPath = "maps/" + city + ".gcity";
-    initGlState(); // prints the driver's lines
-    reshapeView(scene, width, height);
-    // The link matrix printed while the city loads would flood the test's output.
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDOUT_FILENO);
-    close(devNull);
-    buildScene(scene);
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-}
 } // namespace
 
 void compareDrawings(const std::string& city, const Comparison& comparison) {
@@ -97,7 +60,7 @@ void compareDrawings(const std::string& city, const Comparison& comparison) {
     ASSERT_TRUE(scene.log.openAt(logDir.file("log.txt").c_str()));
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    build(scene, city);
+    buildShippedScene(scene, city, width, height);
     ASSERT_NE(scene.cityBatches, nullptr);
     ASSERT_NE(scene.keptPicture, nullptr);
     ASSERT_TRUE(scene.keptPicture->available());
@@ -113,7 +76,7 @@ void compareDrawings(const std::string& city, const Comparison& comparison) {
         frame(scene, true);
         const Frame reference = frame(scene, true);
         const Frame again = frame(scene, true);
-        EXPECT_EQ(compare(reference.pixels, again.pixels).changed, 0);
+        EXPECT_EQ(comparePixels(reference.pixels, again.pixels).changed, 0);
         // A new view is drawn whole; held still, it is kept and then restored.
         KeptPicture& picture = *scene.keptPicture;
         picture.forget();
@@ -125,7 +88,8 @@ void compareDrawings(const std::string& city, const Comparison& comparison) {
         const Frame restored = frame(scene, false);
         EXPECT_EQ(picture.restores(), restores + 1);
         for (const Frame* batched : {&whole, &restored}) {
-            const Difference d = compare(reference.pixels, batched->pixels);
+            const PixelDifference d =
+                comparePixels(reference.pixels, batched->pixels, levelTolerance);
             std::printf("%-7s %-13s %-20s %-8s pixels changed %6d, by more than one level %5d\n",
                         city.c_str(), camera, mode, batched == &whole ? "whole" : "restored",
                         d.changed, d.beyond);
@@ -167,7 +131,7 @@ void compareDrawings(const std::string& city, const Comparison& comparison) {
         const Frame restored = frame(scene, false);
         EXPECT_EQ(scene.keptPicture->restores(), restores + 1);
         const Frame reference = frame(scene, true);
-        const Difference d = compare(reference.pixels, restored.pixels);
+        const PixelDifference d = comparePixels(reference.pixels, restored.pixels, levelTolerance);
         std::printf("%-7s Iso           lights moved on again, restored: pixels changed %6d, by "
                     "more than one level %5d\n",
                     city.c_str(), d.changed, d.beyond);

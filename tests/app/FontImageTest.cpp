@@ -10,13 +10,6 @@
 #include "view/TgaImage.h"
 
 namespace {
-std::vector<unsigned char> readWindow() {
-    std::vector<unsigned char> rgb(800 * 600 * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
-}
 
 void loadShippedFont(TgaImage& image) {
     const std::string path = std::string(ARDEVON_SOURCE_DIR) + "/gfx/" + Overlay::fontImageFile;
@@ -85,7 +78,7 @@ TEST_F(FontImageTest, TextFromTheImageHasTheToolkitsPixels) {
         overlay.drawLines({lines[1], lines[2]});
         overlay.drawText(lines[3], GLUT_BITMAP_8_BY_13);
         overlay.end();
-        return readWindow();
+        return readBackBuffer(800, 600);
     };
     Overlay toolkit;
     const auto expected = draw(toolkit);
@@ -104,7 +97,7 @@ TEST_F(FontImageTest, TextFromTheImageHasTheToolkitsPixels) {
     refused.useFontImage(TgaImage());
     glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    const auto blank = readWindow();
+    const auto blank = readBackBuffer(800, 600);
     EXPECT_TRUE(draw(refused) == blank);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

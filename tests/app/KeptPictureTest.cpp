@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ShippedScene.h"
 #include "app/Frame.h"
 #include "app/GlStartState.h"
 #include "app/Input.h"
@@ -42,19 +43,11 @@ constexpr int changePixels = 1000;
 
 std::vector<unsigned char> frame(SceneState& scene) {
     drawFrame(scene);
-    glFinish();
-    std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return readBackBuffer(width, height);
 }
 
 int differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    int count = 0;
-    for (size_t i = 0; i < a.size(); i += 3)
-        count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-    return count;
+    return comparePixels(a, b).changed;
 }
 } // namespace
 
@@ -66,21 +59,7 @@ class KeptPictureTest : public GlTest {
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         previousDir_ = cwd;
         ASSERT_TRUE(scene.log.openAt(logDir_.file("log.txt").c_str()));
-        ASSERT_EQ(chdir(ARDEVON_SOURCE_DIR), 0);
-        scene.cityPath = "maps/small.city";
-        scene.buildingsPath = "maps/small.gcity";
-        initGlState();
-        reshapeView(scene, width, height);
-        // The link matrix printed while the city loads would flood the test's output.
-        std::fflush(stdout);
-        const int saved = dup(STDOUT_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        close(devNull);
-        buildScene(scene);
-        std::fflush(stdout);
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
+        buildShippedScene(scene, "small", width, height);
         ASSERT_NE(scene.keptPicture, nullptr);
         ASSERT_TRUE(scene.keptPicture->available());
         for (int i = 1; i < vehicles; ++i)

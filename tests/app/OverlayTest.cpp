@@ -196,17 +196,6 @@ TEST_F(OverlayTest, ImagesKeepTheirRowsAndOnly32BitOnesBlend) {
     }
 }
 
-namespace {
-// The whole window's colours, bottom row first.
-std::vector<unsigned char> readWindow() {
-    std::vector<unsigned char> rgb(800 * 600 * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
-}
-} // namespace
-
 TEST_F(OverlayTest, LinesAtOnceHaveTheSamePixelsAsTextOneBitmapAtATime) {
     // Every printable character, on lines at even and odd positions, one reaching past
     // the right edge, over a background that is not black.
@@ -234,7 +223,7 @@ TEST_F(OverlayTest, LinesAtOnceHaveTheSamePixelsAsTextOneBitmapAtATime) {
                     overlay.drawText(l, GLUT_BITMAP_8_BY_13);
             }
             overlay.end();
-            return readWindow();
+            return readBackBuffer(800, 600);
         };
         const auto oneByOne = draw(false);
         const auto atOnce = draw(true);

@@ -2,6 +2,7 @@
 // the window it opens and the orderly exit on Esc.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/mount.h>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowClose.h"
 #include "support/ProgramEnd.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
@@ -281,6 +283,9 @@ TEST(Startup, FullScreenQuestionAtATerminal) {
         ProgramRun run(ardevonPath(), dir.path(), options);
         ASSERT_TRUE(run.start()) << run.error();
         ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
+        // The window shows the question too; the console's answer comes first here, and the
+        // run then goes on.
+        ASSERT_TRUE(run.waitForOutput("Type h for help")) << run.out();
         const WindowGeometry g = run.geometry();
         EXPECT_EQ(g.width, 640);
         EXPECT_EQ(g.height, 480);
@@ -298,4 +303,81 @@ TEST(Startup, FullScreenQuestionAtATerminal) {
     }
 }
 
+} // namespace
+
+namespace {
+// The question in the window while the console waits: a click on Yes or No, y, n or Enter
+// answers (the console's prompt line then shows it), Esc or closing the window ends the
+// run with status 0 and the log closed. Yes meets the virtual server's refusal of the
+// mode, logged, and the run goes on in the window.
+TEST(Startup, FullScreenQuestionAnsweredInTheWindow) {
+    enum How { Keys, CloseWindow };
+    struct Case {
+        const char* what;
+        How how;
+        std::string keys;  // or a click on the button of that label
+        const char* shown; // on the prompt line; null: the run ends there
+    };
+    // The buttons of a 640 x 480 window, in pixels from the top left: Yes then No.
+    static constexpr int buttonRow = 480 - 1 - (480 - 95 - 22 / 2);
+    const Case cases[] = {
+        {"click on Yes", Keys, "Yes", "y"},
+        {"click on No", Keys, "No", "n"},
+        {"y", Keys, "y", "y"},
+        {"Enter", Keys, "Return", "n"},
+        {"Esc", Keys, "Escape", nullptr},
+        {"closed", CloseWindow, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        dir.write("maps/tiny.city", tinyCity);
+        RunOptions options = withArgs({"tiny"}, "");
+        options.terminalInput = true;
+        options.closeInput = false;
+        ProgramRun run(ardevonPath(), dir.path(), options);
+        ASSERT_TRUE(run.start()) << run.error();
+        ASSERT_TRUE(run.waitForWindow()) << run.out() << run.err();
+        ASSERT_TRUE(run.waitForOutput("(Recommended) [y/N] ? ")) << run.out();
+        // The window shows the question: both buttons in their blue, 90 % over black.
+        bool drawn = false;
+        run.waitForCapture(
+            [](const RgbImage& shot) {
+                if (shot.width != 640 || shot.height != 480)
+                    return false;
+                for (int x : {200, 300}) {
+                    const auto p = shot.at(x, buttonRow);
+                    if (std::abs(p.r - 46) > 3 || std::abs(p.g - 92) > 3 || std::abs(p.b - 184) > 3)
+                        return false;
+                }
+                return true;
+            },
+            &drawn);
+        ASSERT_TRUE(drawn) << "no question in the window";
+        if (c.how == CloseWindow) {
+            ASSERT_TRUE(askWindowToClose(run.display(), run.window()));
+        } else if (c.keys == "Yes" || c.keys == "No") {
+            ASSERT_TRUE(run.click(c.keys == "Yes" ? 170 : 270, buttonRow));
+        } else {
+            ASSERT_TRUE(run.key(c.keys));
+        }
+        if (c.shown) {
+            ASSERT_TRUE(run.waitForOutput(std::string("[y/N] ? ") + c.shown + "\n")) << run.out();
+            ASSERT_TRUE(run.waitForOutput("Type h for help")) << run.out();
+            const WindowGeometry g = run.geometry();
+            EXPECT_EQ(g.width, 640);
+            EXPECT_EQ(g.height, 480);
+            ASSERT_TRUE(run.key("Escape"));
+        }
+        ASSERT_TRUE(run.finish()) << run.out();
+        EXPECT_EQ(run.exitStatus(), 0);
+        EXPECT_EQ(run.out().find("Type h for help") != std::string::npos, c.shown != nullptr);
+        const std::vector<std::string> log = linesOf(run.log());
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "-- Closing Log...");
+        const bool refused =
+            std::find(log.begin(), log.end(), "Error Fullscreen Mode !") != log.end();
+        EXPECT_EQ(refused, c.shown && std::string(c.shown) == "y") << run.log();
+    }
+}
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/GlTest.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <dlfcn.h>
@@ -149,4 +150,27 @@ Frustum frustumOfCurrentMatrices() {
     Frustum frustum;
     frustum.extractFrom(projection, modelview);
     return frustum;
+}
+
+std::vector<unsigned char> readBackBuffer(int width, int height) {
+    glFinish();
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+PixelDifference comparePixels(const std::vector<unsigned char>& a,
+                              const std::vector<unsigned char>& b, int levelTolerance) {
+    EXPECT_EQ(a.size(), b.size());
+    PixelDifference d;
+    for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
+        int worst = 0;
+        for (size_t k = 0; k < 3; ++k)
+            worst = std::max(worst, std::abs(a[i + k] - b[i + k]));
+        d.changed += worst > 0;
+        d.beyond += worst > levelTolerance;
+    }
+    return d;
 }

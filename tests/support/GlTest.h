@@ -49,3 +49,15 @@ Frustum frustumOfCurrentMatrices();
 // Runs draw in GL_FEEDBACK mode (GL_3D_COLOR) and parses what it emitted. Primitives are
 // after culling and clipping, so culled faces do not appear.
 std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw);
+
+// The back buffer's colours from (0, 0), RGB, bottom row first, after what was drawn ends.
+std::vector<unsigned char> readBackBuffer(int width, int height);
+
+struct PixelDifference {
+    int changed = 0; // pixels with any channel off at all
+    int beyond = 0;  // pixels with a channel off by more than the tolerance
+};
+
+// Compares two pictures of the same size as readBackBuffer gives them.
+PixelDifference comparePixels(const std::vector<unsigned char>& a,
+                              const std::vector<unsigned char>& b, int levelTolerance = 0);

@@ -313,8 +313,15 @@ TEST_F(SweepTest, StoppedItGoesOnFromWhereItWas) {
     const std::string err = dir.file("err.txt");
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0644);
+    // In a process group of its own, so that the stop reaches it as a terminal's Ctrl-C
+    // does: the sweep and everything it started at once.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ), 0);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     // Once the first run has its record the sweep is between runs or inside one.
     bool first = false;
@@ -324,7 +331,7 @@ TEST_F(SweepTest, StoppedItGoesOnFromWhereItWas) {
             usleep(20000);
     }
     ASSERT_TRUE(first) << ScratchDir::read(err);
-    kill(pid, SIGINT);
+    kill(-pid, SIGINT);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
@@ -332,6 +339,8 @@ TEST_F(SweepTest, StoppedItGoesOnFromWhereItWas) {
     EXPECT_NE(ScratchDir::read(err).find("the same command goes on"), std::string::npos)
         << ScratchDir::read(err);
     EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+    // What had finished is drawn all the same.
+    EXPECT_EQ(read("out/fundamental-diagram.png").compare(1, 3, "PNG"), 0);
     const size_t madeBefore = csvRows(read("out/runs.csv")).size() - 1;
     EXPECT_GE(madeBefore, 1u);
     EXPECT_LT(madeBefore, 6u);

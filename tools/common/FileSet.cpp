@@ -10,27 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool writeAll(int fd, const void* data, size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
-
 FileSet::FileSet(std::string program) : program_(std::move(program)) {}
 
 FileSet::~FileSet() {
@@ -44,18 +23,11 @@ bool FileSet::fail(const std::string& path, int error) const {
 }
 
 bool FileSet::add(const std::string& path, const void* data, size_t size) {
-    // The temporaries of a killed run of ours go first: they carry its pid.
     std::string temporary;
-    const int fd = createTemporaryBeside(path, temporary);
-    if (fd < 0)
-        return fail(path, errno);
+    const int reason = writeTemporaryBeside(path, data, size, temporary);
+    if (reason != 0)
+        return fail(path, reason);
     entries_.push_back({path, temporary, "", false});
-    // Complete means on the disk: a crash after the rename must not find the file empty.
-    const bool written = writeAll(fd, data, size) && fsync(fd) == 0;
-    const int error = errno;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed)
-        return fail(path, written ? errno : error);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,8 @@ namespace {
 constexpr int pictureWidth = 1000;
 constexpr int pictureHeight = 1100;
 constexpr double percent = 100.0;
+constexpr int warmWidth = 160; // smaller draws warn of the font's size
+constexpr int warmHeight = 120;
 
 // A gnuplot string in single quotes, which know no escapes but a doubled quote.
 std::string quoted(const std::string& text) {
@@ -61,6 +64,11 @@ bool writeText(const std::string& path, const std::string& text) {
 
 } // namespace
 
+std::string DiagramPlot::terminal() {
+    return "set terminal pngcairo size " + std::to_string(pictureWidth) + "," +
+           std::to_string(pictureHeight) + " font 'sans,11'\n";
+}
+
 std::string DiagramPlot::data(const std::vector<DiagramSeries>& series) {
     std::string text;
     char line[256];
@@ -102,8 +110,7 @@ std::string DiagramPlot::script(const std::vector<DiagramSeries>& series, const 
         return text;
     };
     std::string text;
-    text += "set terminal pngcairo size " + std::to_string(pictureWidth) + "," +
-            std::to_string(pictureHeight) + " font 'sans,11'\n";
+    text += terminal();
     text += "set output " + quoted(output) + "\n";
     text += "set encoding utf8\n";
     text += "set termoption noenhanced\n";
@@ -123,21 +130,137 @@ std::string DiagramPlot::script(const std::vector<DiagramSeries>& series, const 
     return text;
 }
 
+DiagramPlot::~DiagramPlot() {
+    if (started())
+        finish();
+    removeWork();
+}
+
+void DiagramPlot::start() {
+    if (started())
+        return;
+    if (work_.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string work = std::string(tmp && *tmp ? tmp : "/tmp") + "/ardevon-sweep-XXXXXX";
+        if (!mkdtemp(work.data())) {
+            startError_ =
+                "cannot make a temporary folder for gnuplot: " + std::string(std::strerror(errno));
+            return;
+        }
+        work_ = work;
+    }
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        startError_ = "cannot make a pipe for gnuplot: " + std::string(std::strerror(errno));
+        return;
+    }
+    const std::string errorPath = work_ + "/gnuplot.err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // A group of its own: the terminal's Ctrl-C stops the sweep, which still draws what
+    // has finished, so it must not end gnuplot too.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    char program[] = "gnuplot";
+    char* argv[] = {program, nullptr};
+    const int failed = posix_spawnp(&pid_, program, &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    if (failed != 0) {
+        close(fds[1]);
+        pid_ = -1;
+        startError_ = "cannot run gnuplot (" + std::string(std::strerror(failed)) +
+                      "): install gnuplot-nox to draw " + fileName;
+        return;
+    }
+    input_ = fds[1];
+    // A small first picture into nothing loads the terminal's libraries and fonts without
+    // the cost of encoding a large one; reset keeps none of its settings.
+    send("set terminal pngcairo size " + std::to_string(warmWidth) + "," +
+         std::to_string(warmHeight) +
+         " font 'sans,11'\nset output '/dev/null'\nset yrange [0:1]\nplot 0.5 notitle\n"
+         "set output\nreset\n");
+}
+
+bool DiagramPlot::send(const std::string& text) {
+    // A gnuplot that has ended must not end the sweep by SIGPIPE: the signal is held while
+    // writing and a pending one taken away.
+    sigset_t pipeSignal, before;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &pipeSignal, &before);
+    size_t sent = 0;
+    bool ok = true;
+    while (ok && sent < text.size()) {
+        const ssize_t n = write(input_, text.data() + sent, text.size() - sent);
+        if (n > 0)
+            sent += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            ok = false;
+    }
+    if (!ok && errno == EPIPE) {
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return ok;
+}
+
+int DiagramPlot::finish() {
+    close(input_);
+    input_ = -1;
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return status;
+}
+
+void DiagramPlot::removeWork() {
+    if (work_.empty())
+        return;
+    unlink((work_ + "/diagram.dat").c_str());
+    unlink((work_ + "/gnuplot.err").c_str());
+    rmdir(work_.c_str());
+    work_.clear();
+}
+
+// The last line gnuplot wrote to its standard error.
+std::string DiagramPlot::lastError() const {
+    std::string message;
+    if (FILE* file = std::fopen((work_ + "/gnuplot.err").c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, file))
+            if (line[0] != '\n')
+                message = line;
+        std::fclose(file);
+    }
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
 bool DiagramPlot::draw(const std::vector<DiagramSeries>& series, const std::string& pngPath,
                        std::string* error) {
     if (series.empty()) {
         *error = "no finished run to draw in " + std::string(fileName);
         return false;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string work = std::string(tmp && *tmp ? tmp : "/tmp") + "/ardevon-sweep-XXXXXX";
-    if (!mkdtemp(work.data())) {
-        *error = "cannot make a temporary folder for gnuplot: " + std::string(std::strerror(errno));
+    start();
+    if (!started()) {
+        *error = startError_;
+        removeWork();
         return false;
     }
-    const std::string dataPath = work + "/diagram.dat";
-    const std::string scriptPath = work + "/diagram.gp";
-    const std::string errorPath = work + "/gnuplot.err";
+    const std::string dataPath = work_ + "/diagram.dat";
     // The picture is made beside its place, on the same file system, for the rename.
     std::string temporary = folderOf(pngPath) + "/.fundamental-diagram.png.XXXXXX";
     const int fd = mkstemp(temporary.data());
@@ -150,45 +273,19 @@ bool DiagramPlot::draw(const std::vector<DiagramSeries>& series, const std::stri
         fchmod(fd, 0666 & ~mask); // as a file made by fopen
         close(fd);
     }
-    if (ok && (!writeText(dataPath, data(series)) ||
-               !writeText(scriptPath, script(series, dataPath, temporary)))) {
-        *error = "cannot write gnuplot's input in " + work + ": " + std::strerror(errno);
+    if (ok && !writeText(dataPath, data(series))) {
+        *error = "cannot write gnuplot's input in " + work_ + ": " + std::strerror(errno);
         ok = false;
     }
     if (ok) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        char program[] = "gnuplot";
-        char* argv[] = {program, const_cast<char*>(scriptPath.c_str()), nullptr};
-        pid_t pid = -1;
-        const int failed = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        if (failed != 0) {
-            *error = "cannot run gnuplot (" + std::string(std::strerror(failed)) +
-                     "): install gnuplot-nox to draw " + fileName;
+        // gnuplot reading a pipe goes on after an error but ends with a failing status.
+        const bool sent = send(script(series, dataPath, temporary));
+        const int status = finish();
+        if (!sent || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            const std::string message = lastError();
+            *error = "gnuplot could not draw " + std::string(fileName) +
+                     (message.empty() ? "" : ": " + message);
             ok = false;
-        } else {
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                std::string message;
-                if (FILE* file = std::fopen(errorPath.c_str(), "r")) {
-                    char line[512];
-                    while (std::fgets(line, sizeof line, file))
-                        if (line[0] != '\n')
-                            message = line;
-                    std::fclose(file);
-                }
-                while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-                    message.pop_back();
-                *error = "gnuplot could not draw " + std::string(fileName) +
-                         (message.empty() ? "" : ": " + message);
-                ok = false;
-            }
         }
     }
     if (ok && !isWholePng(temporary)) {
@@ -201,9 +298,8 @@ bool DiagramPlot::draw(const std::vector<DiagramSeries>& series, const std::stri
     }
     if (!ok && fd >= 0)
         unlink(temporary.c_str());
-    unlink(dataPath.c_str());
-    unlink(scriptPath.c_str());
-    unlink(errorPath.c_str());
-    rmdir(work.c_str());
+    if (started())
+        finish();
+    removeWork();
     return ok;
 }
