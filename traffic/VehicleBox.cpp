@@ -63,6 +63,9 @@ constexpr float keptApart = vehicleLength + safetyGap;
 constexpr float nearBoxGap = vehicleLength + 2.0f * Vehicle::stepLength;
 
 struct GuardCheck {
+    static constexpr float reachSquared = keptApart * keptApart > Footprint::clearDistanceSquared
+                                              ? keptApart* keptApart
+                                              : Footprint::clearDistanceSquared;
     Footprint next;
     Footprint now;
     int held;        // the box this vehicle holds, or none
@@ -197,9 +200,8 @@ void Vehicle::countFreeUpdates() {
         float along;
         bool up;
         float distance;
-        void look(const Vehicle& q) {
-            const float d = up ? alongOf(q.position(), q.direction()) - along
-                               : along - alongOf(q.position(), q.direction());
+        void look(float qAlong) {
+            const float d = up ? qAlong - along : along - qAlong;
             if (d > 0.0f && d < distance)
                 distance = d;
         }
@@ -207,12 +209,9 @@ void Vehicle::countFreeUpdates() {
     const float low = nearest.up ? nearest.along : nearest.along - freeReach;
     const float high = nearest.up ? nearest.along + freeReach : nearest.along;
     if (index_) {
-        index_->visitOwnSide(
+        index_->visitOwnSideAlong(
             *this, low, high,
-            [](const Vehicle& q, const void* context) {
-                static_cast<Nearest*>(const_cast<void*>(context))->look(q);
-                return false;
-            },
+            [](float qAlong, void* context) { static_cast<Nearest*>(context)->look(qAlong); },
             &nearest);
     } else {
         for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_) {
@@ -221,7 +220,7 @@ void Vehicle::countFreeUpdates() {
             const float along = alongOf(q->position_, direction_);
             if (sameRoad && q->direction_ == direction_ && q->crossing_ == -1 && along >= low &&
                 along <= high)
-                nearest.look(*q);
+                nearest.look(along);
         }
     }
     // Each update closes the distance by a step at most; one update is kept in hand
@@ -344,8 +343,9 @@ bool Vehicle::guardedAdvance(City& city) {
                            boxTicket_, approached};
     bool blocked = false;
     if (index_) {
-        blocked = index_->visitNear(
-            *this,
+        // Vehicles farther than either distance that look() compares are never in the way.
+        blocked = index_->visitNearWithin(
+            *this, check.next.x(), check.next.z(), GuardCheck::reachSquared,
             [](const Vehicle& q, const void* context) {
                 return static_cast<const GuardCheck*>(context)->look(q);
             },
