@@ -180,6 +180,7 @@ void buildDrawing(SceneState& scene) {
         scene.cityBatches = std::make_unique<CityBatches>(*scene.city);
         scene.vehicleBatch = std::make_unique<VehicleBatch>();
         scene.shaderBatches = std::make_unique<ShaderBatches>(*scene.city, *scene.cityBatches);
+        scene.keptPicture = std::make_unique<KeptPicture>(scene.windowWidth, scene.windowHeight);
         return;
     }
     scene.cityDrawer = std::make_unique<CityDrawer>(*scene.city);

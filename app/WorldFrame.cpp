@@ -39,13 +39,25 @@ void drawCity(const SceneState& scene, const FrameView& view, DrawCounters& draw
         return;
     }
     if (scene.shaderBatches) {
-        drawn.buildings += scene.cityBatches->select(view);
+        drawn.buildings += scene.cityBatches->select(view, lampsUnlit);
         const Matrix4 viewProjection = view.projection * view.view;
         scene.shaderBatches->drawCity(*scene.cityBatches, viewProjection.data(),
                                       view.options.filled);
         return;
     }
     drawn.buildings += scene.cityBatches->draw(view, lampsUnlit);
+}
+
+// Over a kept picture of the city with every lamp unlit.
+void drawLitLamps(const SceneState& scene, const FrameView& view) {
+    if (scene.shaderBatches) {
+        scene.cityBatches->selectLitLamps();
+        const Matrix4 viewProjection = view.projection * view.view;
+        scene.shaderBatches->drawLamps(*scene.cityBatches, viewProjection.data(),
+                                       view.options.filled);
+    } else {
+        scene.cityBatches->drawLitLamps();
+    }
 }
 
 void drawSky(const SceneState& scene, const FrameView& view) {
@@ -133,7 +145,7 @@ DrawCounters drawWorld(const SceneState& scene, const FrameView& view) {
     } else {
         drawn.buildings += picture->counted();
     }
-    scene.cityBatches->drawLitLamps();
+    drawLitLamps(scene, view);
     drawVehicles(scene, view, drawn);
     glDisable(GL_POLYGON_OFFSET_FILL);
     drawSelection(scene);

@@ -431,8 +431,12 @@ int CityBatches::draw(const FrameView& view, bool lampsUnlit) {
     return buildingsSeen;
 }
 
-void CityBatches::drawLitLamps() {
+void CityBatches::selectLitLamps() {
     gatherLamps(true, false);
+}
+
+void CityBatches::drawLitLamps() {
+    selectLitLamps();
     glBindTexture(GL_TEXTURE_2D, 0);
     sendLamps(true);
 }

@@ -42,6 +42,9 @@ class CityBatches {
     // The lamps lit now among those the last draw chose, in their colours; the depth test
     // must pass on equal depths (GL_LEQUAL).
     void drawLitLamps();
+    // What drawLitLamps sends, without any rendering call: lampIndices then holds the lit
+    // lamps among those the last select chose, in the groups of their colours.
+    void selectLitLamps();
 
     size_t vertexCount() const { return vertexCount_; }
     size_t bufferBytes() const; // the vertex buffer: positions and colours

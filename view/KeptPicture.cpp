@@ -11,7 +11,8 @@
 #include "view/FrameView.h"
 
 namespace {
-constexpr int framebufferVersion = 3; // the first core version with framebuffer objects
+constexpr int framebufferVersion = 3; // the first version with framebuffer objects, GL and ES
+constexpr const char* esPrefix = "OpenGL ES "; // how OpenGL ES and WebGL name their versions
 
 bool hasExtension(const char* name) {
     const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -24,8 +25,15 @@ bool hasExtension(const char* name) {
     return false;
 }
 
+bool openGlEs() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::strncmp(version, esPrefix, std::strlen(esPrefix)) == 0;
+}
+
 bool framebuffersOffered() {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (openGlEs())
+        version += std::strlen(esPrefix);
     return (version && std::atoi(version) >= framebufferVersion) ||
            hasExtension("GL_ARB_framebuffer_object");
 }
@@ -41,6 +49,17 @@ GLenum depthFormatOfWindow() {
         return stencilBits == 8 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
     if (depthBits == 32)
         return GL_DEPTH_COMPONENT32;
+    return 0;
+}
+
+// A window of 24 depth bits may keep them packed with stencil bits it was not asked for
+// (a browser's canvas does, and reports none): the other format of 24 bits, or 0. Tried
+// first with OpenGL ES (WebGL), where the refused copy is logged by the browser.
+GLenum otherDepthFormatOf(GLenum format) {
+    if (format == GL_DEPTH_COMPONENT24)
+        return GL_DEPTH24_STENCIL8;
+    if (format == GL_DEPTH24_STENCIL8)
+        return GL_DEPTH_COMPONENT24;
     return 0;
 }
 
@@ -74,10 +93,20 @@ KeptPicture::Key KeptPicture::Key::of(const FrameView& view, const void* camera)
 KeptPicture::KeptPicture(int width, int height) {
     if (!framebuffersOffered())
         return;
-    depthFormat_ = depthFormatOfWindow();
-    available_ = depthFormat_ != 0;
-    if (available_)
-        warmUp(std::max(width, 1), std::max(height, 1));
+    formats_.colour = GL_RGBA8;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const GLenum window = depthFormatOfWindow();
+    const GLenum other = otherDepthFormatOf(window);
+    const bool otherFirst = openGlEs() && other != 0;
+    for (GLenum depth : {otherFirst ? other : window, otherFirst ? window : other}) {
+        if (depth == 0)
+            break;
+        formats_.depth = depth;
+        available_ = warmUp(width, height);
+        if (available_)
+            return;
+    }
 }
 
 // Both copies once, before the first frame draws anything: the software renderer compiles
@@ -85,24 +114,25 @@ KeptPicture::KeptPicture(int width, int height) {
 // view (for a hundred milliseconds and more on a busy machine). A driver that refuses them
 // (formats that do not match) is found here, once: the frames' copies use the same
 // formats.
-void KeptPicture::warmUp(int width, int height) {
+bool KeptPicture::warmUp(int width, int height) {
     clearErrors();
     if (!makeTarget(width, height))
-        return;
+        return false;
+    const int w = target_.width(), h = target_.height();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer());
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
-    if (glGetError() != GL_NO_ERROR) {
-        dropTarget();
-        available_ = false;
-    }
+    if (glGetError() == GL_NO_ERROR)
+        return true;
+    dropTarget();
+    return false;
 }
 
 KeptPicture::~KeptPicture() {
@@ -121,13 +151,18 @@ void KeptPicture::forget() {
 KeptPicture::Use KeptPicture::begin(const Key& key) {
     if (!available_ || !enabled_)
         return DrawWhole;
-    if (kept_ && key == keptKey_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        const int* v = key.viewport;
-        glBlitFramebuffer(0, 0, width_, height_, v[0], v[1], v[0] + v[2], v[1] + v[3],
-                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (kept_ && key == keptKey_ && keptResolved_ == multisampled()) {
+        if (keptResolved_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer());
+            restore_.draw(resolved_.colour(), resolved_.depth());
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer());
+            const int* v = key.viewport;
+            glBlitFramebuffer(0, 0, target_.width(), target_.height(), v[0], v[1], v[0] + v[2],
+                              v[1] + v[3], GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer());
+        }
         ++restores_;
         return Restored;
     }
@@ -143,57 +178,58 @@ void KeptPicture::keep(int32_t counted) {
     const int* v = lastKey_.viewport;
     if (!available_ || !enabled_ || v[2] <= 0 || v[3] <= 0)
         return;
-    if ((v[2] != width_ || v[3] != height_) && !makeTarget(v[2], v[3]))
-        return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glBlitFramebuffer(v[0], v[1], v[0] + v[2], v[1] + v[3], 0, 0, width_, height_,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (multisampled()) {
+        if (!keepResolved())
+            return;
+    } else {
+        if ((v[2] != target_.width() || v[3] != target_.height()) && !makeTarget(v[2], v[3]))
+            return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer());
+        glBlitFramebuffer(v[0], v[1], v[0] + v[2], v[1] + v[3], 0, 0, v[2], v[3],
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer());
+    }
+    keptResolved_ = multisampled();
     keptKey_ = lastKey_;
     kept_ = true;
     counted_ = counted;
     ++renewals_;
 }
 
+// The frame's framebuffer resolved into textures of the same formats (a resolving copy
+// needs them); false, with nothing kept, where they or the drawing back cannot be made.
+bool KeptPicture::keepResolved() {
+    const RenderTarget::Formats& drawn = frame_->formats();
+    const int w = frame_->width(), h = frame_->height();
+    if (w != resolved_.width() || h != resolved_.height() || !resolved_.made()) {
+        RenderTarget::Formats formats;
+        formats.colour = drawn.colour;
+        formats.depth = drawn.depth;
+        formats.textures = true;
+        if (!resolved_.make(w, h, formats))
+            return false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer());
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_->framebuffer());
+    return restore_.ready();
+}
+
 // A target the driver cannot make (out of memory at a new window size) is incomplete: the
 // frames are then drawn whole.
 bool KeptPicture::makeTarget(int width, int height) {
-    dropTarget();
-    glGenFramebuffers(1, &framebuffer_);
-    glGenRenderbuffers(1, &colour_);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat_, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    const GLenum attachment =
-        depthFormat_ == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depth_);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        dropTarget();
-        available_ = false;
-        forget();
-        return false;
-    }
-    width_ = width;
-    height_ = height;
-    return true;
+    kept_ = false;
+    if (target_.make(width, height, formats_))
+        return true;
+    available_ = false;
+    forget();
+    return false;
 }
 
 void KeptPicture::dropTarget() {
-    if (framebuffer_ != 0)
-        glDeleteFramebuffers(1, &framebuffer_);
-    if (colour_ != 0)
-        glDeleteRenderbuffers(1, &colour_);
-    if (depth_ != 0)
-        glDeleteRenderbuffers(1, &depth_);
-    framebuffer_ = colour_ = depth_ = 0;
-    width_ = height_ = 0;
+    target_.release();
     kept_ = false;
 }

@@ -1,9 +1,14 @@
 // The picture of the scene's unchanging part — the city with its lamps unlit, and the sky —
 // kept for a view that holds still: its colour and depth are copied once from the window
 // into a framebuffer object and copied back each frame, in place of drawing them again.
+// Frames drawn into a multisampled framebuffer keep it resolved, in textures, and have it
+// drawn back (PictureRestore), since a copy cannot fill a multisampled framebuffer.
 #pragma once
 
 #include <cstdint>
+
+#include "view/PictureRestore.h"
+#include "view/RenderTarget.h"
 
 struct FrameView;
 
@@ -48,6 +53,10 @@ class KeptPicture {
     void setEnabled(bool on);
     bool enabled() const { return enabled_; }
 
+    // The frames are drawn into frame's framebuffer (of the window's size), or with
+    // nullptr, at first, into the window's; set before each begin.
+    void drawInto(const RenderTarget* frame) { frame_ = frame; }
+
     // At the start of a frame seen as key, before it draws; on Restored the picture has
     // been copied into the window's draw buffer, colour and depth.
     Use begin(const Key& key);
@@ -61,7 +70,10 @@ class KeptPicture {
     int restores() const { return restores_; } // frames restored so far
 
   private:
-    void warmUp(int width, int height);
+    bool multisampled() const { return frame_ && frame_->formats().samples > 0; }
+    uint32_t frameBuffer() const { return frame_ ? frame_->framebuffer() : 0; }
+    bool keepResolved();                // from a multisampled frame
+    bool warmUp(int width, int height); // false: the driver refuses the copies
     bool makeTarget(int width, int height);
     void dropTarget();
 
@@ -72,12 +84,12 @@ class KeptPicture {
     Key lastKey_;
     Key keptKey_;
     int32_t counted_ = 0;
-    uint32_t framebuffer_ = 0;
-    uint32_t colour_ = 0;
-    uint32_t depth_ = 0;
-    uint32_t depthFormat_ = 0;
-    int width_ = 0;
-    int height_ = 0;
+    RenderTarget::Formats formats_; // the window's: a copy of depth needs the same format
+    RenderTarget target_;
+    const RenderTarget* frame_ = nullptr;
+    RenderTarget resolved_; // the picture of a multisampled frame, in textures
+    PictureRestore restore_;
+    bool keptResolved_ = false; // the picture kept is resolved_'s
     int renewals_ = 0;
     int restores_ = 0;
 };

@@ -1,8 +1,6 @@
 #define GL_GLEXT_PROTOTYPES
 #include "view/ShaderBatches.h"
 
-#include <cstdio>
-
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -10,6 +8,7 @@
 #include "city/Grid.h"
 #include "view/CellColours.h"
 #include "view/CityBatches.h"
+#include "view/ShaderProgram.h"
 #include "view/SkyBox.h"
 #include "view/VehicleBatch.h"
 #include "view/VehicleColouring.h"
@@ -85,16 +84,6 @@ float screenTurn(const float* a, const float* b, const float* c, const float* m)
 bool culled(float turn, int cull) {
     return (cull == cullCounterClockwise && turn > 0.0f) || (cull == cullClockwise && turn < 0.0f);
 }
-
-void reportShader(GLuint shader, const char* what) {
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok)
-        return;
-    char text[1024] = {};
-    glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-    std::fprintf(stderr, "ardevon: the %s shader does not compile: %s\n", what, text);
-}
 } // namespace
 
 ShaderBatches::ShaderBatches(const City& city, const CityBatches& batches) : city_(city) {
@@ -117,31 +106,12 @@ ShaderBatches::~ShaderBatches() {
 }
 
 bool ShaderBatches::build(Program& program, const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
-    glShaderSource(vertex, 1, &vertexSource, nullptr);
-    glCompileShader(vertex);
-    reportShader(vertex, "vertex");
-    const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(fragment, 1, &fragmentSource, nullptr);
-    glCompileShader(fragment);
-    reportShader(fragment, "fragment");
-    program.id = glCreateProgram();
-    glAttachShader(program.id, vertex);
-    glAttachShader(program.id, fragment);
-    glBindAttribLocation(program.id, positionAttribute, "position");
-    glBindAttribLocation(program.id, colourAttribute, "colour");
-    glBindAttribLocation(program.id, texCoordAttribute, "texCoord");
-    glLinkProgram(program.id);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char text[1024] = {};
-        glGetProgramInfoLog(program.id, sizeof text, nullptr, text);
-        std::fprintf(stderr, "ardevon: the drawing program does not link: %s\n", text);
+    program.id = ShaderProgram::build(vertexSource, fragmentSource,
+                                      {{positionAttribute, "position"},
+                                       {colourAttribute, "colour"},
+                                       {texCoordAttribute, "texCoord"}});
+    if (program.id == 0)
         return false;
-    }
     program.viewProjection = glGetUniformLocation(program.id, "viewProjection");
     program.sampler = glGetUniformLocation(program.id, "image");
     return true;
@@ -248,7 +218,7 @@ void ShaderBatches::drawCity(const CityBatches& batches, const float viewProject
         drawGroundLines(batches, viewProjection);
     glBindBuffer(GL_ARRAY_BUFFER, batches.buffer());
     drawBatches(batches, viewProjection, filled);
-    drawLamps(batches, viewProjection, filled);
+    drawLampGroups(batches, viewProjection, filled);
     glDisableVertexAttribArray(positionAttribute);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
@@ -310,6 +280,20 @@ void ShaderBatches::drawBatches(const CityBatches& batches, const float viewProj
 
 void ShaderBatches::drawLamps(const CityBatches& batches, const float viewProjection[16],
                               bool filled) {
+    if (!ready_)
+        return;
+    glUseProgram(colourProgram_.id);
+    glUniformMatrix4fv(colourProgram_.viewProjection, 1, GL_FALSE, viewProjection);
+    glEnableVertexAttribArray(positionAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, batches.buffer());
+    drawLampGroups(batches, viewProjection, filled);
+    glDisableVertexAttribArray(positionAttribute);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+}
+
+void ShaderBatches::drawLampGroups(const CityBatches& batches, const float viewProjection[16],
+                                   bool filled) {
     const size_t colours = batches.vertexCount() * 3 * sizeof(float);
     // The lamps, each group in its one colour, seen from every side like the lights.
     glDisableVertexAttribArray(colourAttribute);

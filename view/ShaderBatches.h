@@ -33,6 +33,9 @@ class ShaderBatches {
     // batches for this frame. filled: faces filled, otherwise every face's edges and the
     // ground cells' outlines.
     void drawCity(const CityBatches& batches, const float viewProjection[16], bool filled);
+    // The lamps lamp selection left in batches (CityBatches::selectLitLamps: the lit ones,
+    // over a kept picture of the city with every lamp unlit), as drawCity draws them.
+    void drawLamps(const CityBatches& batches, const float viewProjection[16], bool filled);
     // What was added to the batch this frame; empties it, as its own draw does.
     void drawVehicles(VehicleBatch& batch, const float viewProjection[16], bool filled);
     // Seen from inside: the faces the rest of the scene culls.
@@ -66,7 +69,7 @@ class ShaderBatches {
     // only), the batches of faces and edges, then the lamps.
     void drawGroundLines(const CityBatches& batches, const float viewProjection[16]);
     void drawBatches(const CityBatches& batches, const float viewProjection[16], bool filled);
-    void drawLamps(const CityBatches& batches, const float viewProjection[16], bool filled);
+    void drawLampGroups(const CityBatches& batches, const float viewProjection[16], bool filled);
     // Points to the attributes of the bound array buffer and draws.
     void drawColoured(uint32_t mode, const std::vector<uint32_t>& indices, size_t colourOffset);
 

@@ -1,10 +1,12 @@
 // The fixed-function and toolkit entry points the program calls that the browser's GL
 // emulation and GLUT do not have, or get wrong, given as the browser can give them:
-// attribute stacks for the state the emulation keeps, a viewing transformation that
-// multiplies the current matrix, and the toolkit's window options where a page decides.
+// attribute stacks for the state the emulation keeps (from a shadow of it, kept as the
+// program sets it), a viewing transformation that multiplies the current matrix, and the
+// toolkit's window options where a page decides.
+#include "web/BrowserGl.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -12,40 +14,68 @@
 #include <emscripten/html5.h>
 
 #include "view/GlContext.h"
+#include "web/BrowserGlState.h"
 
 namespace {
-// The capabilities the attribute groups the program pushes hold, as far as the emulation
-// keeps them (texturing follows the texture coordinates there, not an enable).
-constexpr GLenum savedCapabilities[] = {
-    GL_ALPHA_TEST, GL_BLEND,    GL_CULL_FACE,    GL_DEPTH_TEST,
-    GL_FOG,        GL_LIGHTING, GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL};
-constexpr int capabilityCount = sizeof savedCapabilities / sizeof savedCapabilities[0];
-
-struct Attributes {
-    GLboolean enabled[capabilityCount];
-    GLint texture2d;
-    GLint cullFaceMode;
-    GLint blendSource, blendDestination;
-};
-
-constexpr GLenum pixelStoreNames[] = {GL_UNPACK_ALIGNMENT, GL_PACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH,
-                                      GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS};
-constexpr int pixelStoreCount = sizeof pixelStoreNames / sizeof pixelStoreNames[0];
-
-struct ClientAttributes {
-    GLint pixelStore[pixelStoreCount];
-};
-
-// The toolkit's and GL's own stacks are per context; the page has one.
-std::vector<Attributes> attributeStack;
-std::vector<ClientAttributes> clientAttributeStack;
+// GL's entry points take no pointer of their own: as GL's state is the current
+// context's, its shadow is the one the page's context was made with.
+BrowserGlState* tracked = nullptr;
 } // namespace
+
+void trackGlState(BrowserGlState* state) {
+    tracked = state;
+}
 
 bool glContextCurrent() {
     return emscripten_webgl_get_current_context() != 0;
 }
 
+// The emulation's own, under the names the link gives them (--wrap): the program's calls
+// come to the __wrap_ functions below, which note what they set.
 extern "C" {
+void __real_glEnable(GLenum cap);
+void __real_glDisable(GLenum cap);
+void __real_glActiveTexture(GLenum unit);
+void __real_glBindTexture(GLenum target, GLuint texture);
+void __real_glCullFace(GLenum mode);
+void __real_glBlendFunc(GLenum source, GLenum destination);
+void __real_glPixelStorei(GLenum name, GLint value);
+
+void __wrap_glEnable(GLenum cap) {
+    if (tracked)
+        tracked->enable(cap, true);
+    __real_glEnable(cap);
+}
+void __wrap_glDisable(GLenum cap) {
+    if (tracked)
+        tracked->enable(cap, false);
+    __real_glDisable(cap);
+}
+void __wrap_glActiveTexture(GLenum unit) {
+    if (tracked)
+        tracked->activeTexture(unit);
+    __real_glActiveTexture(unit);
+}
+void __wrap_glBindTexture(GLenum target, GLuint texture) {
+    if (tracked && target == GL_TEXTURE_2D)
+        tracked->bindTexture2d(texture);
+    __real_glBindTexture(target, texture);
+}
+void __wrap_glCullFace(GLenum mode) {
+    if (tracked)
+        tracked->cullFace(mode);
+    __real_glCullFace(mode);
+}
+void __wrap_glBlendFunc(GLenum source, GLenum destination) {
+    if (tracked)
+        tracked->blendFunc(source, destination);
+    __real_glBlendFunc(source, destination);
+}
+void __wrap_glPixelStorei(GLenum name, GLint value) {
+    if (tracked)
+        tracked->pixelStore(name, value);
+    __real_glPixelStorei(name, value);
+}
 
 // The toolkit's fonts are named by the address of these; the browser's toolkit has none to
 // draw (the overlay takes its glyphs from an image there).
@@ -54,46 +84,36 @@ void* glutStrokeMonoRoman = nullptr;
 
 // Every group pushes the same saved state: what the program's pushes change of it.
 void glPushAttrib(GLbitfield) {
-    Attributes a{};
-    for (int i = 0; i < capabilityCount; ++i)
-        a.enabled[i] = glIsEnabled(savedCapabilities[i]);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &a.texture2d);
-    glGetIntegerv(GL_CULL_FACE_MODE, &a.cullFaceMode);
-    glGetIntegerv(GL_BLEND_SRC_RGB, &a.blendSource);
-    glGetIntegerv(GL_BLEND_DST_RGB, &a.blendDestination);
-    attributeStack.push_back(a);
+    if (tracked)
+        tracked->pushAttributes();
 }
 
 void glPopAttrib() {
-    if (attributeStack.empty())
+    if (!tracked || !tracked->popAttributes())
         return;
-    const Attributes a = attributeStack.back();
-    attributeStack.pop_back();
-    for (int i = 0; i < capabilityCount; ++i) {
+    const BrowserGlState::Attributes& a = tracked->attributes();
+    for (int i = 0; i < BrowserGlState::capabilityCount; ++i) {
         if (a.enabled[i])
-            glEnable(savedCapabilities[i]);
+            __real_glEnable(BrowserGlState::capability(i));
         else
-            glDisable(savedCapabilities[i]);
+            __real_glDisable(BrowserGlState::capability(i));
     }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(a.texture2d));
-    glCullFace(static_cast<GLenum>(a.cullFaceMode));
-    glBlendFunc(static_cast<GLenum>(a.blendSource), static_cast<GLenum>(a.blendDestination));
+    __real_glBindTexture(GL_TEXTURE_2D, a.texture2d);
+    __real_glCullFace(a.cullFaceMode);
+    __real_glBlendFunc(a.blendSource, a.blendDestination);
 }
 
 void glPushClientAttrib(GLbitfield) {
-    ClientAttributes a{};
-    for (int i = 0; i < pixelStoreCount; ++i)
-        glGetIntegerv(pixelStoreNames[i], &a.pixelStore[i]);
-    clientAttributeStack.push_back(a);
+    if (tracked)
+        tracked->pushClientAttributes();
 }
 
 void glPopClientAttrib() {
-    if (clientAttributeStack.empty())
+    if (!tracked || !tracked->popClientAttributes())
         return;
-    const ClientAttributes a = clientAttributeStack.back();
-    clientAttributeStack.pop_back();
-    for (int i = 0; i < pixelStoreCount; ++i)
-        glPixelStorei(pixelStoreNames[i], a.pixelStore[i]);
+    const BrowserGlState::ClientAttributes& a = tracked->clientAttributes();
+    for (int i = 0; i < BrowserGlState::pixelStoreCount; ++i)
+        __real_glPixelStorei(BrowserGlState::pixelStoreName(i), a.pixelStore[i]);
 }
 
 // The emulation's own leaves the matrix unchanged.

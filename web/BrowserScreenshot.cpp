@@ -1,5 +1,6 @@
-// F12 in the page: the frame just drawn, overlay included, downloaded as a PNG file named
-// as the desktop names its screenshots, while the drawing buffer still holds it.
+// F12 in the page: the frame being drawn, overlay included, downloaded as a PNG file named
+// as the desktop names its screenshots. The page takes it once the frame is on the canvas
+// (a multisampled frame resolved), while the drawing buffer still holds it.
 #include <cstdio>
 #include <ctime>
 
@@ -8,17 +9,14 @@
 #include "app/Log.h"
 #include "app/Screenshot.h"
 
-void resolveFrameForScreenshot(); // the page's loop
-
 std::string saveScreenshot(Log& log, int, int, const std::string& city) {
-    resolveFrameForScreenshot();
     const char* cityName = city.c_str();
     char name[160];
     const std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     std::snprintf(name, sizeof name, "ardevon-%s-%s.png", cityName, stamp);
-    EM_ASM({ Module.downloadCanvas(UTF8ToString($0)); }, name);
+    EM_ASM({ Module.screenshotWanted = UTF8ToString($0); }, name);
     std::printf("Screenshot %s\n", name);
     std::fflush(stdout);
     log.message("Screenshot %s\n", name);

@@ -3,12 +3,13 @@
 // the canvas. Needs the page's WebGL 2 context.
 #pragma once
 
+#include "view/RenderTarget.h"
+
 class Multisample {
   public:
     static constexpr int samples = 4;
 
     Multisample() = default;
-    ~Multisample();
     Multisample(const Multisample&) = delete;
     Multisample& operator=(const Multisample&) = delete;
 
@@ -19,14 +20,10 @@ class Multisample {
     // begin did not bind.
     void resolve();
     bool drawing() const { return drawing_; }
+    // Where the frame is drawn while drawing.
+    const RenderTarget& target() const { return target_; }
 
   private:
-    void release();
-
-    unsigned framebuffer_ = 0;
-    unsigned colour_ = 0;
-    unsigned depth_ = 0;
-    int width_ = 0;
-    int height_ = 0;
+    RenderTarget target_;
     bool drawing_ = false;
 };

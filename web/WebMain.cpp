@@ -28,15 +28,20 @@
 #include "view/Camera.h"
 #include "view/CameraSet.h"
 #include "view/DrawCounters.h"
+#include "view/KeptPicture.h"
 #include "view/ShaderBatches.h"
 #include "view/TgaImage.h"
+#include "web/BrowserGl.h"
+#include "web/BrowserGlState.h"
 #include "web/FrameCap.h"
 #include "web/Multisample.h"
 
 namespace {
 constexpr int frameCapFps = 30; // the desktop's idle callback caps the same
 
-// What the page's loop keeps between animation frames.
+// What the page's loop keeps between animation frames. main makes the one of the page and
+// hands it to the animation frames and, through Module.ardevonLoop, to the page's calls of
+// the functions exported below, which take it first.
 struct PageLoop {
     Application app; // the scene and the toolkit's callbacks, as on the desktop
     FrameCap cap{frameCapFps};
@@ -45,19 +50,9 @@ struct PageLoop {
     int framesDrawn = 0;
     std::string hudText;     // the overlay's text of the last frame, a line each
     Multisample multisample; // while antialiasing is on
+    bool keptPictureWanted = true;
+    BrowserGlState glState; // the page's context's, as the program sets it
 };
-
-PageLoop* page = nullptr; // the exported functions' way to the loop main made
-} // namespace
-
-// The frame's picture is on the canvas once a multisampled frame is resolved: a
-// screenshot taken within the frame resolves it first.
-void resolveFrameForScreenshot() {
-    if (page)
-        page->multisample.resolve();
-}
-
-namespace {
 
 // A camera's name without case, spaces, - or _: "fixed1" and "Fixed 1" alike.
 std::string nameKey(const std::string& name) {
@@ -77,6 +72,16 @@ void animationFrame(void* arg) {
     const double start = emscripten_get_now();
     if (scene.display.antialiasing)
         loop.multisample.begin(scene.windowWidth, scene.windowHeight);
+    else
+        // The browser clears the canvas of a new frame at its first drawing, and a copy
+        // into it (the kept picture's) does not count as one: the clear would follow the
+        // copy and wipe it out.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (scene.keptPicture) {
+        scene.keptPicture->setEnabled(loop.keptPictureWanted);
+        scene.keptPicture->drawInto(loop.multisample.drawing() ? &loop.multisample.target()
+                                                               : nullptr);
+    }
     drawFrame(scene);
     loop.multisample.resolve();
     const double workMs = emscripten_get_now() - start;
@@ -99,11 +104,11 @@ void animationFrame(void* arg) {
 
 extern "C" {
 // The overlay's text of the last frame drawn, a line each.
-EMSCRIPTEN_KEEPALIVE const char* ardevon_hud_text() {
+EMSCRIPTEN_KEEPALIVE const char* ardevon_hud_text(PageLoop* page) {
     return page ? page->hudText.c_str() : "";
 }
 // Makes the camera of that name (as ardevon-render names them) current; false if none.
-EMSCRIPTEN_KEEPALIVE int ardevon_set_camera(const char* name) {
+EMSCRIPTEN_KEEPALIVE int ardevon_set_camera(PageLoop* page, const char* name) {
     if (!page || !page->app.scene.cameraSet)
         return 0;
     SceneState& scene = page->app.scene;
@@ -118,7 +123,7 @@ EMSCRIPTEN_KEEPALIVE int ardevon_set_camera(const char* name) {
 }
 // Stops the loop once that many frames are drawn (counting from the first); 0 stops it
 // now, -1 holds nothing. The picture stays.
-EMSCRIPTEN_KEEPALIVE void ardevon_hold_after(int frames) {
+EMSCRIPTEN_KEEPALIVE void ardevon_hold_after(PageLoop* page, int frames) {
     if (!page)
         return;
     page->holdAfter = frames;
@@ -126,16 +131,43 @@ EMSCRIPTEN_KEEPALIVE void ardevon_hold_after(int frames) {
         emscripten_pause_main_loop();
 }
 // Draws again after a hold, up to the hold then set (or on without one).
-EMSCRIPTEN_KEEPALIVE void ardevon_resume() {
+EMSCRIPTEN_KEEPALIVE void ardevon_resume(PageLoop* page) {
     if (page && (page->holdAfter < 0 || page->framesDrawn < page->holdAfter))
         emscripten_resume_main_loop();
 }
-EMSCRIPTEN_KEEPALIVE int ardevon_frames_drawn() {
+EMSCRIPTEN_KEEPALIVE int ardevon_frames_drawn(PageLoop* page) {
     return page ? page->framesDrawn : 0;
 }
-EMSCRIPTEN_KEEPALIVE void ardevon_set_paused(int paused) {
+EMSCRIPTEN_KEEPALIVE void ardevon_set_paused(PageLoop* page, int paused) {
     if (page)
         page->app.scene.paused = paused != 0;
+}
+// Off, every frame is drawn whole, as with no picture kept: for comparing the two.
+EMSCRIPTEN_KEEPALIVE void ardevon_keep_picture(PageLoop* page, int on) {
+    if (page)
+        page->keptPictureWanted = on != 0;
+}
+// How many times the still view's picture was kept, and restored, so far; -1 where the
+// browser cannot keep one.
+EMSCRIPTEN_KEEPALIVE int ardevon_pictures_kept(PageLoop* page) {
+    const KeptPicture* picture = page ? page->app.scene.keptPicture.get() : nullptr;
+    return picture && picture->available() ? picture->renewals() : -1;
+}
+EMSCRIPTEN_KEEPALIVE int ardevon_pictures_restored(PageLoop* page) {
+    const KeptPicture* picture = page ? page->app.scene.keptPicture.get() : nullptr;
+    return picture && picture->available() ? picture->restores() : -1;
+}
+// For tests: while on, every attribute push reads GL back and counts the values of the
+// shadow the page keeps that differ from GL's; the counts start again at each switch.
+EMSCRIPTEN_KEEPALIVE void ardevon_check_gl_state(PageLoop* page, int on) {
+    if (page)
+        page->glState.setChecking(on != 0);
+}
+EMSCRIPTEN_KEEPALIVE int ardevon_gl_state_checks(PageLoop* page) {
+    return page ? page->glState.checks() : 0;
+}
+EMSCRIPTEN_KEEPALIVE int ardevon_gl_state_differences(PageLoop* page) {
+    return page ? page->glState.differences() : 0;
 }
 }
 
@@ -158,7 +190,8 @@ int main(int argc, char** argv) {
 
     glutInit(&argc, argv);
     auto* loop = new PageLoop; // lives as long as the page
-    page = loop;
+    trackGlState(&loop->glState);
+    EM_ASM({ Module.ardevonLoop = $0; }, loop);
     SceneState& scene = loop->app.scene;
     scene.log.open();
     setUpWindow(scene, StartOptions::Screen::Window);

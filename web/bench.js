@@ -10,6 +10,8 @@
   const cameras = list('cameras', 'Free,Third person,Iso,Fixed 1,Fixed 2,Fixed 3,Fixed 4');
   const vehicles = Number(params.get('vehicles') || 1000);
   const seconds = Number(params.get('seconds') || 5);
+  // kept=0: every frame drawn whole, without the still view's kept picture, for comparison.
+  const keepPicture = params.get('kept') !== '0';
   const warmUpFrames = 30; // the first second: caches, the first uploads
   const results = window.benchResults = [];
   window.benchDone = false;
@@ -33,13 +35,17 @@
                                     page().state.frames.length >= warmUpFrames);
     while (!ready()) await sleep(50);
     const state = page().state;
-    const result = {city, camera, vehicles, firstFrameMs: state.firstFrameMs};
+    if (!state.ended && state.message === '') page().keepPicture(keepPicture);
+    const result = {city, camera, vehicles, firstFrameMs: state.firstFrameMs, keepPicture};
     if (state.ended || state.message !== '') {
       result.error = state.message || 'ended';
     } else {
       page().resetTimes();
+      const restoredBefore = page().picturesRestored();
       await sleep(seconds * 1000);
       const frames = state.frames.slice();
+      // Frames that restored the kept picture rather than drawing the city and sky again.
+      result.restored = restoredBefore < 0 ? 0 : page().picturesRestored() - restoredBefore;
       const gaps = [];
       for (let i = 1; i < frames.length; ++i) gaps.push(frames[i][0] - frames[i - 1][0]);
       const work = frames.map((f) => f[1]).sort((a, b) => a - b);
@@ -63,7 +69,8 @@
       const row = table.insertRow();
       const f = (v) => (typeof v === 'number' && isFinite(v) ? v.toFixed(1) : String(v));
       for (const v of [r.city, r.camera, r.vehicles, r.error || f(r.fps), f(r.p50), f(r.p95),
-                       f(r.p99), f(r.max), f(r.workP50), f(r.workP95), f(r.firstFrameMs)])
+                       f(r.p99), f(r.max), f(r.workP50), f(r.workP95), f(r.firstFrameMs),
+                       r.restored])
         row.insertCell().textContent = v === undefined ? '' : v;
       console.log('bench ' + JSON.stringify(r));
     }

@@ -25,18 +25,31 @@
     capturesWanted: new Set(),
     output: [],         // the program's console lines
   };
+  // The program's exported functions take its loop (Module.ardevonLoop, set by main) first.
+  const call = (name, returns, types, args) =>
+    Module.ccall(name, returns, ['number', ...types], [Module.ardevonLoop || 0, ...args]);
   window.ardevon = {
     state,
     hud: () => (state.running || state.ended) && Module.ccall
-      ? Module.ccall('ardevon_hud_text', 'string', [], []) : '',
-    framesDrawn: () => state.running ? Module.ccall('ardevon_frames_drawn', 'number', [], []) : 0,
-    setCamera: (name) => Module.ccall('ardevon_set_camera', 'number', ['string'], [name]) === 1,
-    holdAfter: (frames) => Module.ccall('ardevon_hold_after', null, ['number'], [frames]),
+      ? call('ardevon_hud_text', 'string', [], []) : '',
+    framesDrawn: () => state.running ? call('ardevon_frames_drawn', 'number', [], []) : 0,
+    setCamera: (name) => call('ardevon_set_camera', 'number', ['string'], [name]) === 1,
+    holdAfter: (frames) => call('ardevon_hold_after', null, ['number'], [frames]),
     // Draws on after a hold: up to the frame count given (counting from the first), or on.
     resume: (upTo = -1) => {
-      Module.ccall('ardevon_hold_after', null, ['number'], [upTo]);
-      Module.ccall('ardevon_resume', null, [], []);
+      call('ardevon_hold_after', null, ['number'], [upTo]);
+      call('ardevon_resume', null, [], []);
     },
+    // Off, every frame is drawn whole; the counts of pictures kept and restored (-1: the
+    // browser cannot keep one).
+    keepPicture: (on) => call('ardevon_keep_picture', null, ['number'], [on ? 1 : 0]),
+    picturesKept: () => call('ardevon_pictures_kept', 'number', [], []),
+    picturesRestored: () => call('ardevon_pictures_restored', 'number', [], []),
+    // While on, each attribute push compares the GL state the page shadows with GL's:
+    // [pushes checked, values that differed] since it was switched.
+    checkGlState: (on) => call('ardevon_check_gl_state', null, ['number'], [on ? 1 : 0]),
+    glStateChecked: () => [call('ardevon_gl_state_checks', 'number', [], []),
+                           call('ardevon_gl_state_differences', 'number', [], [])],
     // The picture of frame n (counting from 1) as a PNG data URL once it is drawn.
     captureFrame: (n) => state.capturesWanted.add(n),
     // The same for the frame `ahead` frames after the last one drawn; returns its number.
@@ -100,7 +113,7 @@
     print: (text) => { state.output.push(text); console.log(text); },
     // Emscripten's own notices come this way too; failures are reported by the exit.
     printErr: (text) => { state.output.push(text); console.warn(text); },
-    downloadCanvas,
+    screenshotWanted: null, // the file name F12 asked for, taken when the frame is drawn
     onFrameDrawn: (n, clockMs, workMs) => {
       const now = performance.now();
       if (n === 1) {
@@ -109,6 +122,10 @@
         console.log('ardevon: first frame ' + state.firstFrameMs.toFixed(0) + ' ms after the page opened');
       }
       state.frames.push([now, workMs]);
+      if (Module.screenshotWanted) {
+        downloadCanvas(Module.screenshotWanted);
+        Module.screenshotWanted = null;
+      }
       // A frame asked for is taken as drawn, or the first drawn after it.
       for (const wanted of state.capturesWanted) {
         if (wanted > n) continue;
@@ -125,7 +142,7 @@
       state.running = false;
       state.ended = true;
       state.exitStatus = status;
-      if (wasRunning) Module.ccall('ardevon_hold_after', null, ['number'], [0]);
+      if (wasRunning) call('ardevon_hold_after', null, ['number'], [0]);
       showLogLines();
       ended(status);
       throw toThrow;

@@ -28,11 +28,11 @@ const h = require('./harness');
   }
   const results = await page.evaluate(() => window.benchResults);
   const f = (v) => (typeof v === 'number' && isFinite(v) ? v.toFixed(1) : String(v));
-  console.log('| city | camera | vehicles | fps | frame p50 ms | p95 | p99 | max | work p50 ms | work p95 | first frame ms |');
-  console.log('|---|---|---|---|---|---|---|---|---|---|---|');
+  console.log('| city | camera | vehicles | fps | frame p50 ms | p95 | p99 | max | work p50 ms | work p95 | first frame ms | restored frames |');
+  console.log('|---|---|---|---|---|---|---|---|---|---|---|---|');
   for (const r of results)
     console.log('| ' + [r.city, r.camera, r.vehicles, r.error || f(r.fps), f(r.p50), f(r.p95),
-                         f(r.p99), f(r.max), f(r.workP50), f(r.workP95), f(r.firstFrameMs)].join(' | ') + ' |');
+                         f(r.p99), f(r.max), f(r.workP50), f(r.workP95), f(r.firstFrameMs), r.restored].join(' | ') + ' |');
   await browser.close();
   server.close();
 })();

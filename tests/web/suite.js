@@ -1,12 +1,13 @@
 // The web build in headless Chromium: every shipped city loads and draws; the first frame
 // of a city, camera and seed matches ardevon-render's picture of it (the camera line
-// masked); keys reach the program (the overlay's text read back); a bad city, a city
+// masked); keys reach the program (the overlay's text read back); a still camera's frames
+// restored from the kept picture match frames drawn whole; a bad city, a city
 // that does not load and a browser without WebGL 2 get their message; F12 downloads the
 // frame as PNG; and no page writes an error to the console.
 //
 //   node suite.js GROUP --web DIR --render PROGRAM --maps DIR
 //
-// GROUP is one of loads, pictures, keys, messages (CTest runs them side by side). The
+// GROUP is one of loads, pictures, keys, kept, messages (CTest runs them side by side). The
 // tests step or hold the run and never time it.
 'use strict';
 
@@ -213,6 +214,9 @@ const groups = {
     }
     const {page, console: lines} = await openPage(browser, 'city=small&vehicles=3&seed=2');
     await started(page);
+    // Each attribute push of the drawings below saves the page's shadow of the GL state:
+    // it is compared with GL's own at every push.
+    await page.evaluate(() => window.ardevon.checkGlState(true));
     const table = [
       // keys pressed, text the overlay then shows, text it no longer shows
       [['c'], /Camera : Third person/, /Camera : Free/],
@@ -300,6 +304,71 @@ const groups = {
       return [image.width, image.height];
     }, href);
     assert.deepStrictEqual(size, [640, 480]);
+    const [checked, differed] = await page.evaluate(() => window.ardevon.glStateChecked());
+    assert.ok(checked > 100, 'only ' + checked + ' pushes checked');
+    assert.strictEqual(differed, 0, 'the shadow of the GL state differed ' + differed + ' times');
+    assert.deepStrictEqual(errorsIn(lines), []);
+    await page.close();
+  },
+
+  // While the camera stands, frames restore the kept picture of the city and the sky and
+  // draw the lamps and the cars over it: the picture a frame drawn whole makes. A camera
+  // that moves, or a change of the drawing, is drawn anew and kept again once it stands.
+  async kept(browser) {
+    const {page, console: lines} =
+        await openPage(browser, 'city=medium&vehicles=300&seed=7&camera=free');
+    await started(page);
+    await page.keyboard.press('p'); // the cars hold still; time and the lights go on
+    const counts = () => page.evaluate(() => [window.ardevon.picturesKept(),
+                                              window.ardevon.picturesRestored()]);
+    const next = () => frameCapture(page, 0, 2);
+    // The camera line and the pause notice.
+    const overlay = [[0, 0, 640, 110], [0, 440, 640, 40]];
+    const table = [
+      // what changes before the pictures, the keys that change it
+      ['the first view', []],
+      ['a step forward', ['z', 'z']],
+      ['a turn', ['ArrowLeft']],
+      ['line mode', ['m']],
+      ['outlines off', ['m', 't']],
+      // Drawn into a multisampled framebuffer, which a copy cannot fill: the picture is
+      // kept resolved and drawn back.
+      ['antialiasing', ['t', 'a']],
+    ];
+    let previous = null;
+    for (const [what, keys] of table) {
+      const [keptBefore] = await counts();
+      for (const key of keys) await page.keyboard.press(key);
+      await hudAfter(page, 1);
+      const [, restoredNow] = await counts();
+      await h.waitFor(page, (r) => window.ardevon.picturesRestored() > r + 1, restoredNow);
+      const [kept, restored] = await counts();
+      const withPicture = await next();
+      const [keptAfter, restoredAfter] = await counts();
+      assert.ok(kept > (keys.length === 0 ? 0 : keptBefore), what + ': no picture kept');
+      assert.strictEqual(keptAfter, kept, what + ': the view moved while it stood');
+      assert.ok(restoredAfter >= restored + 2, what + ': the frame taken was not restored');
+      // Switched and counted between two frames.
+      const offAt = await page.evaluate(() => {
+        window.ardevon.keepPicture(false);
+        return window.ardevon.picturesRestored();
+      });
+      const whole = await next();
+      const onAt = await page.evaluate(() => {
+        window.ardevon.keepPicture(true);
+        return window.ardevon.picturesRestored();
+      });
+      assert.strictEqual(onAt, offAt, what + ': restored while off');
+      const [beyond, compared] = await comparePictures(page, withPicture, whole, overlay);
+      console.log(`${what}: ${beyond} of ${compared} pixels beyond the tolerance`);
+      assert.ok(beyond <= 0.01 * compared, `${what}: ${beyond} pixels differ`);
+      // A picture kept of the view before would pass for it: each change shows.
+      if (previous) {
+        const [changed] = await comparePictures(page, previous, withPicture, overlay);
+        assert.ok(changed > 0.01 * compared, `${what}: only ${changed} pixels changed`);
+      }
+      previous = withPicture;
+    }
     assert.deepStrictEqual(errorsIn(lines), []);
     await page.close();
   },
@@ -363,14 +432,14 @@ const groups = {
 let base;
 (async () => {
   if (!groups[group]) {
-    console.error('usage: node suite.js loads|pictures|keys|messages --web DIR --render PROGRAM --source DIR');
+    console.error('usage: node suite.js loads|pictures|keys|kept|messages --web DIR --render PROGRAM --source DIR');
     process.exit(2);
   }
   const server = await h.serve(webDir);
   base = h.baseUrl(server);
   // Pictures compared with ardevon-render's, or with each other pixel by pixel, are drawn
   // by Mesa's renderer, as ardevon-render's are; the others by the browser's own.
-  const browser = await h.launch(puppeteer, group === 'pictures' || group === 'keys' ? 'mesa' : 'swiftshader');
+  const browser = await h.launch(puppeteer, ['pictures', 'keys', 'kept'].includes(group) ? 'mesa' : 'swiftshader');
   let status = 0;
   try {
     await groups[group](browser);
