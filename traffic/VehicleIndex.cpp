@@ -388,35 +388,23 @@ void VehicleIndex::visitClosePairs(float distanceSquared, PairVisit visit, void*
     // the forward half of its neighbourhood (the next row, and the next column one row
     // either side; in 8 bits, as the cells are listed): each pair once.
     static constexpr int forward[4][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
-    auto meetFrom = [&](int32_t a) {
-        const Ground g = ground_[static_cast<size_t>(a)];
+    const size_t count = entries_.size();
+    for (size_t a = 0; a < count; ++a) {
+        const Ground g = ground_[a];
         auto meet = [&](int32_t b) {
             for (; b != none; b = nearNext_[static_cast<size_t>(b)]) {
                 const Ground& o = ground_[static_cast<size_t>(b)];
                 const float dx = g.x - o.x;
                 const float dz = g.z - o.z;
                 if (dx * dx + dz * dz < distanceSquared)
-                    visit(*entries_[static_cast<size_t>(a)].vehicle,
-                          *entries_[static_cast<size_t>(b)].vehicle, context);
+                    visit(*entries_[a].vehicle, *entries_[static_cast<size_t>(b)].vehicle, context);
             }
         };
-        meet(nearNext_[static_cast<size_t>(a)]);
+        meet(nearNext_[a]);
         const int col = g.near / gridCells;
         const int row = g.near % gridCells;
         for (const auto& step : forward)
             meet(nearHeads_[static_cast<size_t>(centreSlot(col + step[0], row + step[1]))]);
-    };
-    // Many vehicles are met cell by cell, reading the table of cells in order, which costs
-    // less than reading it at random once they are more than one in denseShare cells.
-    constexpr size_t denseShare = 16;
-    const size_t count = entries_.size();
-    if (count * denseShare > nearHeads_.size()) {
-        for (int32_t head : nearHeads_)
-            for (int32_t a = head; a != none; a = nearNext_[static_cast<size_t>(a)])
-                meetFrom(a);
-    } else {
-        for (size_t a = 0; a < count; ++a)
-            meetFrom(static_cast<int32_t>(a));
     }
 }
 

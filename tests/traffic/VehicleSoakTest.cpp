@@ -238,28 +238,3 @@ TEST(VehicleSoak, SeventyPercentOfTheRoadCellsKeepMoving) {
     EXPECT_GT(health.turnsChosenAgain, 0u); // the roads filled up enough to need it
     checkShares(*city, list, 20000);
 }
-
-// So many vehicles that the count reads the index's table of cells in order rather than
-// vehicle by vehicle: the same pairs as the walk into buckets, frame by frame, on the big
-// city under the design's rules, whose vehicles drive through each other.
-TEST(VehicleSoak, ACrowdedCountFindsThePairsTheWalkFinds) {
-    World world;
-    ASSERT_TRUE(world.load("big"));
-    world.list.setJunctionRules(JunctionRules::Design);
-    ASSERT_EQ(world.list.addVehicles(world.city, 0, 5000).size(), 5000u);
-    OverlapCounter fromIndex;
-    OverlapCounter byWalk;
-    for (int frame = 0; frame < 120; ++frame) {
-        world.simulation->step(33);
-        const int indexed = fromIndex.count(world.city, world.list.head());
-        world.list.setReferenceScan(true);
-        ASSERT_EQ(byWalk.count(world.city, world.list.head()), indexed) << "frame " << frame;
-        world.list.setReferenceScan(false);
-    }
-    EXPECT_GT(fromIndex.roadPairFrames(), 0u);
-    EXPECT_GT(fromIndex.junctionPairFrames(), 0u);
-    EXPECT_EQ(fromIndex.roadPairFrames(), byWalk.roadPairFrames());
-    EXPECT_EQ(fromIndex.junctionPairFrames(), byWalk.junctionPairFrames());
-    EXPECT_EQ(fromIndex.episodes(), byWalk.episodes());
-    EXPECT_EQ(fromIndex.longest(), byWalk.longest());
-}
