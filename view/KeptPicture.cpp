@@ -105,8 +105,12 @@ KeptPicture::KeptPicture(int width, int height) {
         formats_.depth = depth;
         available_ = warmUp(width, height);
         if (available_)
-            return;
+            break;
     }
+    // Multisampled frames (the page's antialiasing) have their picture drawn back by a
+    // program of OpenGL ES 3.0, built now so that the frames query nothing.
+    if (available_ && openGlEs())
+        restore_.ready();
 }
 
 // Both copies once, before the first frame draws anything: the software renderer compiles
