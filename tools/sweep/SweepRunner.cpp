@@ -160,6 +160,10 @@ bool SweepRunner::run(const std::vector<std::vector<std::string>>& commands, con
             }
             close(child.errorFd);
             const ChildOutcome outcome = reap(child);
+            // A terminal's Ctrl-C reaches the runs as well as the sweep: one ended by it is
+            // no failure but a run to make next time, as one the stop ends below.
+            if (outcome.signal != 0 && stopRequested())
+                continue;
             done(child.command, outcome);
         }
         running.swap(still);
