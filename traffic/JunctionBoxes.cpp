@@ -203,10 +203,7 @@ bool JunctionBoxes::compatible(int arrival, int turn, int otherArrival, int othe
     return table().compatible[arrival * 5 + turn][otherArrival * 5 + otherTurn];
 }
 
-void JunctionBoxes::prepare(const City& city) {
-    if (city_ == &city && width_ == city.width() && height_ == city.height() &&
-        junctions_ == city.graph().count())
-        return;
+void JunctionBoxes::find(const City& city) {
     city_ = &city;
     junctions_ = city.graph().count();
     width_ = city.width();

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-class City;
+#include "city/City.h"
+#include "city/IntersectionGraph.h"
+
 class Vehicle;
 
 class JunctionBoxes {
@@ -16,8 +18,12 @@ class JunctionBoxes {
     static constexpr int none = -1;
 
     // Finds the boxes of city, once per city; the vehicles must hold no box when another
-    // city takes its place.
-    void prepare(const City& city);
+    // city takes its place. Asked at every vehicle update, so the check is inline.
+    void prepare(const City& city) {
+        if (city_ != &city || width_ != city.width() || height_ != city.height() ||
+            junctions_ != city.graph().count())
+            find(city);
+    }
     // The box of the cell, or none for a cell that is no junction or off the grid.
     int boxAt(int col, int row) const;
     // Whether the box is one junction alone.
@@ -51,6 +57,8 @@ class JunctionBoxes {
     uint64_t lastResortMoves = 0;
 
   private:
+    void find(const City& city);
+
     // The city the boxes were found for, told apart from another loaded in its place by its
     // size and its junctions.
     const City* city_ = nullptr;

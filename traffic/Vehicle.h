@@ -209,6 +209,22 @@ class Vehicle final : public WorldObject {
     // A new turn among the exits of ahead with room; false when none has.
     bool chooseAgain(const City& city, const Intersection& ahead);
     bool conflictsInBox(int box, int col, int row) const;
+    // Whether a vehicle that came the same way as this one approaches holds the box.
+    bool followsIntoBox(int box) const;
+    // The movement through each junction of a box: the junction's cell, the direction of
+    // arrival and the turn, in 8 bits each.
+    struct BoxMove {
+        uint8_t col;
+        uint8_t row;
+        int8_t arrival;
+        int8_t turn;
+    };
+    static constexpr int maxBoxMoves = 9; // the first junction and a route
+    // This vehicle's movements through the box entered at (col, row), as its planned turn
+    // and route lead; 0 when the route does not reach a road beyond the box.
+    int movesThroughBox(int col, int row, BoxMove* moves) const;
+    // Whether any junction that both lists cross sees movements whose ground meets.
+    static bool movesMeet(const BoxMove* a, int aCount, const BoxMove* b, int bCount);
     void releaseBox(const City& city);
     // Files the vehicle again in its index after a change that other vehicles' scans read:
     // position, cells, road, direction, crossing, planned turn, stop flag.
@@ -264,6 +280,10 @@ class Vehicle final : public WorldObject {
     int32_t boxTurn_ = 0;    // turn at the first junction of the box
     int32_t boxEntryCol_ = 0;
     int32_t boxEntryRow_ = 0;
+    // The movements through the box held, for the boxes of more than one junction; 0 when
+    // they are not known.
+    BoxMove boxMoves_[maxBoxMoves] = {};
+    int32_t boxMoveCount_ = 0;
     const Road* exitRoad_ = nullptr; // the road beyond the box, when known
     int32_t exitDirection_ = 0;
     static constexpr int maxRoute = 8;

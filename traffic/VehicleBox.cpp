@@ -22,11 +22,15 @@
 namespace {
 constexpr int cellUnits = static_cast<int>(cellSize);
 // Updates a vehicle waits at an entry for room beyond its exit before it chooses its turn
-// again: five seconds at the frame timer's 30 frames per second.
-constexpr int32_t chooseAgainAfter = 150;
+// again: 2.7 s at the frame timer's 30 frames per second, shorter than a green phase, so
+// that a queue held by a full exit turns elsewhere before its green is lost.
+constexpr int32_t chooseAgainAfter = 80;
 // Updates a vehicle waits for conflicting movements to clear, or gives way, before the box
 // keeps its turn for it: five seconds.
 constexpr int32_t claimAfter = 150;
+// Updates standing still at an entry after which the box is kept for the vehicle whatever
+// held it: twenty seconds, more than a light's whole cycle.
+constexpr int32_t starvedAfter = 600;
 // Updates standing still after which only the last resort moves a vehicle on: 45 s, well
 // beyond a red light's wait, short of the minute after which a vehicle counts as frozen.
 constexpr int32_t lastResortAfter = 1350;
@@ -59,6 +63,9 @@ constexpr float keptApart = vehicleLength + safetyGap;
 constexpr float nearBoxGap = vehicleLength + 2.0f * Vehicle::stepLength;
 
 struct GuardCheck {
+    static constexpr float reachSquared = keptApart * keptApart > Footprint::clearDistanceSquared
+                                              ? keptApart* keptApart
+                                              : Footprint::clearDistanceSquared;
     Footprint next;
     Footprint now;
     int held;        // the box this vehicle holds, or none
@@ -193,9 +200,8 @@ void Vehicle::countFreeUpdates() {
         float along;
         bool up;
         float distance;
-        void look(const Vehicle& q) {
-            const float d = up ? alongOf(q.position(), q.direction()) - along
-                               : along - alongOf(q.position(), q.direction());
+        void look(float qAlong) {
+            const float d = up ? qAlong - along : along - qAlong;
             if (d > 0.0f && d < distance)
                 distance = d;
         }
@@ -203,12 +209,9 @@ void Vehicle::countFreeUpdates() {
     const float low = nearest.up ? nearest.along : nearest.along - freeReach;
     const float high = nearest.up ? nearest.along + freeReach : nearest.along;
     if (index_) {
-        index_->visitOwnSide(
+        index_->visitOwnSideAlong(
             *this, low, high,
-            [](const Vehicle& q, const void* context) {
-                static_cast<Nearest*>(const_cast<void*>(context))->look(q);
-                return false;
-            },
+            [](float qAlong, void* context) { static_cast<Nearest*>(context)->look(qAlong); },
             &nearest);
     } else {
         for (const Vehicle* q = nextVehicle_; q != this; q = q->nextVehicle_) {
@@ -217,7 +220,7 @@ void Vehicle::countFreeUpdates() {
             const float along = alongOf(q->position_, direction_);
             if (sameRoad && q->direction_ == direction_ && q->crossing_ == -1 && along >= low &&
                 along <= high)
-                nearest.look(*q);
+                nearest.look(along);
         }
     }
     // Each update closes the distance by a step at most; one update is kept in hand
@@ -340,8 +343,9 @@ bool Vehicle::guardedAdvance(City& city) {
                            boxTicket_, approached};
     bool blocked = false;
     if (index_) {
-        blocked = index_->visitNear(
-            *this,
+        // Vehicles farther than either distance that look() compares are never in the way.
+        blocked = index_->visitNearWithin(
+            *this, check.next.x(), check.next.z(), GuardCheck::reachSquared,
             [](const Vehicle& q, const void* context) {
                 return static_cast<const GuardCheck*>(context)->look(q);
             },
@@ -396,7 +400,11 @@ void Vehicle::approachBox(City& city, const Intersection& ahead) {
 
     const int box = aheadBox_;
     const int32_t signal = ahead.signalState(oppositeOf(direction_));
-    const bool lightAllows = plannedTurn_ != noExit && signal != Red && signal != Amber;
+    // Amber stops a vehicle unless it follows one of its own approach still in the box:
+    // a queue that moves on when the light changes keeps moving to its end.
+    const bool lightAllows =
+        plannedTurn_ != noExit && signal != Red &&
+        (signal != Amber || (box != JunctionBoxes::none && followsIntoBox(box)));
     bool mayGo = lightAllows && !mustYield_;
     bool noRoom = false;
     // Giving way for long counts as waiting for conflicting movements: the box is then kept
@@ -431,6 +439,7 @@ void Vehicle::enterBox(const BoxEntry& entry) {
         boxTurn_ = plannedTurn_;
         boxEntryCol_ = entry.col;
         boxEntryRow_ = entry.row;
+        boxMoveCount_ = boxes_->single(box) ? 0 : movesThroughBox(entry.col, entry.row, boxMoves_);
     }
     boxes_->dropClaim(claimBox_, this);
     claimBox_ = -1;
@@ -455,14 +464,18 @@ void Vehicle::holdAtEntry(City& city, const Intersection& ahead, const BoxEntry&
         if (chooseAgain(city, ahead))
             ++boxes_->turnsChosenAgain;
     }
-    if (conflict && conflictUpdates_ >= claimAfter && !boxes_->claimant(box)) {
+    // One that has stood long at the entry, for whatever reason, has the box kept for it
+    // while its light allows, room beyond or not: the movements that would take the room
+    // beyond its exit first then wait.
+    const bool starving = lightAllows && stillUpdates_ >= starvedAfter;
+    if (((conflict && conflictUpdates_ >= claimAfter) || starving) && !boxes_->claimant(box)) {
         boxes_->setClaimant(box, this);
         claimBox_ = box;
         boxArrival_ = direction_;
         boxTurn_ = plannedTurn_;
         boxEntryCol_ = entry.col;
         boxEntryRow_ = entry.row;
-    } else if ((!lightAllows || noRoom) && claimBox_ != -1) {
+    } else if ((!lightAllows || (noRoom && !starving)) && claimBox_ != -1) {
         // Kept through a red light, or while there is no room beyond, the turn would hold
         // the cross traffic for nothing.
         boxes_->dropClaim(claimBox_, this);
@@ -555,20 +568,66 @@ bool Vehicle::roomBeyond(const City& city, int box) const {
 
 bool Vehicle::conflictsInBox(int box, int col, int row) const {
     const bool single = boxes_->single(box);
-    auto conflicts = [&](const Vehicle& q) {
+    BoxMove moves[maxBoxMoves];
+    const int count = single ? 0 : movesThroughBox(col, row, moves);
+    auto conflicts = [&](const Vehicle& q, bool holder) {
         const bool sameApproach =
             q.boxArrival_ == direction_ && q.boxEntryCol_ == col && q.boxEntryRow_ == row;
         if (sameApproach)
             return false;
-        return !single ||
-               !JunctionBoxes::compatible(direction_, plannedTurn_, q.boxArrival_, q.boxTurn_);
+        if (single)
+            return !JunctionBoxes::compatible(direction_, plannedTurn_, q.boxArrival_, q.boxTurn_);
+        // Through a box of several junctions, movements known all the way conflict only
+        // where they cross the same junction with ground that meets.
+        if (!holder || count == 0 || q.boxMoveCount_ == 0)
+            return true;
+        return movesMeet(moves, count, q.boxMoves_, q.boxMoveCount_);
     };
     for (const Vehicle* q : boxes_->holders(box)) {
-        if (q != this && conflicts(*q))
+        if (q != this && conflicts(*q, true))
             return true;
     }
     const Vehicle* claimant = boxes_->claimant(box);
-    return claimant && claimant != this && conflicts(*claimant);
+    return claimant && claimant != this && conflicts(*claimant, false);
+}
+
+bool Vehicle::followsIntoBox(int box) const {
+    for (const Vehicle* q : boxes_->holders(box)) {
+        if (q != this && q->boxArrival_ == direction_ && q->boxEntryCol_ == aheadCol_ &&
+            q->boxEntryRow_ == aheadRow_)
+            return true;
+    }
+    return false;
+}
+
+int Vehicle::movesThroughBox(int col, int row, BoxMove* moves) const {
+    if (!exitRoad_ || routeLength_ + 1 > maxBoxMoves)
+        return 0;
+    int32_t arrival = direction_;
+    int32_t turn = plannedTurn_;
+    int32_t leave = nextDirection_;
+    for (int i = 0;; ++i) {
+        moves[i] = BoxMove{static_cast<uint8_t>(col), static_cast<uint8_t>(row),
+                           static_cast<int8_t>(arrival), static_cast<int8_t>(turn)};
+        if (i == routeLength_)
+            return i + 1;
+        col = stepCol(col, leave);
+        row = stepRow(row, leave);
+        arrival = leave;
+        turn = routeTurns_[i];
+        leave = routeDirections_[i];
+    }
+}
+
+bool Vehicle::movesMeet(const BoxMove* a, int aCount, const BoxMove* b, int bCount) {
+    for (int i = 0; i < aCount; ++i) {
+        for (int j = 0; j < bCount; ++j) {
+            if (a[i].col == b[j].col && a[i].row == b[j].row &&
+                !JunctionBoxes::compatible(a[i].arrival, a[i].turn, b[j].arrival, b[j].turn))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool Vehicle::chooseAgain(const City& city, const Intersection& ahead) {

@@ -196,64 +196,72 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle, bool sideBlocks) c
     Scan result;
     if (vehicle.index_ != this)
         return result;
+    int64_t blocker = 0;
+    if (sideBlocks)
+        result.blockedAhead = firstTooClose(vehicle, blocker, result.leader);
+    if (vehicle.plannedTurn() == TurnLeft && vehicle.crossing() == -1)
+        result.mustYield = oncomingBefore(vehicle, result.blockedAhead, blocker);
+    return result;
+}
+
+bool VehicleIndex::firstTooClose(const Vehicle& vehicle, int64_t& blocker,
+                                 const Vehicle*& leader) const {
+    const int32_t own = vehicle.indexSlot_;
+    const Entry& self = entries_[static_cast<size_t>(own)];
+    if (self.side == none)
+        return false;
+    const int64_t ownOrder = orders_[static_cast<size_t>(own)];
+    const int direction = vehicle.direction();
+    const float a = alongOf(vehicle.position(), direction);
+    const float length = vehicle.length();
+    bool blocked = false;
+    auto visit = [&](int32_t slot) {
+        for (; slot != none; slot = road_[static_cast<size_t>(slot)].next) {
+            if (slot == own)
+                continue;
+            const float qAlong = road_[static_cast<size_t>(slot)].along;
+            // The comparisons of the walk, expression for expression.
+            bool ahead = false;
+            bool tooClose = false;
+            if (direction == PlusRow || direction == PlusCol) {
+                ahead = a < qAlong;
+                tooClose = a + length + safetyGap >= qAlong;
+            } else {
+                ahead = a > qAlong;
+                tooClose = qAlong + length + safetyGap >= a;
+            }
+            if (!ahead || !tooClose)
+                continue;
+            const int64_t order = orders_[static_cast<size_t>(slot)];
+            if (!blocked || visitedBefore(order, blocker, ownOrder)) {
+                blocked = true;
+                blocker = order;
+                leader = entries_[static_cast<size_t>(slot)].vehicle;
+            }
+        }
+    };
+    const RoadSide& side = sides_[static_cast<size_t>(self.side)];
+    // The cells that can hold a vehicle too close ahead (see fileLimit): this one and the
+    // next in the direction of travel. Farther out only strays can be close.
+    if (std::fabs(a) < queryLimit) {
+        const int32_t cell = cellBelow(a);
+        const int32_t low = direction == PlusRow || direction == PlusCol ? cell : cell - 1;
+        for (int32_t c = low; c <= low + 1; ++c) {
+            const int32_t at = c - side.firstCell;
+            if (at >= 0 && at < side.cells)
+                visit(cellHeads_[static_cast<size_t>(side.offset + at)]);
+        }
+    }
+    visit(side.stray);
+    return blocked;
+}
+
+bool VehicleIndex::oncomingBefore(const Vehicle& vehicle, bool blocked, int64_t blocker) const {
+    // A moving oncoming vehicle one or two steps short of the cell this one crosses next,
+    // met before the walk ended.
     const int32_t own = vehicle.indexSlot_;
     const int64_t ownOrder = orders_[static_cast<size_t>(own)];
     const int direction = vehicle.direction();
-    const Vec3 p = vehicle.position();
-
-    // The vehicle too close ahead that the walk meets first ends it.
-    bool blocked = false;
-    int64_t blocker = 0;
-    const Entry& self = entries_[static_cast<size_t>(own)];
-    if (sideBlocks && self.side != none) {
-        const float a = alongOf(p, direction);
-        const float length = vehicle.length();
-        auto visit = [&](int32_t slot) {
-            for (; slot != none; slot = road_[static_cast<size_t>(slot)].next) {
-                if (slot == own)
-                    continue;
-                const float qAlong = road_[static_cast<size_t>(slot)].along;
-                // The comparisons of the walk, expression for expression.
-                bool ahead = false;
-                bool tooClose = false;
-                if (direction == PlusRow || direction == PlusCol) {
-                    ahead = a < qAlong;
-                    tooClose = a + length + safetyGap >= qAlong;
-                } else {
-                    ahead = a > qAlong;
-                    tooClose = qAlong + length + safetyGap >= a;
-                }
-                if (!ahead || !tooClose)
-                    continue;
-                const int64_t order = orders_[static_cast<size_t>(slot)];
-                if (!blocked || visitedBefore(order, blocker, ownOrder)) {
-                    blocked = true;
-                    blocker = order;
-                    result.leader = entries_[static_cast<size_t>(slot)].vehicle;
-                }
-            }
-        };
-        const RoadSide& side = sides_[static_cast<size_t>(self.side)];
-        // The cells that can hold a vehicle too close ahead (see fileLimit): this one and
-        // the next in the direction of travel. Farther out only strays can be close.
-        if (std::fabs(a) < queryLimit) {
-            const int32_t cell = cellBelow(a);
-            const bool increasing = direction == PlusRow || direction == PlusCol;
-            const int32_t low = increasing ? cell : cell - 1;
-            for (int32_t c = low; c <= low + 1; ++c) {
-                const int32_t at = c - side.firstCell;
-                if (at >= 0 && at < side.cells)
-                    visit(cellHeads_[static_cast<size_t>(side.offset + at)]);
-            }
-        }
-        visit(side.stray);
-    }
-    result.blockedAhead = blocked;
-
-    // A moving oncoming vehicle one or two steps short of the cell this one crosses next,
-    // met before the walk ended.
-    if (vehicle.plannedTurn() != TurnLeft || vehicle.crossing() != -1)
-        return result;
     const int oncoming = oppositeOf(direction);
     const int nextCol = wrap8(vehicle.col() + colStep(direction));
     const int nextRow = wrap8(vehicle.row() + rowStep(direction));
@@ -266,13 +274,11 @@ VehicleIndex::Scan VehicleIndex::scan(const Vehicle& vehicle, bool sideBlocks) c
         for (; slot != none; slot = centre_[static_cast<size_t>(slot)].next) {
             if (slot == own || centre_[static_cast<size_t>(slot)].direction != oncoming)
                 continue;
-            if (!blocked || visitedBefore(orders_[static_cast<size_t>(slot)], blocker, ownOrder)) {
-                result.mustYield = true;
-                return result;
-            }
+            if (!blocked || visitedBefore(orders_[static_cast<size_t>(slot)], blocker, ownOrder))
+                return true;
         }
     }
-    return result;
+    return false;
 }
 
 bool VehicleIndex::visitNear(const Vehicle& vehicle, Visit visit, const void* context) const {
@@ -285,6 +291,28 @@ bool VehicleIndex::visitNear(const Vehicle& vehicle, Visit visit, const void* co
                 nearHeads_[static_cast<size_t>(centreSlot(vehicle.col() + dc, vehicle.row() + dr))];
             for (; slot != none; slot = nearNext_[static_cast<size_t>(slot)]) {
                 if (slot != own && visit(*entries_[static_cast<size_t>(slot)].vehicle, context))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool VehicleIndex::visitNearWithin(const Vehicle& vehicle, float x, float z, float reachSquared,
+                                   Visit visit, const void* context) const {
+    if (vehicle.index_ != this)
+        return false;
+    const int32_t own = vehicle.indexSlot_;
+    for (int dc = -1; dc <= 1; ++dc) {
+        for (int dr = -1; dr <= 1; ++dr) {
+            int32_t slot =
+                nearHeads_[static_cast<size_t>(centreSlot(vehicle.col() + dc, vehicle.row() + dr))];
+            for (; slot != none; slot = nearNext_[static_cast<size_t>(slot)]) {
+                const Ground& g = ground_[static_cast<size_t>(slot)];
+                const float dx = g.x - x;
+                const float dz = g.z - z;
+                if (slot != own && dx * dx + dz * dz < reachSquared &&
+                    visit(*entries_[static_cast<size_t>(slot)].vehicle, context))
                     return true;
             }
         }
@@ -314,11 +342,32 @@ bool VehicleIndex::visitOwnSide(const Vehicle& vehicle, float low, float high, V
 
 bool VehicleIndex::visitSideLists(const RoadSide& side, int32_t skip, float low, float high,
                                   Visit visit, const void* context) const {
+    return lookAlongSide(side, skip, low, high, [&](int32_t slot, float) {
+        return visit(*entries_[static_cast<size_t>(slot)].vehicle, context);
+    });
+}
+
+void VehicleIndex::visitOwnSideAlong(const Vehicle& vehicle, float low, float high,
+                                     AlongVisit visit, void* context) const {
+    if (vehicle.index_ != this)
+        return;
+    const Entry& entry = entries_[static_cast<size_t>(vehicle.indexSlot_)];
+    if (entry.side == none)
+        return;
+    lookAlongSide(sides_[static_cast<size_t>(entry.side)], vehicle.indexSlot_, low, high,
+                  [&](int32_t, float along) {
+                      visit(along, context);
+                      return false;
+                  });
+}
+
+template <typename Look>
+bool VehicleIndex::lookAlongSide(const RoadSide& side, int32_t skip, float low, float high,
+                                 Look look) const {
     auto visitList = [&](int32_t slot) {
         for (; slot != none; slot = road_[static_cast<size_t>(slot)].next) {
             const float along = road_[static_cast<size_t>(slot)].along;
-            if (slot != skip && along >= low && along <= high &&
-                visit(*entries_[static_cast<size_t>(slot)].vehicle, context))
+            if (slot != skip && along >= low && along <= high && look(slot, along))
                 return true;
         }
         return false;
@@ -335,101 +384,27 @@ bool VehicleIndex::visitSideLists(const RoadSide& side, int32_t skip, float low,
 }
 
 void VehicleIndex::visitClosePairs(float distanceSquared, PairVisit visit, void* context) const {
-    // The vehicles sorted by centre cell (column, then row: the cell's slot number) by two
-    // counting passes, so that the vehicles of a cell and of the cells after it lie side by
-    // side. Each pair is met once: within a cell from its vehicle sorted first, across
-    // cells from the cell whose forward neighbour (next row of the same column, or the
-    // next column one row either side) the other is.
+    // Every vehicle meets those after it in its own cell's list and those of the cells in
+    // the forward half of its neighbourhood (the next row, and the next column one row
+    // either side; in 8 bits, as the cells are listed): each pair once.
+    static constexpr int forward[4][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
     const size_t count = entries_.size();
-    sortScratch_.resize(count);
-    sorted_.resize(count);
-    uint32_t tally[gridCells + 1];
-    auto sortBy = [&](const std::vector<Placed>& from, std::vector<Placed>& to, int shift) {
-        std::fill(std::begin(tally), std::end(tally), 0u);
-        for (const Placed& p : from)
-            ++tally[((p.cell >> shift) & (gridCells - 1)) + 1];
-        for (int i = 0; i < gridCells; ++i)
-            tally[i + 1] += tally[i];
-        for (const Placed& p : from)
-            to[tally[(p.cell >> shift) & (gridCells - 1)]++] = p;
-    };
-    for (size_t slot = 0; slot < count; ++slot) {
-        const Ground g = ground_[slot];
-        sorted_[slot] = Placed{g.x, g.z, g.near, static_cast<int32_t>(slot)};
-    }
-    sortBy(sorted_, sortScratch_, 0); // by row
-    sortBy(sortScratch_, sorted_, 8); // then, keeping that order, by column
-    const Placed* const all = sorted_.data();
-    const Placed* const finish = all + count;
-    auto meet = [&](const Placed& a, const Placed* from, const Placed* to) {
-        for (const Placed* b = from; b != to; ++b) {
-            const float dx = a.x - b->x;
-            const float dz = a.z - b->z;
-            if (dx * dx + dz * dz < distanceSquared)
-                visit(*entries_[static_cast<size_t>(a.slot)].vehicle,
-                      *entries_[static_cast<size_t>(b->slot)].vehicle, context);
-        }
-    };
-    // The sorted run of cells low..high, all in one column.
-    auto cells = [&](const Placed* hint, int32_t low, int32_t high, const Placed*& from,
-                     const Placed*& to) {
-        from = hint;
-        while (from != finish && from->cell < low)
-            ++from;
-        to = from;
-        while (to != finish && to->cell <= high)
-            ++to;
-    };
-    auto search = [&](int32_t low, int32_t high, const Placed*& from, const Placed*& to) {
-        from = std::lower_bound(all, finish, low,
-                                [](const Placed& p, int32_t cell) { return p.cell < cell; });
-        cells(from, low, high, from, to);
-    };
-    // Where the next column's run of cells begins: the cells sought only grow.
-    const Placed* nextColumn = all;
-    for (const Placed* group = all; group != finish;) {
-        const int32_t cell = group->cell;
-        const Placed* groupEnd = group;
-        while (groupEnd != finish && groupEnd->cell == cell)
-            ++groupEnd;
-        const int col = cell / gridCells;
-        const int row = cell % gridCells;
-        const int32_t lastRow = gridCells - 1;
-        const Placed* from = nullptr;
-        const Placed* to = nullptr;
-        for (const Placed* a = group; a != groupEnd; ++a)
-            meet(*a, a + 1, groupEnd);
-        // The next row of the column: the run right after this one, or its first row.
-        if (row < lastRow) {
-            cells(groupEnd, cell + 1, cell + 1, from, to);
-        } else {
-            search(col * gridCells, col * gridCells, from, to);
-        }
-        for (const Placed* a = group; a != groupEnd; ++a)
-            meet(*a, from, to);
-        // The next column, one row either side, with the rows and the column in 8 bits.
-        const int32_t next = col < gridCells - 1 ? cell + gridCells : -1;
-        if (next >= 0) {
-            const int32_t low = row > 0 ? next - 1 : next;
-            const int32_t high = row < lastRow ? next + 1 : next;
-            cells(nextColumn, low, high, from, to);
-            nextColumn = from;
-        } else {
-            const int32_t low = row > 0 ? row - 1 : row;
-            const int32_t high = row < lastRow ? row + 1 : row;
-            search(low, high, from, to);
-        }
-        for (const Placed* a = group; a != groupEnd; ++a)
-            meet(*a, from, to);
-        // The rows that wrap: the column's last row below its first, and the other way.
-        const int32_t column = (next >= 0 ? col + 1 : 0) * gridCells;
-        if (row == 0 || row == lastRow) {
-            const int32_t wrapped = column + (row == 0 ? lastRow : 0);
-            search(wrapped, wrapped, from, to);
-            for (const Placed* a = group; a != groupEnd; ++a)
-                meet(*a, from, to);
-        }
-        group = groupEnd;
+    for (size_t a = 0; a < count; ++a) {
+        const Ground g = ground_[a];
+        auto meet = [&](int32_t b) {
+            for (; b != none; b = nearNext_[static_cast<size_t>(b)]) {
+                const Ground& o = ground_[static_cast<size_t>(b)];
+                const float dx = g.x - o.x;
+                const float dz = g.z - o.z;
+                if (dx * dx + dz * dz < distanceSquared)
+                    visit(*entries_[a].vehicle, *entries_[static_cast<size_t>(b)].vehicle, context);
+            }
+        };
+        meet(nearNext_[a]);
+        const int col = g.near / gridCells;
+        const int row = g.near % gridCells;
+        for (const auto& step : forward)
+            meet(nearHeads_[static_cast<size_t>(centreSlot(col + step[0], row + step[1]))]);
     }
 }
 
@@ -561,6 +536,40 @@ void VehicleIndex::leaveCell(int32_t slot) {
 }
 
 void VehicleIndex::file(int32_t slot) {
+    if (refileInPlace(slot))
+        return;
+    fileOnSide(slot);
+    fileByCell(slot);
+}
+
+bool VehicleIndex::refileInPlace(int32_t slot) {
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    const Vehicle& vehicle = *entry.vehicle;
+    const int direction = vehicle.direction();
+    if (entry.side == none || entry.key.direction != direction ||
+        entry.key.lowId != std::min(vehicle.fromId(), vehicle.toId()) ||
+        entry.key.highId != std::max(vehicle.fromId(), vehicle.toId()))
+        return false;
+    const bool onRoad = vehicle.crossing() == -1;
+    if (entry.onRoad != onRoad)
+        return false;
+    const float along = alongOf(vehicle.position(), direction);
+    int32_t cell = 0;
+    if (onRoad && (entry.stray || !alongCell(along, cell) || cell != entry.cell))
+        return false;
+    const int32_t centre = centreSlot(vehicle.col(), vehicle.row());
+    const bool oncoming = vehicle.plannedTurn() != TurnLeft && !vehicle.stopped();
+    if (centre != entry.near || oncoming != entry.oncoming ||
+        (oncoming &&
+         (entry.centre != centre || centre_[static_cast<size_t>(slot)].direction != direction)) ||
+        ownCellSlot(vehicle.col(), vehicle.row()) != entry.ownCell)
+        return false;
+    road_[static_cast<size_t>(slot)].along = along;
+    ground_[static_cast<size_t>(slot)] = Ground{vehicle.position().x, vehicle.position().z, centre};
+    return true;
+}
+
+void VehicleIndex::fileOnSide(int32_t slot) {
     const Vehicle& vehicle = *entries_[static_cast<size_t>(slot)].vehicle;
     const int direction = vehicle.direction();
 
@@ -594,8 +603,13 @@ void VehicleIndex::file(int32_t slot) {
     }
     entry.side = side;
     entry.key = key;
-
     road_[static_cast<size_t>(slot)].along = along;
+}
+
+void VehicleIndex::fileByCell(int32_t slot) {
+    Entry& entry = entries_[static_cast<size_t>(slot)];
+    const Vehicle& vehicle = *entry.vehicle;
+    const int direction = vehicle.direction();
     const int32_t centre = centreSlot(vehicle.col(), vehicle.row());
     ground_[static_cast<size_t>(slot)] = Ground{vehicle.position().x, vehicle.position().z, centre};
 

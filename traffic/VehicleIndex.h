@@ -48,6 +48,10 @@ class VehicleIndex {
     // and one row (in 8 bits) from this one's, until it returns true; true if it did.
     using Visit = bool (*)(const Vehicle& other, const void* context);
     bool visitNear(const Vehicle& vehicle, Visit visit, const void* context) const;
+    // The same for those of them whose centre lies closer to (x, z) than the root of
+    // reachSquared, by the positions the index keeps: the others are not read.
+    bool visitNearWithin(const Vehicle& vehicle, float x, float z, float reachSquared, Visit visit,
+                         const void* context) const;
 
     // Calls visit for every indexed vehicle on a road (not crossing a junction) between the
     // junctions a and b, in either order, travelling in direction, whose coordinate along
@@ -57,6 +61,11 @@ class VehicleIndex {
     // The same on the road side of an indexed vehicle, itself left out.
     bool visitOwnSide(const Vehicle& vehicle, float low, float high, Visit visit,
                       const void* context) const;
+    // The positions along the direction of travel of the vehicles visitOwnSide visits, as
+    // the index keeps them, without reading the vehicles.
+    using AlongVisit = void (*)(float along, void* context);
+    void visitOwnSideAlong(const Vehicle& vehicle, float low, float high, AlongVisit visit,
+                           void* context) const;
 
     // Calls visit once for every pair of indexed vehicles whose centres are closer than
     // the root of distanceSquared, read from the positions the index keeps, so that the
@@ -120,8 +129,17 @@ class VehicleIndex {
     };
 
     int32_t sideFor(const SideKey& key);
+    // The two parts of scan: whether a vehicle on the vehicle's road side is too close
+    // ahead, with the one the walk meets first and its order; whether a moving oncoming
+    // vehicle is met before the walk ends (at blocker, when blocked).
+    bool firstTooClose(const Vehicle& vehicle, int64_t& blocker, const Vehicle*& leader) const;
+    bool oncomingBefore(const Vehicle& vehicle, bool blocked, int64_t blocker) const;
     bool visitSideLists(const RoadSide& side, int32_t skip, float low, float high, Visit visit,
                         const void* context) const;
+    // Calls look(slot, along) for the vehicles of the side's lists within [low, high] but
+    // skip, until it returns true; true if it did.
+    template <typename Look>
+    bool lookAlongSide(const RoadSide& side, int32_t skip, float low, float high, Look look) const;
     int32_t& roadHead(const Entry& entry);
     int32_t& centreHead(const Entry& entry);
     void linkRoad(int32_t slot);
@@ -132,8 +150,14 @@ class VehicleIndex {
     void unlinkNear(int32_t slot);
     // Takes the entry off the count of the cell it stood on.
     void leaveCell(int32_t slot);
-    // Refiles the entry from the vehicle's fields.
+    // Refiles the entry from the vehicle's fields: its road side and place along it, then
+    // the lists by cell.
     void file(int32_t slot);
+    void fileOnSide(int32_t slot);
+    // The common refiling, of a vehicle that stays in every list it is in, its road side
+    // and cell included: only the positions change. False, and nothing changed, otherwise.
+    bool refileInPlace(int32_t slot);
+    void fileByCell(int32_t slot);
     // Widens the side's cells to take cell; false when they would grow beyond their limit.
     bool reach(RoadSide& side, int32_t cell);
 
@@ -161,16 +185,6 @@ class VehicleIndex {
         int32_t near;
     };
     std::vector<Ground> ground_;
-    // The close-pair visit's vehicles sorted by centre cell, rebuilt at every visit; kept
-    // to spare the allocations.
-    struct Placed {
-        float x;
-        float z;
-        int32_t cell; // the centre cell's slot: column * 256 + row
-        int32_t slot;
-    };
-    mutable std::vector<Placed> sorted_;
-    mutable std::vector<Placed> sortScratch_;
     // How many indexed vehicles stand on each cell of the largest grid, made with centres_.
     std::vector<int32_t> vehiclesOn_;
 };

@@ -19,6 +19,7 @@
 #include "traffic/OverlapCounter.h"
 #include "traffic/RunHealth.h"
 #include "traffic/Simulation.h"
+#include "traffic/StopReason.h"
 #include "traffic/VehicleList.h"
 
 namespace {
@@ -152,6 +153,104 @@ TEST(BoxRules, ConflictingMovementsTakeTheJunctionInTurn) {
         ASSERT_GE(secondIn, 0);
         EXPECT_EQ(secondIn < firstClear, c.together);
         EXPECT_EQ(overlaps.pairFrames(), 0u);
+    }
+}
+
+// A queue that the light lets go keeps going through amber while its vehicles follow one
+// another into the box; a vehicle that comes up to the box alone, or after a gap, stops.
+struct AmberCase {
+    const char* what;
+    int followerRow;     // on the road from the north, the first vehicle at row 3; 0: none
+    bool followerEnters; // while the light stays amber
+};
+
+TEST(BoxRules, AmberLetsOnlyAQueueThatIsMovingInFollowItsLeader) {
+    const AmberCase cases[] = {
+        {"the next vehicle, a cell behind", 2, true},
+        {"one two cells behind, after a gap", 1, false},
+    };
+    for (const AmberCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        int codes[4] = {-1, -1, -1, -1};
+        codes[oppositeOf(PlusRow)] = Green;
+        auto city = loadCity(crossCityText(codes));
+        TrafficLight* light = lightAt(*city, 0, oppositeOf(PlusRow));
+        ASSERT_NE(light, nullptr);
+        Ring ring(JunctionRules::Box);
+        Vehicle& first = ring.add(*city, 5, 3, PlusRow, 1, 0, Straight, PlusRow);
+        Vehicle& follower = ring.add(*city, 5, c.followerRow, PlusRow, 1, 0, Straight, PlusRow);
+        int frame = 0;
+        for (; frame < 100 && first.boxHeld() == JunctionBoxes::none; ++frame)
+            ring.update(*city);
+        ASSERT_NE(first.boxHeld(), JunctionBoxes::none);
+        light->tick(TrafficLight::greenMs); // the green ends: amber until ticked again
+        ASSERT_EQ(light->state(), Amber);
+        bool entered = false;
+        for (; frame < 250; ++frame) {
+            ring.update(*city);
+            entered = entered || follower.boxHeld() != JunctionBoxes::none;
+        }
+        EXPECT_EQ(entered, c.followerEnters);
+        if (!c.followerEnters) {
+            EXPECT_TRUE(follower.heldAtEntry());
+            EXPECT_EQ(stopReason(follower, *city), AtLight);
+        }
+    }
+
+    // Alone under amber from the start.
+    int codes[4] = {-1, -1, -1, -1};
+    codes[oppositeOf(PlusRow)] = Amber;
+    auto city = loadCity(crossCityText(codes));
+    Ring ring(JunctionRules::Box);
+    Vehicle& alone = ring.add(*city, 5, 3, PlusRow, 1, 0, Straight, PlusRow);
+    for (int frame = 0; frame < 150; ++frame)
+        ring.update(*city);
+    EXPECT_EQ(alone.boxHeld(), JunctionBoxes::none);
+    EXPECT_TRUE(alone.heldAtEntry());
+    EXPECT_EQ(alone.row(), 4);
+}
+
+// Through a box of several junctions, movements meet only at a junction that both cross.
+struct MovesCase {
+    const char* what;
+    std::vector<VehicleTestAccess::BoxMove> a;
+    std::vector<VehicleTestAccess::BoxMove> b;
+    bool meet;
+};
+
+TEST(BoxRules, MovementsThroughSeveralJunctionsMeetOnlyWhereTheyShareOne) {
+    using Move = VehicleTestAccess::BoxMove;
+    const int8_t right = TurnRight;
+    const int8_t straight = Straight;
+    const MovesCase cases[] = {
+        {"right turns at two junctions of the box",
+         {Move{1, 1, MinusRow, right}},
+         {Move{0, 0, PlusRow, right}},
+         false},
+        {"crossing straight at one junction, each from its own approach",
+         {Move{1, 1, MinusRow, straight}, Move{1, 0, MinusRow, straight}},
+         {Move{1, 0, MinusCol, straight}},
+         true},
+        {"the same junction, ground that never meets",
+         {Move{0, 1, PlusRow, straight}},
+         {Move{1, 1, MinusRow, right}, Move{0, 1, MinusRow, straight}},
+         false},
+        {"the same row, another column",
+         {Move{0, 1, PlusRow, straight}},
+         {Move{1, 1, PlusCol, straight}},
+         false},
+        {"the same column, another row",
+         {Move{1, 0, PlusRow, straight}},
+         {Move{1, 1, PlusCol, straight}},
+         false},
+        {"no moves known", {}, {Move{1, 1, PlusCol, straight}}, false},
+    };
+    for (const MovesCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int aCount = static_cast<int>(c.a.size());
+        const int bCount = static_cast<int>(c.b.size());
+        EXPECT_EQ(VehicleTestAccess::movesMeet(c.a.data(), aCount, c.b.data(), bCount), c.meet);
+        EXPECT_EQ(VehicleTestAccess::movesMeet(c.b.data(), bCount, c.a.data(), aCount), c.meet);
     }
 }
 

@@ -9,4 +9,8 @@ struct VehicleTestAccess {
     static void crossStep(Vehicle& v, City& city) { v.crossStep(city); }
     static bool scanAhead(Vehicle& v) { return v.scanAhead(); }
     static bool referenceScanAhead(Vehicle& v) { return v.referenceScanAhead(); }
+    using BoxMove = Vehicle::BoxMove;
+    static bool movesMeet(const BoxMove* a, int aCount, const BoxMove* b, int bCount) {
+        return Vehicle::movesMeet(a, aCount, b, bCount);
+    }
 };
