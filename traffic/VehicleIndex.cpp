@@ -281,7 +281,7 @@ bool VehicleIndex::oncomingBefore(const Vehicle& vehicle, bool blocked, int64_t 
     return false;
 }
 
-bool VehicleIndex::visitNear(const Vehicle& vehicle, Visit visit, const void* context) const {
+template <typename Stop> bool VehicleIndex::anyNear(const Vehicle& vehicle, Stop stop) const {
     if (vehicle.index_ != this)
         return false;
     const int32_t own = vehicle.indexSlot_;
@@ -290,7 +290,7 @@ bool VehicleIndex::visitNear(const Vehicle& vehicle, Visit visit, const void* co
             int32_t slot =
                 nearHeads_[static_cast<size_t>(centreSlot(vehicle.col() + dc, vehicle.row() + dr))];
             for (; slot != none; slot = nearNext_[static_cast<size_t>(slot)]) {
-                if (slot != own && visit(*entries_[static_cast<size_t>(slot)].vehicle, context))
+                if (slot != own && stop(slot))
                     return true;
             }
         }
@@ -298,26 +298,21 @@ bool VehicleIndex::visitNear(const Vehicle& vehicle, Visit visit, const void* co
     return false;
 }
 
+bool VehicleIndex::visitNear(const Vehicle& vehicle, Visit visit, const void* context) const {
+    return anyNear(vehicle, [&](int32_t slot) {
+        return visit(*entries_[static_cast<size_t>(slot)].vehicle, context);
+    });
+}
+
 bool VehicleIndex::visitNearWithin(const Vehicle& vehicle, float x, float z, float reachSquared,
                                    Visit visit, const void* context) const {
-    if (vehicle.index_ != this)
-        return false;
-    const int32_t own = vehicle.indexSlot_;
-    for (int dc = -1; dc <= 1; ++dc) {
-        for (int dr = -1; dr <= 1; ++dr) {
-            int32_t slot =
-                nearHeads_[static_cast<size_t>(centreSlot(vehicle.col() + dc, vehicle.row() + dr))];
-            for (; slot != none; slot = nearNext_[static_cast<size_t>(slot)]) {
-                const Ground& g = ground_[static_cast<size_t>(slot)];
-                const float dx = g.x - x;
-                const float dz = g.z - z;
-                if (slot != own && dx * dx + dz * dz < reachSquared &&
-                    visit(*entries_[static_cast<size_t>(slot)].vehicle, context))
-                    return true;
-            }
-        }
-    }
-    return false;
+    return anyNear(vehicle, [&](int32_t slot) {
+        const Ground& g = ground_[static_cast<size_t>(slot)];
+        const float dx = g.x - x;
+        const float dz = g.z - z;
+        return dx * dx + dz * dz < reachSquared &&
+               visit(*entries_[static_cast<size_t>(slot)].vehicle, context);
+    });
 }
 
 bool VehicleIndex::visitSide(int32_t a, int32_t b, int direction, float low, float high,

@@ -81,6 +81,10 @@ class VehicleIndex {
   private:
     static constexpr int32_t none = -1;
 
+    // Calls stop(slot) for every other vehicle whose centre lies in the 3 x 3 cells about
+    // the vehicle's, until it returns true; whether one did.
+    template <typename Stop> bool anyNear(const Vehicle& vehicle, Stop stop) const;
+
     // One road and direction of travel: the road's two ends in either order.
     struct SideKey {
         int32_t lowId;
