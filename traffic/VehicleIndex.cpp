@@ -107,9 +107,8 @@ void VehicleIndex::insert(Vehicle& vehicle, int64_t order) {
     orders_.push_back(order);
     road_.push_back(RoadLink{0.0f, none});
     centre_.push_back(CentreLink{0, none});
-    nearNext_.push_back(none);
     ground_.push_back(Ground{vehicle.position().x, vehicle.position().z,
-                             centreSlot(vehicle.col(), vehicle.row())});
+                             centreSlot(vehicle.col(), vehicle.row()), none});
     entries_.back().near = centreSlot(vehicle.col(), vehicle.row());
     linkNear(vehicle.indexSlot_);
     file(vehicle.indexSlot_);
@@ -132,15 +131,14 @@ void VehicleIndex::remove(Vehicle& vehicle) {
         orders_[to] = orders_.back();
         road_[to] = road_.back();
         centre_[to] = centre_.back();
-        nearNext_[to] = nearNext_.back();
         ground_[to] = ground_.back();
         moved.vehicle->indexSlot_ = slot;
         if (moved.nearPrev != none)
-            nearNext_[static_cast<size_t>(moved.nearPrev)] = slot;
+            ground_[static_cast<size_t>(moved.nearPrev)].next = slot;
         else
             nearHeads_[static_cast<size_t>(moved.near)] = slot;
-        if (nearNext_[to] != none)
-            entries_[static_cast<size_t>(nearNext_[to])].nearPrev = slot;
+        if (ground_[to].next != none)
+            entries_[static_cast<size_t>(ground_[to].next)].nearPrev = slot;
         if (moved.onRoad) {
             if (moved.roadPrev != none)
                 road_[static_cast<size_t>(moved.roadPrev)].next = slot;
@@ -162,7 +160,6 @@ void VehicleIndex::remove(Vehicle& vehicle) {
     orders_.pop_back();
     road_.pop_back();
     centre_.pop_back();
-    nearNext_.pop_back();
     ground_.pop_back();
     vehicle.index_ = nullptr;
     vehicle.indexSlot_ = -1;
@@ -183,7 +180,6 @@ void VehicleIndex::clear() {
     centres_.clear();
     vehiclesOn_.clear();
     nearHeads_.clear();
-    nearNext_.clear();
     ground_.clear();
 }
 
@@ -289,7 +285,7 @@ template <typename Stop> bool VehicleIndex::anyNear(const Vehicle& vehicle, Stop
         for (int dr = -1; dr <= 1; ++dr) {
             int32_t slot =
                 nearHeads_[static_cast<size_t>(centreSlot(vehicle.col() + dc, vehicle.row() + dr))];
-            for (; slot != none; slot = nearNext_[static_cast<size_t>(slot)]) {
+            for (; slot != none; slot = ground_[static_cast<size_t>(slot)].next) {
                 if (slot != own && stop(slot))
                     return true;
             }
@@ -381,25 +377,47 @@ bool VehicleIndex::lookAlongSide(const RoadSide& side, int32_t skip, float low, 
 void VehicleIndex::visitClosePairs(float distanceSquared, PairVisit visit, void* context) const {
     // Every vehicle meets those after it in its own cell's list and those of the cells in
     // the forward half of its neighbourhood (the next row, and the next column one row
-    // either side; in 8 bits, as the cells are listed): each pair once.
-    static constexpr int forward[4][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
+    // either side; in 8 bits, as the cells are listed): each pair once. Away from the last
+    // column and the first and last rows those cells follow at fixed offsets in the
+    // column-major heads.
+    //
+    // Which lists are empty follows no pattern a branch could foresee: all five heads are
+    // read before one test for any vehicle at all.
+    constexpr uint32_t column = gridCells;
+    constexpr uint32_t lastRow = gridCells - 1;
+    constexpr uint32_t lastColumnStart = (gridCells - 1) * column;
     const size_t count = entries_.size();
     for (size_t a = 0; a < count; ++a) {
         const Ground g = ground_[a];
-        auto meet = [&](int32_t b) {
-            for (; b != none; b = nearNext_[static_cast<size_t>(b)]) {
+        const uint32_t cell = static_cast<uint32_t>(g.near);
+        const uint32_t row = cell % column;
+        int32_t heads[5];
+        heads[0] = g.next;
+        if (row - 1 < lastRow - 1 && cell < lastColumnStart) {
+            heads[1] = nearHeads_[cell + 1];
+            heads[2] = nearHeads_[cell + column - 1];
+            heads[3] = nearHeads_[cell + column];
+            heads[4] = nearHeads_[cell + column + 1];
+        } else {
+            const int col = static_cast<int>(cell / column);
+            const int r = static_cast<int>(row);
+            heads[1] = nearHeads_[static_cast<size_t>(centreSlot(col, r + 1))];
+            heads[2] = nearHeads_[static_cast<size_t>(centreSlot(col + 1, r - 1))];
+            heads[3] = nearHeads_[static_cast<size_t>(centreSlot(col + 1, r))];
+            heads[4] = nearHeads_[static_cast<size_t>(centreSlot(col + 1, r + 1))];
+        }
+        static_assert(none == -1, "an empty list's head has every bit set");
+        if ((heads[0] & heads[1] & heads[2] & heads[3] & heads[4]) == none)
+            continue;
+        for (int32_t b : heads) {
+            for (; b != none; b = ground_[static_cast<size_t>(b)].next) {
                 const Ground& o = ground_[static_cast<size_t>(b)];
                 const float dx = g.x - o.x;
                 const float dz = g.z - o.z;
                 if (dx * dx + dz * dz < distanceSquared)
                     visit(*entries_[a].vehicle, *entries_[static_cast<size_t>(b)].vehicle, context);
             }
-        };
-        meet(nearNext_[a]);
-        const int col = g.near / gridCells;
-        const int row = g.near % gridCells;
-        for (const auto& step : forward)
-            meet(nearHeads_[static_cast<size_t>(centreSlot(col + step[0], row + step[1]))]);
+        }
     }
 }
 
@@ -501,7 +519,7 @@ void VehicleIndex::linkNear(int32_t slot) {
     Entry& entry = entries_[static_cast<size_t>(slot)];
     int32_t& head = nearHeads_[static_cast<size_t>(entry.near)];
     entry.nearPrev = none;
-    nearNext_[static_cast<size_t>(slot)] = head;
+    ground_[static_cast<size_t>(slot)].next = head;
     if (head != none)
         entries_[static_cast<size_t>(head)].nearPrev = slot;
     head = slot;
@@ -509,9 +527,9 @@ void VehicleIndex::linkNear(int32_t slot) {
 
 void VehicleIndex::unlinkNear(int32_t slot) {
     Entry& entry = entries_[static_cast<size_t>(slot)];
-    const int32_t next = nearNext_[static_cast<size_t>(slot)];
+    const int32_t next = ground_[static_cast<size_t>(slot)].next;
     if (entry.nearPrev != none)
-        nearNext_[static_cast<size_t>(entry.nearPrev)] = next;
+        ground_[static_cast<size_t>(entry.nearPrev)].next = next;
     else
         nearHeads_[static_cast<size_t>(entry.near)] = next;
     if (next != none)
@@ -560,7 +578,7 @@ bool VehicleIndex::refileInPlace(int32_t slot) {
         ownCellSlot(vehicle.col(), vehicle.row()) != entry.ownCell)
         return false;
     road_[static_cast<size_t>(slot)].along = along;
-    ground_[static_cast<size_t>(slot)] = Ground{vehicle.position().x, vehicle.position().z, centre};
+    place(ground_[static_cast<size_t>(slot)], vehicle, centre);
     return true;
 }
 
@@ -601,12 +619,18 @@ void VehicleIndex::fileOnSide(int32_t slot) {
     road_[static_cast<size_t>(slot)].along = along;
 }
 
+void VehicleIndex::place(Ground& ground, const Vehicle& vehicle, int32_t centre) {
+    ground.x = vehicle.position().x;
+    ground.z = vehicle.position().z;
+    ground.near = centre;
+}
+
 void VehicleIndex::fileByCell(int32_t slot) {
     Entry& entry = entries_[static_cast<size_t>(slot)];
     const Vehicle& vehicle = *entry.vehicle;
     const int direction = vehicle.direction();
     const int32_t centre = centreSlot(vehicle.col(), vehicle.row());
-    ground_[static_cast<size_t>(slot)] = Ground{vehicle.position().x, vehicle.position().z, centre};
+    place(ground_[static_cast<size_t>(slot)], vehicle, centre);
 
     if (entry.near != centre) {
         unlinkNear(slot);

@@ -178,16 +178,19 @@ class VehicleIndex {
     // List heads by 8-bit centre cell, made with the first vehicle.
     std::vector<int32_t> centres_;
     // All vehicles by 8-bit centre cell: heads made with the first vehicle, forward links
-    // by slot.
+    // in ground_.
     std::vector<int32_t> nearHeads_;
-    std::vector<int32_t> nearNext_;
-    // Every vehicle's position on the ground and its centre cell (as Entry::near) by slot,
-    // side by side for the close-pair visit.
+    // Every vehicle's position on the ground, its centre cell (as Entry::near) and the next
+    // vehicle in that cell's list, by slot: what the visits of the vehicles near a place
+    // read of each, in one record.
     struct Ground {
         float x;
         float z;
         int32_t near;
+        int32_t next;
     };
+    // Sets the position and cell, keeping the link.
+    static void place(Ground& ground, const Vehicle& vehicle, int32_t centre);
     std::vector<Ground> ground_;
     // How many indexed vehicles stand on each cell of the largest grid, made with centres_.
     std::vector<int32_t> vehiclesOn_;
