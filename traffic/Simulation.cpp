@@ -9,10 +9,11 @@
 
 namespace {
 // How many vehicles ahead of the update a vehicle is fetched, and its leader; the bytes of
-// a leader the update reads, from its start; the bytes fetched at a time.
+// a leader the update reads, from its start (the members other vehicles read come first);
+// the bytes fetched at a time.
 constexpr int fetchAhead = 4;
 constexpr int leaderAhead = 2;
-constexpr size_t leaderBytes = 128;
+constexpr size_t leaderBytes = vehicleAlignment;
 constexpr size_t cacheLine = 64;
 
 void fetch(const Vehicle* vehicle, size_t bytes) {

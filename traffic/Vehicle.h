@@ -2,6 +2,7 @@
 // with the others into the circular vehicle list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "city/WorldObject.h"
@@ -16,7 +17,11 @@ class Road;
 class VehicleIndex;
 class VehicleList;
 
-class Vehicle final : public WorldObject {
+// A cache line: vehicles start on one, so that what other vehicles' updates read of a
+// vehicle, its first members, takes one line to fetch.
+constexpr size_t vehicleAlignment = 64;
+
+class alignas(vehicleAlignment) Vehicle final : public WorldObject {
   public:
     static constexpr float startSpeed = 0.1f;
     static constexpr float stepFactor = 0.5f;
@@ -230,25 +235,29 @@ class Vehicle final : public WorldObject {
     // position, cells, road, direction, crossing, planned turn, stop flag.
     void reindex();
 
+    // What other vehicles' updates read of this one first, in the object's first cache line:
+    // the link, the pose, the road, the turn, the box.
     Vehicle* nextVehicle_;
-    RandomSequence& turnDraws_;
     int32_t direction_ = 0;
-    int32_t nextDirection_ = 0;
     float heading_ = 0.0f;
+    int32_t fromId_ = -1;
+    int32_t toId_ = -1;
+    int32_t crossing_ = -1;
+    float length_ = vehicleLength;
+    int32_t boxId_ = -1;
+    int32_t plannedTurn_ = Straight;
+    uint64_t boxTicket_ = 0; // the order of joining: earlier holders go first
+    RandomSequence& turnDraws_;
+    int32_t nextDirection_ = 0;
     int32_t col_ = 0;
     int32_t row_ = 0;
     int32_t frontCol_ = 0;
     int32_t frontRow_ = 0;
-    int32_t fromId_ = -1;
-    int32_t toId_ = -1;
     float speed_ = startSpeed;
     bool stopped_ = false;
     bool heldAtEntry_ = false;
     bool blockedAhead_ = false;
-    float length_ = vehicleLength;
-    int32_t crossing_ = -1;
     bool mayEnter_ = false;
-    int32_t plannedTurn_ = Straight;
     bool mustYield_ = false;
     Road* reservedRoad_ = nullptr;
     int32_t reservedSide_ = 0;
@@ -258,9 +267,7 @@ class Vehicle final : public WorldObject {
     // The box rules' state.
     JunctionBoxes* boxes_ = nullptr;
     bool holding_ = false; // the decision of the last update: do not advance at the next
-    int32_t boxId_ = -1;
-    uint64_t boxTicket_ = 0; // the order of joining: earlier holders go first
-    bool nearBox_ = false;   // the front came within reach of the box ahead
+    bool nearBox_ = false; // the front came within reach of the box ahead
     // The vehicle last found too close ahead on the road side: while it stays so the scan
     // is spared. Cleared by the list when that vehicle is removed.
     const Vehicle* leader_ = nullptr;
