@@ -271,10 +271,13 @@ void Vehicle::updateBox(City& city) {
     stopped_ = holding_ || !moved;
     waitDepth_ = 0;
     updating_ = false;
-    const int32_t state[] = {col_,  row_,      direction_,   fromId_,
-                             toId_, crossing_, plannedTurn_, stopped_ ? 1 : 0};
-    if (was.x != position_.x || was.z != position_.z || wasHeading != heading_ ||
-        !std::equal(std::begin(state), std::end(state), std::begin(wasState)))
+    // A vehicle that moved is filed again without comparing the rest.
+    auto sameState = [&] {
+        const int32_t state[] = {col_,  row_,      direction_,   fromId_,
+                                 toId_, crossing_, plannedTurn_, stopped_ ? 1 : 0};
+        return std::equal(std::begin(state), std::end(state), std::begin(wasState));
+    };
+    if (was.x != position_.x || was.z != position_.z || wasHeading != heading_ || !sameState())
         reindex();
 }
 
