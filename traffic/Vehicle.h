@@ -214,6 +214,9 @@ class alignas(vehicleAlignment) Vehicle final : public WorldObject {
     // A new turn among the exits of ahead with room; false when none has.
     bool chooseAgain(const City& city, const Intersection& ahead);
     bool conflictsInBox(int box, int col, int row) const;
+    // Whether q entered its box, or waits to, from the junction cell (col, row) in this
+    // vehicle's direction of travel.
+    bool cameSameWay(const Vehicle& q, int col, int row) const;
     // Whether a vehicle that came the same way as this one approaches holds the box.
     bool followsIntoBox(int box) const;
     // The movement through each junction of a box: the junction's cell, the direction of

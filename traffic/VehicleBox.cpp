@@ -574,9 +574,7 @@ bool Vehicle::conflictsInBox(int box, int col, int row) const {
     BoxMove moves[maxBoxMoves];
     const int count = single ? 0 : movesThroughBox(col, row, moves);
     auto conflicts = [&](const Vehicle& q, bool holder) {
-        const bool sameApproach =
-            q.boxArrival_ == direction_ && q.boxEntryCol_ == col && q.boxEntryRow_ == row;
-        if (sameApproach)
+        if (cameSameWay(q, col, row))
             return false;
         if (single)
             return !JunctionBoxes::compatible(direction_, plannedTurn_, q.boxArrival_, q.boxTurn_);
@@ -594,10 +592,13 @@ bool Vehicle::conflictsInBox(int box, int col, int row) const {
     return claimant && claimant != this && conflicts(*claimant, false);
 }
 
+bool Vehicle::cameSameWay(const Vehicle& q, int col, int row) const {
+    return q.boxArrival_ == direction_ && q.boxEntryCol_ == col && q.boxEntryRow_ == row;
+}
+
 bool Vehicle::followsIntoBox(int box) const {
     for (const Vehicle* q : boxes_->holders(box)) {
-        if (q != this && q->boxArrival_ == direction_ && q->boxEntryCol_ == aheadCol_ &&
-            q->boxEntryRow_ == aheadRow_)
+        if (q != this && cameSameWay(*q, aheadCol_, aheadRow_))
             return true;
     }
     return false;

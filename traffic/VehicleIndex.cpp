@@ -559,9 +559,7 @@ bool VehicleIndex::refileInPlace(int32_t slot) {
     Entry& entry = entries_[static_cast<size_t>(slot)];
     const Vehicle& vehicle = *entry.vehicle;
     const int direction = vehicle.direction();
-    if (entry.side == none || entry.key.direction != direction ||
-        entry.key.lowId != std::min(vehicle.fromId(), vehicle.toId()) ||
-        entry.key.highId != std::max(vehicle.fromId(), vehicle.toId()))
+    if (entry.side == none || !(entry.key == sideKeyOf(vehicle)))
         return false;
     const bool onRoad = vehicle.crossing() == -1;
     if (entry.onRoad != onRoad)
@@ -571,10 +569,7 @@ bool VehicleIndex::refileInPlace(int32_t slot) {
     if (onRoad && (entry.stray || !alongCell(along, cell) || cell != entry.cell))
         return false;
     const int32_t centre = centreSlot(vehicle.col(), vehicle.row());
-    const bool oncoming = vehicle.plannedTurn() != TurnLeft && !vehicle.stopped();
-    if (centre != entry.near || oncoming != entry.oncoming ||
-        (oncoming &&
-         (entry.centre != centre || centre_[static_cast<size_t>(slot)].direction != direction)) ||
+    if (centre != entry.near || !listedByCentre(slot, listedOncoming(vehicle), centre, direction) ||
         ownCellSlot(vehicle.col(), vehicle.row()) != entry.ownCell)
         return false;
     road_[static_cast<size_t>(slot)].along = along;
@@ -588,8 +583,7 @@ void VehicleIndex::fileOnSide(int32_t slot) {
 
     // The road side, looked up again only when the road or the direction changed.
     int32_t side = none;
-    SideKey key{std::min(vehicle.fromId(), vehicle.toId()),
-                std::max(vehicle.fromId(), vehicle.toId()), direction};
+    const SideKey key = sideKeyOf(vehicle);
     if (validDirection(direction)) {
         const Entry& entry = entries_[static_cast<size_t>(slot)];
         side = entry.side != none && entry.key == key ? entry.side : sideFor(key);
@@ -619,6 +613,23 @@ void VehicleIndex::fileOnSide(int32_t slot) {
     road_[static_cast<size_t>(slot)].along = along;
 }
 
+VehicleIndex::SideKey VehicleIndex::sideKeyOf(const Vehicle& vehicle) {
+    return SideKey{std::min(vehicle.fromId(), vehicle.toId()),
+                   std::max(vehicle.fromId(), vehicle.toId()), vehicle.direction()};
+}
+
+bool VehicleIndex::listedOncoming(const Vehicle& vehicle) {
+    return vehicle.plannedTurn() != TurnLeft && !vehicle.stopped();
+}
+
+bool VehicleIndex::listedByCentre(int32_t slot, bool oncoming, int32_t centre,
+                                  int direction) const {
+    const Entry& entry = entries_[static_cast<size_t>(slot)];
+    return entry.oncoming == oncoming &&
+           (!oncoming ||
+            (entry.centre == centre && centre_[static_cast<size_t>(slot)].direction == direction));
+}
+
 void VehicleIndex::place(Ground& ground, const Vehicle& vehicle, int32_t centre) {
     ground.x = vehicle.position().x;
     ground.z = vehicle.position().z;
@@ -638,10 +649,8 @@ void VehicleIndex::fileByCell(int32_t slot) {
         linkNear(slot);
     }
 
-    const bool oncoming = vehicle.plannedTurn() != TurnLeft && !vehicle.stopped();
-    if (entry.oncoming != oncoming ||
-        (oncoming &&
-         (entry.centre != centre || centre_[static_cast<size_t>(slot)].direction != direction))) {
+    const bool oncoming = listedOncoming(vehicle);
+    if (!listedByCentre(slot, oncoming, centre, direction)) {
         unlinkCentre(slot);
         entry.centre = centre;
         entry.oncoming = oncoming;

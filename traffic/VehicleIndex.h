@@ -162,6 +162,13 @@ class VehicleIndex {
     // and cell included: only the positions change. False, and nothing changed, otherwise.
     bool refileInPlace(int32_t slot);
     void fileByCell(int32_t slot);
+    // The road side a vehicle travels on now.
+    static SideKey sideKeyOf(const Vehicle& vehicle);
+    // Whether a vehicle belongs in the lists by centre cell that giving way reads: moving,
+    // and not turning left.
+    static bool listedOncoming(const Vehicle& vehicle);
+    // Whether the entry stands in those lists as a vehicle filed with these would.
+    bool listedByCentre(int32_t slot, bool oncoming, int32_t centre, int direction) const;
     // Widens the side's cells to take cell; false when they would grow beyond their limit.
     bool reach(RoadSide& side, int32_t cell);
 
