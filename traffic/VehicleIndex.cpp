@@ -107,9 +107,9 @@ void VehicleIndex::insert(Vehicle& vehicle, int64_t order) {
     orders_.push_back(order);
     road_.push_back(RoadLink{0.0f, none});
     centre_.push_back(CentreLink{0, none});
-    ground_.push_back(Ground{vehicle.position().x, vehicle.position().z,
-                             centreSlot(vehicle.col(), vehicle.row()), none});
-    entries_.back().near = centreSlot(vehicle.col(), vehicle.row());
+    const int32_t centre = centreSlot(vehicle.col(), vehicle.row());
+    ground_.push_back(Ground{vehicle.position().x, vehicle.position().z, centre, none});
+    entries_.back().near = centre;
     linkNear(vehicle.indexSlot_);
     file(vehicle.indexSlot_);
 }
