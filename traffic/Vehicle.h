@@ -2,6 +2,7 @@
 // with the others into the circular vehicle list.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -237,6 +238,10 @@ class alignas(vehicleAlignment) Vehicle final : public WorldObject {
     // Files the vehicle again in its index after a change that other vehicles' scans read:
     // position, cells, road, direction, crossing, planned turn, stop flag.
     void reindex();
+    // What the index files of a vehicle besides its pose: cells, road, direction, crossing,
+    // planned turn, stop flag, side by side to compare.
+    using FiledState = std::array<int32_t, 8>;
+    FiledState filedState() const;
 
     // What other vehicles' updates read of this one first, in the object's first cache line:
     // the link, the pose, the road, the turn, the box.

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 
 #include "city/City.h"
 #include "city/Intersection.h"
@@ -241,8 +240,7 @@ void Vehicle::updateBox(City& city) {
     // What the index files; unchanged at the end, it is not filed again.
     const Vec3 was = position_;
     const float wasHeading = heading_;
-    const int32_t wasState[] = {col_,  row_,      direction_,   fromId_,
-                                toId_, crossing_, plannedTurn_, stopped_ ? 1 : 0};
+    const FiledState wasState = filedState();
     updating_ = true;
     frameParity_ = !frameParity_;
     bool moved = false;
@@ -272,13 +270,13 @@ void Vehicle::updateBox(City& city) {
     waitDepth_ = 0;
     updating_ = false;
     // A vehicle that moved is filed again without comparing the rest.
-    auto sameState = [&] {
-        const int32_t state[] = {col_,  row_,      direction_,   fromId_,
-                                 toId_, crossing_, plannedTurn_, stopped_ ? 1 : 0};
-        return std::equal(std::begin(state), std::end(state), std::begin(wasState));
-    };
-    if (was.x != position_.x || was.z != position_.z || wasHeading != heading_ || !sameState())
+    if (was.x != position_.x || was.z != position_.z || wasHeading != heading_ ||
+        filedState() != wasState)
         reindex();
+}
+
+Vehicle::FiledState Vehicle::filedState() const {
+    return {col_, row_, direction_, fromId_, toId_, crossing_, plannedTurn_, stopped_ ? 1 : 0};
 }
 
 void Vehicle::turnPose(const City& city, float& x, float& z, float& heading) const {
